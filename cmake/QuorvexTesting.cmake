@@ -1,0 +1,60 @@
+# Test, fuzz and benchmark helpers shared by every folder.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(QUORVEX_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/testdata)
+set(QUORVEX_SHARED_FIXTURES_DIR ${PROJECT_SOURCE_DIR}/../shared/fixtures)
+
+# quorvex_add_gtest(name SOURCES … [LIBS …])
+# A GoogleTest program; each test case becomes one CTest test (listed when CTest runs, so the
+# build never runs the program).
+function(quorvex_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QUORVEX_TEST_DATA_DIR="${QUORVEX_TEST_DATA_DIR}"
+    QUORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# quorvex_add_fuzzer(name SOURCES … [LIBS …] [CORPUS dir] [SECONDS n])
+# A libFuzzer target, built only in the fuzzing preset. CTest runs it for a bounded time over
+# its seed corpus (copied to the build tree so the committed seeds never change).
+function(quorvex_add_fuzzer name)
+  if(NOT QUORVEX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 30)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  set(seed_args)
+  if(F_CORPUS)
+    set(seed_args ${F_CORPUS})
+  endif()
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048
+            -timeout=10 -print_final_stats=1 ${work} ${seed_args})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${F_SECONDS}0)
+  file(MAKE_DIRECTORY ${work})
+endfunction()
+
+# quorvex_add_benchmark(name SOURCES … [LIBS …]): a Google Benchmark program, never run by CTest.
+function(quorvex_add_benchmark name)
+  if(NOT QUORVEX_BENCHMARKS OR QUORVEX_SANITIZE)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+// Actions on the machine outside the program. Tests replace them with
+// platform/system/testing/FakeSystemActions.h: a test never powers off, plays or opens anything.
+
+#include <QString>
+
+namespace quorvex {
+
+struct PowerOffResult {
+    bool ok = false;
+    int code = 0;         // 0 on success, otherwise the failure code shown to the user
+    QString text;         // the failure text shown to the user
+};
+
+class ISystemActions {
+public:
+    virtual ~ISystemActions() = default;
+    // The desktop's "open" on a folder, document or address; failures are ignored.
+    virtual void shellOpen(const QString& pathOrUrl) = 0;
+    // Starts a command line without waiting for it; false when it could not be started.
+    virtual bool runCommandLine(const QString& commandLine, const QString& workingFolder) = 0;
+    // Plays a sound file asynchronously; failures are ignored.
+    virtual void playSound(const QString& path) = 0;
+    virtual PowerOffResult powerOff() = 0;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The one list of what Quorvex needs on Debian 12, to build, run and test. Run as root.
+set -euo pipefail
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # application
+  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev libmpv-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # media engine
+  libavcodec-dev libavformat-dev libavfilter-dev libavdevice-dev libavutil-dev
+  libswscale-dev libswresample-dev
+  # decoders the burner loads by name at run time, and their headers for the tests
+  libvorbisfile3 libsndfile1 libvorbis-dev libsndfile1-dev
+  # tools the tests and benchmarks use: reference decoding, fixtures, disc image readers,
+  # a display and a sound server without hardware
+  ffmpeg sox bchunk libcdio-utils xvfb xauth pulseaudio pulseaudio-utils imagemagick
+)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps.sh: run as root (apt-get installs system packages)" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds both presets and runs every test: the default preset (all
+# tests, windows on the offscreen platform) and the sanitizer preset (UI-free libraries under
+# ASan + UBSan, and the fuzz targets for a bounded time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+for preset in default sanitize; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
