@@ -1,0 +1,108 @@
+#include "platform/converter/OutputFormats.h"
+
+#include <array>
+
+#include "platform/converter/ConverterValueLists.h"
+
+namespace quorvex {
+namespace {
+
+constexpr unsigned FourCC(char a, char b, char c, char d) {
+    return static_cast<unsigned>(static_cast<unsigned char>(a)) |
+           static_cast<unsigned>(static_cast<unsigned char>(b)) << 8 |
+           static_cast<unsigned>(static_cast<unsigned char>(c)) << 16 |
+           static_cast<unsigned>(static_cast<unsigned char>(d)) << 24;
+}
+
+// Flash (FLV and SWF) stores MP3 only at these rates.
+constexpr int kFlashMp3Rates[] = {44100, 22050, 11025, 0};
+
+// "As Default" gives what a player of today expects in each container: H.264 with AAC where the
+// container carries it, the classic pairs elsewhere.
+constexpr std::array<FormatProfile, 18> kFormats{{
+    {"AVI", "avi", "mpeg4", "libmp3lame", nullptr},
+    {"MPEG", "mpeg", "mpeg1video", "mp2", nullptr},
+    {"WMV", "asf", "wmv2", "wmav2", nullptr},
+    {"MOV", "mov", "libx264", "aac", nullptr},
+    {"FLV", "flv", "libx264", "aac", nullptr},
+    {"SWF", "swf", "flv", "libmp3lame", kFlashMp3Rates},
+    {"MP4", "mp4", "libx264", "aac", nullptr},
+    {"ASF", "asf", "wmv2", "wmav2", nullptr},
+    {"3GP", "3gp", "libx264", "aac", nullptr},
+    {"3GP2", "3g2", "libx264", "aac", nullptr},
+    {"OGM", "ogg", "libtheora", "libvorbis", nullptr},
+    {"MP3", "mp3", nullptr, "libmp3lame", nullptr},
+    {"WAV", "wav", nullptr, "pcm_s16le", nullptr},
+    {"OGG", "ogg", nullptr, "libvorbis", nullptr},
+    {"AAC", "adts", nullptr, "aac", nullptr},
+    {"AC3", "ac3", nullptr, "ac3", nullptr},
+    {"MP2", "mp2", nullptr, "mp2", nullptr},
+    {"WMA", "asf", nullptr, "wmav2", nullptr},
+}};
+
+constexpr std::array<CodecChoice, 18> kVideo{{
+    {CodecAction::Default},
+    {CodecAction::Drop},
+    {CodecAction::Copy},
+    {CodecAction::Encode, "mpeg4", nullptr, FourCC('D', 'X', '5', '0')},  // DivX
+    {CodecAction::Encode, "libxvid", "mpeg4", FourCC('X', 'V', 'I', 'D')},
+    {CodecAction::Encode, "mpeg1video"},
+    {CodecAction::Encode, "mpeg2video"},
+    {CodecAction::Encode, "h263"},
+    {CodecAction::Encode, "h263p"},
+    {CodecAction::Encode, "svq1"},
+    {CodecAction::Encode, "flv"},
+    {CodecAction::Encode, "mpeg4"},
+    {CodecAction::Encode, "libtheora"},
+    {CodecAction::Encode, "msmpeg4v1"},  // FFmpeg decodes it but has no encoder
+    {CodecAction::Encode, "msmpeg4v2"},
+    {CodecAction::Encode, "wmv1"},
+    {CodecAction::Encode, "wmv2"},
+    {CodecAction::Encode, "snow"},
+}};
+
+constexpr std::array<CodecChoice, 18> kAudio{{
+    {CodecAction::Default},
+    {CodecAction::Drop},
+    {CodecAction::Copy},
+    {CodecAction::Encode, "pcm_alaw"},
+    {CodecAction::Encode, "pcm_mulaw"},
+    {CodecAction::Encode, "ac3"},
+    {CodecAction::Encode, "mp2"},
+    {CodecAction::Encode, "libmp3lame"},
+    {CodecAction::Encode, "aac"},
+    {CodecAction::Encode, "wmav1"},
+    {CodecAction::Encode, "wmav2"},
+    {CodecAction::Encode, "libvorbis"},
+    {CodecAction::Encode, "pcm_s8"},
+    {CodecAction::Encode, "pcm_s16be"},
+    {CodecAction::Encode, "pcm_s16le"},
+    {CodecAction::Encode, "pcm_u8"},
+    {CodecAction::Encode, "pcm_u16be"},
+    {CodecAction::Encode, "pcm_u16le"},
+}};
+
+template <typename T, size_t N>
+T At(const std::array<T, N>& table, int index) {
+    if (index < 1 || index > static_cast<int>(N)) return T{};
+    return table[static_cast<size_t>(index - 1)];
+}
+
+std::string EntryAt(const std::vector<std::string>& list, int index) {
+    if (index < 1 || index > static_cast<int>(list.size())) return {};
+    return list[static_cast<size_t>(index - 1)];
+}
+
+}  // namespace
+
+const FormatProfile* FormatProfileAt(int index) {
+    if (index < 1 || index > static_cast<int>(kFormats.size())) return nullptr;
+    return &kFormats[static_cast<size_t>(index - 1)];
+}
+
+CodecChoice VideoCodecChoice(int index) { return At(kVideo, index); }
+CodecChoice AudioCodecChoice(int index) { return At(kAudio, index); }
+std::string VideoCodecEntry(int index) { return EntryAt(VideoCodecList(), index); }
+std::string AudioCodecEntry(int index) { return EntryAt(AudioCodecList(), index); }
+
+}  // namespace quorvex
