@@ -1,8 +1,11 @@
 #include "platform/converter/FfmpegHandles.h"
 
+#include "platform/converter/FfmpegLog.h"
+
 namespace quorvex::ff {
 
 InputPtr OpenInput(const std::string& path, int& error) {
+    InstallLogCapture();
     AVFormatContext* raw = nullptr;
     error = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (error < 0) return {};
