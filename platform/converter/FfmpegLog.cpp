@@ -16,7 +16,7 @@ thread_local std::string lastError;
 void Capture(void* avcl, int level, const char* format, va_list args) {
     if (level > AV_LOG_ERROR) return;
     char line[1024];
-    int prefix = 1;
+    int prefix = 0;  // without "[muxer @ 0x…]": the text goes to users
     av_log_format_line2(avcl, level, format, args, line, sizeof line, &prefix);
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

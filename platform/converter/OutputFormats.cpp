@@ -1,6 +1,7 @@
 #include "platform/converter/OutputFormats.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/converter/ConverterValueLists.h"
 
@@ -94,6 +95,36 @@ std::string EntryAt(const std::vector<std::string>& list, int index) {
 }
 
 }  // namespace
+
+int FormatAccepts(const AVOutputFormat* container, AVCodecID codec) {
+    struct Holds {
+        const char* muxer;
+        std::array<AVCodecID, 8> codecs;
+    };
+    // Muxers that answer no question about codecs and write whatever they get.
+    static const std::array<Holds, 8> known{{
+        {"ogg", {AV_CODEC_ID_THEORA, AV_CODEC_ID_VORBIS, AV_CODEC_ID_FLAC, AV_CODEC_ID_OPUS,
+                 AV_CODEC_ID_SPEEX, AV_CODEC_ID_VP8}},
+        {"swf", {AV_CODEC_ID_FLV1, AV_CODEC_ID_MJPEG, AV_CODEC_ID_MP3}},
+        {"mpeg", {AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MPEG4, AV_CODEC_ID_H264,
+                  AV_CODEC_ID_MP2, AV_CODEC_ID_MP3, AV_CODEC_ID_AC3, AV_CODEC_ID_PCM_S16BE}},
+        {"vob", {AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MPEG4, AV_CODEC_ID_H264,
+                 AV_CODEC_ID_MP2, AV_CODEC_ID_MP3, AV_CODEC_ID_AC3, AV_CODEC_ID_PCM_S16BE}},
+        {"adts", {AV_CODEC_ID_AAC}},
+        {"ac3", {AV_CODEC_ID_AC3}},
+        {"mp2", {AV_CODEC_ID_MP2}},
+        {"mp3", {AV_CODEC_ID_MP3, AV_CODEC_ID_MP2}},
+    }};
+    for (const Holds& h : known) {
+        if (std::strcmp(container->name, h.muxer) != 0) continue;
+        for (AVCodecID id : h.codecs) {
+            if (id == codec && id != AV_CODEC_ID_NONE) return 1;
+        }
+        return 0;
+    }
+    const int answer = avformat_query_codec(container, codec, FF_COMPLIANCE_NORMAL);
+    return answer < 0 ? -1 : answer;
+}
 
 const FormatProfile* FormatProfileAt(int index) {
     if (index < 1 || index > static_cast<int>(kFormats.size())) return nullptr;

@@ -4,6 +4,11 @@
 
 #include <string>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 namespace quorvex {
 
 struct FormatProfile {
@@ -35,5 +40,9 @@ CodecChoice AudioCodecChoice(int index);
 // The list text of a codec entry, for messages ("DivX Codec"); empty when out of range.
 std::string VideoCodecEntry(int index);
 std::string AudioCodecEntry(int index);
+
+// Whether `container` can hold `codec`: 1 yes, 0 no, -1 unknown (the header will tell).
+// Knows the containers whose muxers cannot be asked.
+int FormatAccepts(const AVOutputFormat* container, AVCodecID codec);
 
 }  // namespace quorvex

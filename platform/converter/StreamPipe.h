@@ -57,8 +57,9 @@ protected:
 };
 
 // Copies packets unchanged ("Same Video Codec", "Same Audio Codec").
+// Null with `why` set when the packets cannot be prepared for the output container.
 std::unique_ptr<StreamPipe> MakeCopyPipe(AVStream* source, AVStream* target, OutputFile& file,
-                                         TimeWindow window);
+                                         TimeWindow window, std::string& why);
 
 // Decodes with `decoder`, runs `filter` and encodes with the opened `encoder`.
 // Null with `why` set when the filter chain cannot be built.

@@ -101,7 +101,7 @@ private:
         out.entry = entry;
         if (entry.action == CodecAction::Copy) {
             const AVCodecID id = input_->streams[sourceIndex]->codecpar->codec_id;
-            if (avformat_query_codec(container, id, FF_COMPLIANCE_NORMAL) == 0) {
+            if (FormatAccepts(container, id) == 0) {
                 return Fail(ConverterError::StreamCopyImpossible,
                             (isVideo ? "Same Video Codec: " : "Same Audio Codec: ") +
                                 std::string("the source's ") + kind + " codec " + avcodec_get_name(id) +
@@ -120,7 +120,7 @@ private:
                                          format_->code + " format: no encoder for it (" + encoderName +
                                          ") is available on this system.");
         }
-        if (avformat_query_codec(container, out.encoder->id, FF_COMPLIANCE_NORMAL) == 0) {
+        if (FormatAccepts(container, out.encoder->id) == 0) {
             return Fail(unavailable, "The " + kind + " codec \"" + name + "\" cannot be written to the " +
                                          format_->code + " format: the format cannot hold " +
                                          avcodec_get_name(out.encoder->id) + ".");
@@ -185,8 +185,22 @@ private:
             avcodec_parameters_copy(target->codecpar, source->codecpar);
             target->codecpar->codec_tag = 0;
             target->time_base = source->time_base;
+            if (isVideo && source->avg_frame_rate.num > 0 && source->avg_frame_rate.den > 0) {
+                // A time base of one frame: AVI counts video in frames and would otherwise
+                // fill every tick between two frames with an empty one.
+                target->avg_frame_rate = source->avg_frame_rate;
+                target->time_base = av_inv_q(source->avg_frame_rate);
+            }
             target->sample_aspect_ratio = source->sample_aspect_ratio;
-            pipes_.push_back(MakeCopyPipe(source, target, output_, window_));
+            std::string why;
+            auto pipe = MakeCopyPipe(source, target, output_, window_, why);
+            if (!pipe) {
+                return Fail(ConverterError::StreamCopyImpossible,
+                            std::string(isVideo ? "Same Video Codec: " : "Same Audio Codec: ") +
+                                "the source's stream cannot be prepared for the " + format_->code +
+                                " format: " + why);
+            }
+            pipes_.push_back(std::move(pipe));
             return true;
         }
         const std::string kind = isVideo ? "video" : "sound";
