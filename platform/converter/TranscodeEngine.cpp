@@ -276,7 +276,7 @@ private:
             const bool ok = !pipe || pipe->Take(packet.get());
             av_packet_unref(packet.get());
             if (!ok) return Fail(pipe->Failure(), pipe->FailureText());
-            if (limit > 0 && output_.ExpectedSize() >= limit - limit / 50) {
+            if (limit > 0 && output_.ExpectedSize() >= limit) {
                 limitReached = true;
                 break;
             }
@@ -294,7 +294,7 @@ private:
                 if (!pipe->Flush()) return Fail(pipe->Failure(), pipe->FailureText());
             }
         }
-        const int err = output_.Finish();
+        const int err = output_.Finish(stopped_ || limitReached);
         if (err < 0) return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(err));
         if (!stopped_) Report(begun, Clock::now(), true);
         return true;
