@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{15, "aac", "aac", "", "aac"},
                       FormatCase{16, "ac3", "ac3", "", "ac3"},
                       FormatCase{17, "mp2", "mp3", "", "mp2"},  // libavformat reads MPEG audio as "mp3"
-                      FormatCase{18, "wma", "asf", "", "wmav2"}));
+                      FormatCase{18, "wma", "asf", "", "wmav2"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
 
 struct CodecCase {
     bool video;
@@ -70,6 +71,10 @@ struct CodecCase {
 };
 
 class CodecEntries : public ::testing::TestWithParam<CodecCase> {};
+
+std::string CodecCaseName(const ::testing::TestParamInfo<CodecCase>& info) {
+    return "Entry" + std::to_string(info.param.entry) + "_" + info.param.codec;
+}
 
 TEST_P(CodecEntries, EntryReachesItsEncoder) {
     const CodecCase& c = GetParam();
@@ -91,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{true, 10, 4, "svq1"}, CodecCase{true, 11, 5, "flv1"},
                       CodecCase{true, 12, 7, "mpeg4"}, CodecCase{true, 13, 11, "theora"},
                       CodecCase{true, 15, 1, "msmpeg4v2"}, CodecCase{true, 16, 3, "wmv1"},
-                      CodecCase{true, 17, 3, "wmv2"}, CodecCase{true, 18, 1, "snow"}));
+                      CodecCase{true, 17, 3, "wmv2"}, CodecCase{true, 18, 1, "snow"}),
+    CodecCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, CodecEntries,
@@ -102,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{false, 10, 18, "wmav1"}, CodecCase{false, 11, 18, "wmav2"},
                       CodecCase{false, 12, 14, "vorbis"}, CodecCase{false, 13, 4, "pcm_s8"},
                       CodecCase{false, 14, 4, "pcm_s16be"}, CodecCase{false, 15, 13, "pcm_s16le"},
-                      CodecCase{false, 16, 13, "pcm_u8"}));
+                      CodecCase{false, 16, 13, "pcm_u8"}),
+    CodecCaseName);
 
 TEST(CodecEntries, EmptyDropsTheStream) {
     ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("empty.avi"), 1);
@@ -159,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "pcm unsigned 16 bit little endian format", "WAV"},
         RefusalCase{6, 1, 9, ConverterError::AudioCodecUnavailable, "MP4-AAC", "SWF"},
         RefusalCase{11, 3, 1, ConverterError::StreamCopyImpossible, "Same Video Codec", "OGM"},
-        RefusalCase{12, 1, 2, ConverterError::NothingToConvert, "Nothing to convert", "MP3"}));
+        RefusalCase{12, 1, 2, ConverterError::NothingToConvert, "Nothing to convert", "MP3"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) {
+        return "Format" + std::to_string(info.param.format) + "Video" + std::to_string(info.param.videoEntry) +
+               "Audio" + std::to_string(info.param.audioEntry);
+    });
 
 }  // namespace
 }  // namespace quorvex::testing
