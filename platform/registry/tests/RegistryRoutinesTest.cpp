@@ -122,6 +122,10 @@ TEST_F(RegistryTest, RejectsValuesThatDoNotFitTheType) {
     EXPECT_EQ(reg.GetRegistryValue("garbage", -7).toInt(), -7);
     writeRaw("notype", "no newline at all");
     EXPECT_EQ(reg.GetRegistryValue("notype", "d").toString(), "d");
+    ASSERT_TRUE(QDir().mkdir(valueFile("taken")));  // a folder where the value file would go
+    EXPECT_FALSE(reg.SetRegistryValue("taken", "x", kRegString));
+    EXPECT_EQ(QDir(valueFile("")).entryList(QStringList{".tmp*"}, QDir::Hidden | QDir::Files).size(), 0);
+
     writeRaw("handmade", "string\nno terminating NUL");  // written by hand, still read whole
     EXPECT_EQ(reg.GetRegistryValue("handmade").toString(), "no terminating NUL");
 }
