@@ -18,6 +18,7 @@ public:
     QStringList opened;                  // shellOpen paths, in order
     QList<CommandLine> commandLines;     // runCommandLine calls, in order
     QStringList sounds;                  // playSound paths, in order
+    int stopSoundCalls = 0;
     int powerOffCalls = 0;
 
     bool commandLineStarts = true;       // what runCommandLine answers
@@ -26,6 +27,7 @@ public:
     void shellOpen(const QString& pathOrUrl) override { opened << pathOrUrl; }
     bool runCommandLine(const QString& commandLine, const QString& workingFolder) override;
     void playSound(const QString& path) override { sounds << path; }
+    void stopSound() override { ++stopSoundCalls; }
     PowerOffResult powerOff() override;
 };
 
