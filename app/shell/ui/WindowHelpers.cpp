@@ -4,6 +4,7 @@
 #include "platform/dialogs/QtUserDialogs.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
@@ -18,6 +19,9 @@ void SetTopMost(QWidget* window, bool topMost) {
 }
 
 void SetLayeredOpacity(QWidget* window, int alpha) {
+    // Platforms without a compositor (offscreen, minimal) cannot fade; they only complain.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
     window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
 }
 
