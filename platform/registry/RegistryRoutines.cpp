@@ -143,6 +143,10 @@ QVariant RegistryRoutines::GetRegistryValue(const QString& name, const QVariant&
     QByteArray content;
     if (!ReadWholeFile(keyFolder() + QLatin1Char('/') + ValueFileName(name), content))
         return defaultValue;
+    return DecodeValueFile(content, defaultValue);
+}
+
+QVariant DecodeValueFile(const QByteArray& content, const QVariant& defaultValue) {
     const qsizetype newline = content.indexOf('\n');
     if (newline < 0) return defaultValue;
     const int type = TypeOfName(content.left(newline).trimmed());
@@ -175,9 +179,14 @@ QVariant RegistryRoutines::GetRegistryValue(const QString& name, const QVariant&
 }
 
 bool RegistryRoutines::SetRegistryValue(const QString& name, const QVariant& value, int type) const {
-    const char* typeName = TypeName(type);
-    if (typeName == nullptr || !KeyExists()) return false;
+    QByteArray content;
+    if (!EncodeValueFile(value, type, content) || !KeyExists()) return false;
+    return ReplaceFileAtomically(keyFolder(), ValueFileName(name), content);
+}
 
+bool EncodeValueFile(const QVariant& value, int type, QByteArray& content) {
+    const char* typeName = TypeName(type);
+    if (typeName == nullptr) return false;
     QByteArray payload;
     switch (type) {
     case kRegString:
@@ -190,8 +199,8 @@ bool RegistryRoutines::SetRegistryValue(const QString& name, const QVariant& val
         break;
     case kRegMultiString: payload = MultiStringBytes(value); break;
     }
-    return ReplaceFileAtomically(keyFolder(), ValueFileName(name),
-                                 QByteArray(typeName) + '\n' + payload);
+    content = QByteArray(typeName) + '\n' + payload;
+    return true;
 }
 
 QString ExpandEnvironmentText(const QString& text) {

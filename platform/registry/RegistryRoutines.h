@@ -56,6 +56,11 @@ public:
     QString keyFolder() const;
 };
 
+// A value file's bytes: decoded (defaultValue when they hold no value), and made from a value of
+// a type (false when the value does not convert to the type).
+QVariant DecodeValueFile(const QByteArray& content, const QVariant& defaultValue = QVariant());
+bool EncodeValueFile(const QVariant& value, int type, QByteArray& content);
+
 // %NAME% and ${NAME} replaced by the environment's values; unknown names stay as written.
 QString ExpandEnvironmentText(const QString& text);
 
