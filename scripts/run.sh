@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default -j "${QUORVEX_JOBS:-$(nproc)}"
 bash scripts/install.sh build/default
 prefix=${QUORVEX_PREFIX:-/opt/quorvex}
 
