@@ -13,11 +13,57 @@ const QString kItemEndTag = QStringLiteral("</ITEM>");
 // A piece of 4 characters or less cannot hold a field and is passed over.
 constexpr qsizetype kShortestRecord = 4;
 
-ItemRow RowFromRecord(QStringView record) {
+// The longest field tag with its "/": "/VidResolution".
+constexpr qsizetype kLongestTagName = 14;
+
+// The field tags with their lengths, measured once.
+const std::array<QLatin1String, kItemColumnCount>& FieldTags() {
+    static const auto tags = [] {
+        std::array<QLatin1String, kItemColumnCount> result;
+        for (int i = 0; i < kItemColumnCount; ++i) result[i] = QLatin1String(ListFileFields()[i].tag);
+        return result;
+    }();
+    return tags;
+}
+
+int FieldIndexOfTag(QStringView name) {
+    const auto& tags = FieldTags();
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        if (name.size() == tags[i].size() && name == tags[i]) return i;
+    }
+    return -1;
+}
+
+void AppendRecord(QString& text, const ItemRow& row) {
+    text += kItemTag;
+    const auto& fields = ListFileFields();
+    const auto& tags = FieldTags();
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        text += QLatin1Char('<');
+        text += tags[i];
+        text += QLatin1Char('>');
+        if (fields[i].column == ItemColumn::Inc) {
+            text += QString::number(row.markIcon);
+        } else if (fields[i].column == ItemColumn::Type) {
+            text += QString::number(row.kindIcon);
+        } else {
+            text += row.cell(fields[i].column);
+        }
+        text += QLatin1String("</");
+        text += tags[i];
+        text += QLatin1Char('>');
+    }
+    text += kItemEndTag;
+}
+
+constexpr int kSourceField = 6;
+
+ItemRow RowFromFields(const std::array<QString, kItemColumnCount>& values) {
     ItemRow row;
-    for (const ListFileField& field : ListFileFields()) {
-        const QString value = GetTagValue(QLatin1String(field.tag), record);
-        switch (field.column) {
+    const auto& fields = ListFileFields();
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        const QString& value = values[i];
+        switch (fields[i].column) {
             case ItemColumn::Inc:
                 row.markIcon = value == QLatin1String("1") ? kIconMarked : kIconNotMarked;
                 break;
@@ -28,7 +74,7 @@ ItemRow RowFromRecord(QStringView record) {
                 break;
             }
             default:
-                row.cell(field.column) = value;
+                row.cell(fields[i].column) = value;
         }
     }
     // A loaded item shows its last status text over an empty bar.
@@ -50,28 +96,55 @@ QString GetTagValue(const QString& tag, QStringView record) {
     return record.mid(valueAt, closeAt - valueAt).toString();
 }
 
-QString BuildItemRecord(const ItemRow& row) {
-    QString record = kItemTag;
-    for (const ListFileField& field : ListFileFields()) {
-        QString value;
-        if (field.column == ItemColumn::Inc) {
-            value = QString::number(row.markIcon);
-        } else if (field.column == ItemColumn::Type) {
-            value = QString::number(row.kindIcon);
-        } else {
-            value = row.cell(field.column);
+std::array<QString, kItemColumnCount> ReadRecordFields(QStringView record) {
+    std::array<QString, kItemColumnCount> values;
+    if (record.size() <= kShortestRecord) return values;
+    // First "<tag>" (where its value starts) and first "</tag>" of every field. Each "<" is
+    // looked at, even inside an earlier candidate, so "<<Time>" still finds "<Time>".
+    std::array<qsizetype, kItemColumnCount> valueAt;
+    std::array<qsizetype, kItemColumnCount> closeAt;
+    valueAt.fill(-1);
+    closeAt.fill(-1);
+    const qsizetype size = record.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (record[i] != QLatin1Char('<')) continue;
+        const qsizetype limit = std::min(size, i + 2 + kLongestTagName);
+        qsizetype end = i + 1;
+        while (end < limit && record[end] != QLatin1Char('>')) ++end;
+        if (end >= limit) continue;
+        QStringView name = record.mid(i + 1, end - i - 1);
+        const bool closing = name.startsWith(QLatin1Char('/'));
+        if (closing) name = name.mid(1);
+        const int field = FieldIndexOfTag(name);
+        if (field < 0) continue;
+        if (closing) {
+            if (closeAt[field] < 0) closeAt[field] = i;
+        } else if (valueAt[field] < 0) {
+            valueAt[field] = end + 1;
         }
-        const QLatin1String tag(field.tag);
-        record += QLatin1Char('<') + tag + QLatin1Char('>') + value + QStringLiteral("</") + tag +
-                  QLatin1Char('>');
     }
-    record += kItemEndTag;
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        if (valueAt[i] >= 0 && closeAt[i] >= valueAt[i]) {
+            values[i] = record.mid(valueAt[i], closeAt[i] - valueAt[i]).toString();
+        }
+    }
+    return values;
+}
+
+QString BuildItemRecord(const ItemRow& row) {
+    QString record;
+    AppendRecord(record, row);
     return record;
 }
 
 QString BuildListFileText(const std::vector<ItemRow>& rows) {
     QString text;
-    for (const ItemRow& row : rows) text += BuildItemRecord(row);
+    if (!rows.empty()) {
+        // Room for the first record's size times the count keeps the appends from reallocating.
+        text.reserve(BuildItemRecord(rows.front()).size() * static_cast<qsizetype>(rows.size()) +
+                     1024);
+    }
+    for (const ItemRow& row : rows) AppendRecord(text, row);
     return text;
 }
 
@@ -82,9 +155,9 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
     std::vector<ItemRow> rows;
     for (QStringView piece : pieces) {
         if (piece.size() <= kShortestRecord) continue;
-        const QString source = GetTagValue(QStringLiteral("Source"), piece);
-        if (!sourceExists || !sourceExists(source)) continue;
-        rows.push_back(RowFromRecord(piece));
+        const auto values = ReadRecordFields(piece);
+        if (!sourceExists || !sourceExists(values[kSourceField])) continue;
+        rows.push_back(RowFromFields(values));
         if (progress.step) progress.step(static_cast<int>(rows.size()));
     }
     if (progress.end) progress.end();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,10 @@ class ItemListModel;
 // "</tag>". Empty when the record is 4 characters or shorter, when either tag is missing or when
 // the closing tag comes first. Tags match exactly: "Range" never matches "<RangeAll>".
 QString GetTagValue(const QString& tag, QStringView record);
+
+// The values of all 25 fields of one record, in file order (ListFileFields()): each exactly what
+// GetTagValue gives for its tag, found in one pass over the record.
+std::array<QString, kItemColumnCount> ReadRecordFields(QStringView record);
 
 // One item's record text.
 QString BuildItemRecord(const ItemRow& row);

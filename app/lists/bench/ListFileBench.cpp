@@ -2,6 +2,7 @@
 // every change, so neither may be noticeable.
 #include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
+#include "app/shell/TextFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,3 +86,20 @@ void BM_SaveList10000(benchmark::State& state) {
 BENCHMARK(BM_SaveList10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The two halves of a load, to see which one to work on.
+void BM_ReadListText10000(benchmark::State& state) {
+    ListFixture& fixture = Fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(quorvex::ReadTextFile(fixture.listPath).size());
+}
+BENCHMARK(BM_ReadListText10000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseListText10000(benchmark::State& state) {
+    ListFixture& fixture = Fixture();
+    const QString text = quorvex::ReadTextFile(fixture.listPath);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            quorvex::ParseListFileText(text, [](const QString&) { return true; }).size());
+    }
+}
+BENCHMARK(BM_ParseListText10000)->Unit(benchmark::kMillisecond);

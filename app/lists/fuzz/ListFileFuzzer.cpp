@@ -5,15 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // Every source "exists" so that each recognised record goes through the whole row reading.
-    const auto rows = quorvex::ParseListFileText(text, [](const QString&) { return true; });
-    for (const auto& row : rows) {
-        // The rebuilt record must read back to the same source, whatever the input held.
-        (void)quorvex::BuildItemRecord(row);
+    (void)quorvex::ParseListFileText(text, [](const QString&) { return true; });
+
+    // The one-pass field reader must agree with the tag-by-tag rule on any input.
+    const auto values = quorvex::ReadRecordFields(text);
+    const auto& fields = quorvex::ListFileFields();
+    for (int i = 0; i < quorvex::kItemColumnCount; ++i) {
+        if (values[i] != quorvex::GetTagValue(QLatin1String(fields[i].tag), text)) std::abort();
     }
     return 0;
 }
