@@ -3,6 +3,9 @@
 #include "app/lists/ItemListModel.h"
 #include "app/shell/TextFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace quorvex {
 
 namespace {
@@ -170,8 +173,21 @@ void SaveGridToFile(const ItemListModel& model, const QString& path) {
     WriteTextFile(BuildListFileText(model.items()), path);
 }
 
+QString ReadListFileText(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= maxBytes) return ReadTextFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The same line ends as ReadTextFile makes: CR LF, LF and CR all become CR LF.
+    QString text = QString::fromUtf8(file.read(maxBytes));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return text;
+}
+
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress) {
-    const QString text = ReadTextFile(path);
+    const QString text = ReadListFileText(path);
     model.setItems(ParseListFileText(text, [](const QString& source) {
         return !source.isEmpty() && FileExists(source);
     }, progress));

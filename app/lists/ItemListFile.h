@@ -47,6 +47,13 @@ using SourceCheck = std::function<bool(const QString& sourcePath)>;
 std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sourceExists,
                                        const LoadProgress& progress = {});
 
+// Lists beyond this size are not lists the program wrote (10 000 items take about 7 MB); only
+// their beginning is read, so a huge or hostile file cannot exhaust memory.
+inline constexpr qint64 kLargestListFile = 128 * 1024 * 1024;
+
+// The list file's text as ReadTextFile gives it, but at most `maxBytes` of the file are read.
+QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile);
+
 // Writes every item to the list file. The old file stays intact until the new content is
 // completely on disk, so a crash or a full disk during the save never loses the list.
 // Failures are otherwise silent: the items stay in the model and the next save tries again.

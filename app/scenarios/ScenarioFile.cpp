@@ -126,6 +126,7 @@ ScenarioReadResult ReadScenarioFile(const QString& path) {
                              QStringLiteral(" cannot be read: ") + file.errorString();
         return result;
     }
+    if (file.size() > kLargestScenarioFile) return ReadScenarioXml(file.read(kLargestScenarioFile));
     return ReadScenarioXml(file);
 }
 

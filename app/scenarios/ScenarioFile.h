@@ -31,6 +31,10 @@ struct ScenarioReadResult {
 // Error code reported when the file cannot be opened at all.
 inline constexpr int kScenarioFileUnreadable = 1000;
 
+// Scenario files are about 1.5 KB; of a larger file only this much is read, so a huge file
+// gives a parse failure with the fields found in its beginning, at once.
+inline constexpr qint64 kLargestScenarioFile = 1024 * 1024;
+
 // Reads a scenario document as it streams in; memory stays small whatever the file's size.
 ScenarioReadResult ReadScenarioXml(QIODevice& device);
 ScenarioReadResult ReadScenarioXml(const QByteArray& bytes);

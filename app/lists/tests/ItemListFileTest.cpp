@@ -1,5 +1,6 @@
 #include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
+#include "app/shell/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,21 @@ TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
     EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "b.avi");
     EXPECT_EQ(reloaded.cell(1, ItemColumn::Range), "");
     EXPECT_EQ(reloaded.markIcon(1), kIconMarked);  // fields before the cut are kept
+}
+
+TEST_F(ListFileTest, OversizedFileGivesTheItemsOfItsBeginning) {
+    ItemListModel model;
+    model.appendItem(ExistingItem("a.avi"));
+    model.appendItem(ExistingItem("b.avi"));
+    SaveGridToFile(model, path("big.flst"));
+    const QByteArray bytes = ReadBytes(path("big.flst"));
+    const qint64 firstRecord = bytes.indexOf("<ITEM>", 1);
+    const QString text = ReadListFileText(path("big.flst"), firstRecord + 40);
+    const auto rows = ParseListFileText(text, [](const QString&) { return true; });
+    ASSERT_EQ(rows.size(), 2u);  // the second record is cut short but still recognised
+    EXPECT_EQ(rows[0].cell(ItemColumn::FileInfo), model.item(0).cell(ItemColumn::FileInfo));
+    EXPECT_EQ(rows[1].cell(ItemColumn::File), "");
+    EXPECT_EQ(ReadListFileText(path("big.flst")), ReadTextFile(path("big.flst")));
 }
 
 TEST(ParseListFileText, IconFieldsReadLeniently) {

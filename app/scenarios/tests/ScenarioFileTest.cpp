@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace quorvex {
 namespace {
 
@@ -78,6 +81,18 @@ TEST(ScenarioFile, DamagedDocumentsReportTheParserError) {
     const ScenarioReadResult missing = ReadScenarioFile("/nonexistent/Scens/x.xml");
     EXPECT_FALSE(missing.parsed);
     EXPECT_EQ(missing.errorCode, kScenarioFileUnreadable);
+}
+
+TEST(ScenarioFile, HugeFileIsReadOnlyAtItsBeginning) {
+    QTemporaryDir temp;
+    QFile file(temp.filePath("huge.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><VideoCodec>Snow</VideoCodec><Prefix>");
+    file.resize(4LL * 1024 * 1024 * 1024);  // sparse: 4 GB of zeros after the start
+    file.close();
+    const ScenarioReadResult read = ReadScenarioFile(file.fileName());
+    EXPECT_FALSE(read.parsed);
+    EXPECT_EQ(read.text(F::VideoCodec), "Snow");
 }
 
 TEST(ScenarioFile, EntityExpansionIsBounded) {
