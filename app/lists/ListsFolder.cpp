@@ -1,5 +1,6 @@
 #include "app/lists/ListsFolder.h"
 
+#include "app/lists/ItemListFile.h"
 #include "app/shell/PathNames.h"
 #include "app/shell/TextFiles.h"
 
@@ -102,7 +103,7 @@ RenameResult ListsFolder::renameList(const ListEntry& current, const QString& ty
 
 RemoveOutcome ListsFolder::removeList(const QString& key, int listCount) {
     if (IsMainNode(key) || listCount < 2) return RemoveOutcome::NotAllowed;
-    if (ReadTextFile(key).contains(QLatin1String("<ITEM>"))) {
+    if (ReadListFileText(key).contains(QLatin1String("<ITEM>"))) {
         const DialogAnswer answer = dialogs_.message(
             QStringLiteral("This operation will erase the '") + FileNameOfPath(key) +
                 QStringLiteral("', are you sure?"),

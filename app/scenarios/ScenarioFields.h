@@ -67,4 +67,12 @@ const QStringList& ListEntries(ScenarioField field);
 
 using ScenarioValues = std::array<QString, kScenarioFieldCount>;
 
+// A named output profile; the name is its file name without ".xml".
+struct Scenario {
+    QString name;
+    ScenarioValues values;
+
+    const QString& value(ScenarioField field) const { return values[FieldIndex(field)]; }
+};
+
 }  // namespace quorvex

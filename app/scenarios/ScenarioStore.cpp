@@ -72,6 +72,14 @@ QString ScenarioStore::GetScenarioValue(ScenarioField field, const QString& name
     return result.text(field);
 }
 
+Scenario ScenarioStore::ReadScenario(const QString& name) {
+    const ScenarioReadResult result = ReadScenarioFile(pathOf(name));
+    if (!result.parsed) dialogs_.message(ParseFailureMessage(result));
+    Scenario scenario{name, {}};
+    for (int i = 0; i < kScenarioFieldCount; ++i) scenario.values[i] = result.text(FieldAt(i));
+    return scenario;
+}
+
 void ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) {
     const ScenarioReadResult result = ReadScenarioFile(pathOf(name));
     if (!result.parsed) dialogs_.message(ParseFailureMessage(result));
@@ -125,13 +133,12 @@ void ScenarioStore::EraseScenario(ScenarioList& list) {
 
 bool ScenarioStore::IsScenarioChanged(const QString& name, const WorkingScenario& working) {
     // One read for all fields: a damaged file is reported once, not once per field.
-    const ScenarioReadResult stored = ReadScenarioFile(pathOf(name));
-    if (!stored.parsed) dialogs_.message(ParseFailureMessage(stored));
+    const Scenario stored = ReadScenario(name);
     for (int i = 0; i < kScenarioFieldCount; ++i) {
         const ScenarioField field = FieldAt(i);
         if (FieldInfo(field).kind == FieldKind::Check) {
-            if (LeadingNumber(working.value(field)) != LeadingNumber(stored.text(field))) return true;
-        } else if (working.value(field).trimmed() != stored.text(field)) {
+            if (LeadingNumber(working.value(field)) != LeadingNumber(stored.value(field))) return true;
+        } else if (working.value(field).trimmed() != stored.value(field)) {
             return true;
         }
     }

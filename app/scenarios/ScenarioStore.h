@@ -45,6 +45,10 @@ public:
     // cannot be parsed shows the parser's error code and reason.
     QString GetScenarioValue(ScenarioField field, const QString& name);
 
+    // The stored texts of a scenario as they are, without any list reaction; absent elements
+    // are empty. A file that cannot be parsed shows the parser's error code and reason.
+    Scenario ReadScenario(const QString& name);
+
     // Copies the stored scenario into the working values, field by field in stored order.
     void LoadScenario(const QString& name, WorkingScenario& working);
 

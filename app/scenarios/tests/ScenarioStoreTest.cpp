@@ -117,6 +117,10 @@ TEST_F(ScenarioStoreTest, EmptyOrUnknownStoredTextsKeepTheWorkingValue) {
     EXPECT_EQ(w.value(F::AudioChannels), "Mono");
     EXPECT_EQ(store.GetScenarioValue(F::AudioRate, "partial"), "999 kbps");
     EXPECT_EQ(store.GetScenarioValue(F::Prefix, "partial"), "");
+    const Scenario stored = store.ReadScenario("partial");
+    EXPECT_EQ(stored.name, "partial");
+    EXPECT_EQ(stored.value(F::AudioRate), "999 kbps");
+    EXPECT_EQ(stored.value(F::ConvertTo), "");
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
