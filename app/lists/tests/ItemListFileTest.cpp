@@ -48,6 +48,13 @@ protected:
         return row;
     }
 
+    // Two items with existing sources, saved to the list file `name`.
+    void SaveTwoItems(ItemListModel& model, const QString& name) {
+        model.appendItem(ExistingItem("a.avi"));
+        model.appendItem(ExistingItem("b.avi"));
+        SaveGridToFile(model, path(name));
+    }
+
     QTemporaryDir dir;
 };
 
@@ -75,9 +82,7 @@ TEST(GetTagValue, MatchesTagsExactly) {
 
 TEST_F(ListFileTest, TwoItemsAreOneTextWithOneFinalLineEnd) {
     ItemListModel model;
-    model.appendItem(ExistingItem("a.avi"));
-    model.appendItem(ExistingItem("b.avi"));
-    SaveGridToFile(model, path("two.flst"));
+    SaveTwoItems(model, "two.flst");
     const QByteArray bytes = ReadBytes(path("two.flst"));
     const QString first = BuildItemRecord(model.item(0));
     ASSERT_TRUE(first.startsWith("<ITEM><Inc>1</Inc><Type>2</Type><Item Name>a.avi</Item Name>"));
@@ -169,9 +174,7 @@ TEST_F(ListFileTest, EmptyForms) {
 
 TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
     ItemListModel model;
-    model.appendItem(ExistingItem("a.avi"));
-    model.appendItem(ExistingItem("b.avi"));
-    SaveGridToFile(model, path("full.flst"));
+    SaveTwoItems(model, "full.flst");
     QByteArray bytes = ReadBytes(path("full.flst"));
     // Cut in the middle of the second record's fields, after its Source.
     const qsizetype cut = bytes.lastIndexOf("<Range>");
@@ -186,9 +189,7 @@ TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
 
 TEST_F(ListFileTest, OversizedFileGivesTheItemsOfItsBeginning) {
     ItemListModel model;
-    model.appendItem(ExistingItem("a.avi"));
-    model.appendItem(ExistingItem("b.avi"));
-    SaveGridToFile(model, path("big.flst"));
+    SaveTwoItems(model, "big.flst");
     const QByteArray bytes = ReadBytes(path("big.flst"));
     const qint64 firstRecord = bytes.indexOf("<ITEM>", 1);
     const QString text = ReadListFileText(path("big.flst"), firstRecord + 40);
