@@ -49,7 +49,7 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
 
 // Lists beyond this size are not lists the program wrote (10 000 items take about 7 MB); only
 // their beginning is read, so a huge or hostile file cannot exhaust memory.
-inline constexpr qint64 kLargestListFile = 128 * 1024 * 1024;
+inline constexpr qint64 kLargestListFile = 64 * 1024 * 1024;
 
 // The list file's text as ReadTextFile gives it, but at most `maxBytes` of the file are read.
 QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile);

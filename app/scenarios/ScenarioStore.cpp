@@ -48,8 +48,9 @@ QStringList ScenarioStore::names() const {
     QStringList result;
     for (const QString& file : files) {
         // The pattern is matched without regard to letter case; the name must end in ".xml"
-        // exactly so that it can be opened as name + ".xml" again.
-        if (file.endsWith(kExtension)) result << file.chopped(kExtension.size());
+        // exactly so that it can be opened as name + ".xml" again. A bare ".xml" names nothing.
+        if (file.endsWith(kExtension) && file.size() > kExtension.size())
+            result << file.chopped(kExtension.size());
     }
     std::sort(result.begin(), result.end(), AlphabeticalLess);
     return result;

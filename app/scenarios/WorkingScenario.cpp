@@ -2,6 +2,9 @@
 
 #include "platform/converter/ConverterValueLists.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace quorvex {
 
 namespace {

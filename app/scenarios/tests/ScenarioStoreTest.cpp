@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ScenarioStoreTest, ListsXmlFilesAlphabeticallyAndMatchesNamesExactly) {
     for (const char* file : {"b.xml", "A General.xml", "Video AVI.xml", "a test.xml", "A General",
-                             "upper.XML", "notes.txt"}) {
+                             "upper.XML", "notes.txt", ".xml"}) {
         WriteFile(file, "");
     }
     EXPECT_EQ(store.names(), (QStringList{"A General", "a test", "b", "Video AVI"}));
