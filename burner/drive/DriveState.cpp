@@ -64,7 +64,9 @@ FeatureAnswer QueryFeature(const std::string& DrvID, std::uint16_t feature) {
 std::int32_t PhysicalInterfaceOf(const std::string& DrvID) {
     mmc::Answer answer;
     std::int32_t result = 4;
-    if (mmc::GetConfiguration(DrvID, 1, 2, answer, 15)) {
+    // Allocation 16: the standard's last byte is answer byte 15, which an allocation of 15
+    // would never let arrive.
+    if (mmc::GetConfiguration(DrvID, 1, 2, answer, 16)) {
         switch (ByteView(answer).be32(12)) {
             case 1: result = 0; break;
             case 2:

@@ -113,6 +113,7 @@ void VirtualDrive::NeverComplete(std::uint8_t opcode, int times) { neverComplete
 void VirtualDrive::ClearFaults() {
     notReady_ = unitAttention_ = false;
     becomingReady_ = bufferFull_ = 0;
+    bufferBusy_ = false;
     failWriteAt_.reset();
     neverComplete_.clear();
 }

@@ -126,6 +126,7 @@ private:
     int becomingReady_ = 0;
     bool unitAttention_ = false;
     int bufferFull_ = 0;
+    bool bufferBusy_ = false;
     std::optional<std::int32_t> failWriteAt_;
     std::map<std::uint8_t, int> neverComplete_;
     std::map<std::uint8_t, int> counts_;

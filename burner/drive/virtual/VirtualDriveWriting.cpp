@@ -67,6 +67,7 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
         return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
     if (bufferFull_ > 0) {
         --bufferFull_;
+        bufferBusy_ = true;
         return {Refused(sense::kNotReady, sense::kAscNotReady, sense::kAscqLongWriteInProgress), {}};
     }
     if (failWriteAt_ && *failWriteAt_ >= lba && *failWriteAt_ < lba + blocks)
@@ -74,6 +75,7 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
     const bool simulate = page05_[2] & 0x10;
     if (auto refusal = disc.Write(lba, blocks, c.buffer, simulate))
         return {Refused(refusal->key, refusal->asc, refusal->ascq), {}};
+    bufferBusy_ = false;
     return {ScsiOutcome::Good(), {}};
 }
 
@@ -96,8 +98,9 @@ VirtualDrive::Reply VirtualDrive::ReadBufferCapacity() const {
     std::vector<std::uint8_t> d(12, 0);
     PutBE16(&d[0], 10);
     PutBE32(&d[4], kBufferBytes);
-    // While the buffer is "full" it holds data still to be burned; otherwise it has run empty.
-    PutBE32(&d[8], bufferFull_ > 0 ? kBufferBytes / 8 : kBufferBytes);
+    // After a write was refused for a full buffer it still holds data to burn; otherwise it
+    // has run empty.
+    PutBE32(&d[8], bufferBusy_ ? kBufferBytes / 8 : kBufferBytes);
     return {ScsiOutcome::Good(), d};
 }
 
