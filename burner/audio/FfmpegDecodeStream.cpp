@@ -32,12 +32,11 @@ std::unique_ptr<FfmpegDecodeStream> FfmpegDecodeStream::Open(const WAVEFORMATEX*
   }
   if (avcodec_open2(c, decoder, nullptr) < 0) return nullptr;
   // Sample codecs (A-law, mu-law) take any number of whole blocks in one packet; block codecs
-  // need one block a packet; framed codecs without a fixed block are cut by a parser.
+  // (ADPCM) need one block a packet; framed codecs are cut by their parser.
+  // MPEG audio in WAV declares a block align that has nothing to do with its frames, so a
+  // codec with a parser is always cut by the parser.
   stream->wholeBlocksPerPacket_ = av_get_exact_bits_per_sample(id) > 0;
-  if (!stream->wholeBlocksPerPacket_ && source->nBlockAlign <= 1) {
-    stream->parser_.reset(av_parser_init(id));
-    if (!stream->parser_) return nullptr;
-  }
+  if (!stream->wholeBlocksPerPacket_) stream->parser_.reset(av_parser_init(id));
   stream->packet_.reset(av_packet_alloc());
   stream->frame_.reset(av_frame_alloc());
   if (!stream->packet_ || !stream->frame_) return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Compressed WAV encodings decoded by FFmpeg: the WAV tag picks the decoder (FFmpeg's own table
 // of RIFF audio tags), the format block's extra bytes become the decoder's extra data. Block
-// codecs (ADPCM, GSM) get one packet per block; MPEG audio is split into frames by FFmpeg's parser.
+// codecs (ADPCM) get one packet per block; framed codecs (MPEG audio, GSM) are cut by FFmpeg's parsers.
 #include <vector>
 
 #include "burner/audio/FfmpegPtr.h"
