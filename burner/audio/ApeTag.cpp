@@ -37,10 +37,11 @@ void ReadApeTag(const ByteSource& file, StrmTags& tags) {
     if (block.size() - at < 8) return;
     const uint32_t valueLength = LE32(block.data() + at);
     at += 8;  // value length and flags
-    const void* keyEnd = std::memchr(block.data() + at, 0, block.size() - at);
+    const uint8_t* keyStart = block.data() + at;
+    const void* keyEnd = std::memchr(keyStart, 0, block.size() - at);
     if (!keyEnd) return;
-    const size_t keyLength = static_cast<const uint8_t*>(keyEnd) - block.data() + at;
-    std::string key(reinterpret_cast<const char*>(block.data() + at), keyLength);
+    const size_t keyLength = static_cast<size_t>(static_cast<const uint8_t*>(keyEnd) - keyStart);
+    std::string key(reinterpret_cast<const char*>(keyStart), keyLength);
     at += keyLength + 1;
     if (valueLength > block.size() - at) return;
     tags.Add(std::move(key), CutAtZero(block.data() + at, valueLength));

@@ -75,6 +75,7 @@ int32_t DecOGG::OpenSource(const std::string& source) {
   const ogg_int64_t total = api_->ov_pcm_total(&state->file, -1);
   duration_ = RoundedMilliseconds(total > 0 ? static_cast<double>(total) : 0.0, static_cast<double>(info->rate));
   position_ = 0;
+  framesRead_ = 0;
   ended_ = false;
   bitrate_ = info->bitrate_nominal > 0 ? static_cast<uint32_t>(info->bitrate_nominal) : 0;
   for (const char* name : {"artist", "album", "title", "genre", "tracknumber", "description"}) {
@@ -105,7 +106,9 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
   }
   if (got < 0) return 0;  // a gap in the stream: nothing this time, decoding goes on
   cBytesRead = static_cast<uint32_t>(got);
-  position_ = static_cast<uint32_t>(std::lround(position_ + got * 1000.0 / format_.nSamplesPerSec / 2 / format_.nChannels));
+  // Counting frames keeps the position exact where adding rounded milliseconds per call drifts.
+  framesRead_ += static_cast<uint64_t>(got) / 2 / format_.nChannels;
+  position_ = RoundedMilliseconds(static_cast<double>(framesRead_), format_.nSamplesPerSec);
   return 0;
 }
 
@@ -120,6 +123,7 @@ int32_t DecOGG::SeekTo(int32_t value, int32_t mode) {
     target = value;
   }
   position_ = static_cast<uint32_t>(std::lround(target * 1000));
+  framesRead_ = static_cast<uint64_t>(std::llround(target * format_.nSamplesPerSec));
   api_->ov_time_seek(&state_->file, target);
   ended_ = false;
   return 0;

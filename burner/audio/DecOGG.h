@@ -48,6 +48,7 @@ class DecOGG final : public cSoundSTRM, public cSoundInf {
   uint32_t bitrate_ = 0;
   uint32_t duration_ = 0;
   uint32_t position_ = 0;
+  uint64_t framesRead_ = 0;
   bool ended_ = false;
 };
 

@@ -54,8 +54,11 @@ int32_t DecSND::OpenSource(const std::string& source) {
     return 1;
   }
   file_ = file;
-  totalFrames_ = std::max<sf_count_t>(0, api_->sf_seek(file, 0, SEEK_END));
-  api_->sf_seek(file, 0, SEEK_SET);
+  // Headerless VOX cannot seek; its length is known from the file size all the same.
+  const sf_count_t end = api_->sf_seek(file, 0, SEEK_END);
+  totalFrames_ = end >= 0 ? end : std::max<sf_count_t>(0, info.frames);
+  if (end >= 0) api_->sf_seek(file, 0, SEEK_SET);
+  framesRead_ = 0;
   format_ = MakePcmFormat(static_cast<uint32_t>(info.samplerate), static_cast<uint16_t>(info.channels), 16);
   return 0;
 }
@@ -78,6 +81,7 @@ int32_t DecSND::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
   const uint32_t asked = cBytes - cBytes % format_.nBlockAlign;
   const sf_count_t samples = api_->sf_read_short(AsSndFile(file_), static_cast<short*>(pBuffer), asked / 2);
   cBytesRead = static_cast<uint32_t>(std::max<sf_count_t>(samples, 0) * 2);
+  framesRead_ += std::max<sf_count_t>(samples, 0) / format_.nChannels;
   return cBytesRead < asked ? kReadEnd : 0;
 }
 
@@ -93,13 +97,15 @@ int32_t DecSND::SeekTo(int32_t value, int32_t mode) {
     if (value > Duration() / 1000.0) return 4;
     frame = static_cast<sf_count_t>(value) * format_.nSamplesPerSec;
   }
-  api_->sf_seek(AsSndFile(file_), std::min<sf_count_t>(frame, totalFrames_), SEEK_SET);
+  const sf_count_t landed = api_->sf_seek(AsSndFile(file_), std::min<sf_count_t>(frame, totalFrames_), SEEK_SET);
+  if (landed >= 0) framesRead_ = landed;
   return 0;
 }
 
 int64_t DecSND::CurrentFrame() const {
   if (!api_ || !file_) return 0;
-  return std::max<sf_count_t>(0, api_->sf_seek(AsSndFile(file_), 0, SEEK_CUR));
+  const sf_count_t at = api_->sf_seek(AsSndFile(file_), 0, SEEK_CUR);
+  return at >= 0 ? at : framesRead_;  // files that cannot seek: count what was read
 }
 
 bool DecSND::EndOfStream() const { return file_ && CurrentFrame() >= totalFrames_; }

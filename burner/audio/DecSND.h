@@ -45,6 +45,7 @@ class DecSND final : public cSoundSTRM, public cSoundInf {
   std::unique_ptr<Api> api_;
   void* file_ = nullptr;  // the library's SNDFILE
   int64_t totalFrames_ = 0;
+  int64_t framesRead_ = 0;
   WAVEFORMATEX format_{};
   StrmTags tags_;
 };

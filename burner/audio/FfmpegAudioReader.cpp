@@ -6,6 +6,9 @@
 namespace tavrin::audio {
 namespace {
 
+constexpr int64_t kSeekPrerollFrames = 8192;
+constexpr int64_t kUnknown = INT64_MIN;
+
 AVSampleFormat PackedWidthOf(AVSampleFormat decoded) {
   switch (av_get_packed_sample_fmt(decoded)) {
     case AV_SAMPLE_FMT_U8: return AV_SAMPLE_FMT_U8;
@@ -33,6 +36,7 @@ FfmpegAudioReader::OpenResult FfmpegAudioReader::Open(const std::string& path, A
   }
   const AVStream* st = raw->streams[stream_];
   codec_.reset(avcodec_alloc_context3(decoder));
+  if (codec_) codec_->pkt_timebase = st->time_base;  // lets the decoder restamp trimmed frames
   if (!codec_ || avcodec_parameters_to_context(codec_.get(), st->codecpar) < 0 ||
       avcodec_open2(codec_.get(), decoder, nullptr) < 0 || codec_->sample_rate <= 0 ||
       codec_->ch_layout.nb_channels <= 0 || codec_->ch_layout.nb_channels > 0xFFFF) {
@@ -67,7 +71,8 @@ void FfmpegAudioReader::Close() {
   queue_.Clear();
   stream_ = -1;
   totalFrames_ = durationMs_ = positionFrames_ = 0;
-  dropUntil_ = -1;
+  dropUntil_ = nextFrameStart_ = -1;
+  firstStamp_ = landedAt_ = kUnknown;
   draining_ = ended_ = failed_ = false;
 }
 
@@ -90,10 +95,19 @@ FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
       std::vector<uint8_t>& bytes = queue_.back();
       const size_t before = bytes.size();
       toPcm_->Append(*frame_, bytes);
+      // Decoders that split a packet into several frames stamp only the first; the others
+      // follow on from it.
+      int64_t stamped = FrameStart(*frame_);
+      // Decoders with a start-up delay give their first samples a later time stamp; sample
+      // numbers count from the first sample delivered.
+      if (firstStamp_ == kUnknown && stamped >= 0) firstStamp_ = stamped;
+      if (stamped >= 0) stamped -= firstStamp_;
+      const int64_t start = stamped >= 0 ? stamped : nextFrameStart_;
+      const int64_t produced = static_cast<int64_t>(bytes.size() - before) / bytesPerFrame;
+      nextFrameStart_ = start < 0 ? -1 : start + produced;
+      if (landedAt_ == kUnknown && start >= 0) landedAt_ = start;
       if (dropUntil_ >= 0) {
         // Decoding restarted at a packet before the seek target: drop the frames before it.
-        const int64_t start = FrameStart(*frame_);
-        const int64_t produced = static_cast<int64_t>(bytes.size() - before) / bytesPerFrame;
         const int64_t drop = start < 0 ? 0 : std::clamp<int64_t>(dropUntil_ - start, 0, produced);
         bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(before),
                     bytes.begin() + static_cast<ptrdiff_t>(before + drop * bytesPerFrame));
@@ -152,16 +166,38 @@ bool FfmpegAudioReader::SeekToFrame(int64_t frame) {
   if (!IsOpen()) return false;
   const AVStream* st = format_->streams[stream_];
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-  const int64_t ts = start + av_rescale_q(frame, AVRational{1, codec_->sample_rate}, st->time_base);
-  if (avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0 &&
-      av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0)
-    return false;
-  avcodec_flush_buffers(codec_.get());
-  queue_.Clear();
-  draining_ = ended_ = failed_ = false;
-  dropUntil_ = frame;
-  positionFrames_ = frame;
-  return true;
+  if (firstStamp_ == kUnknown) {
+    // Learn where the first sample is stamped before moving away from it.
+    ReadState state = ReadState::More;
+    while (state == ReadState::More && firstStamp_ == kUnknown) state = DecodeMore();
+  }
+  const int64_t offset = firstStamp_ == kUnknown ? 0 : firstStamp_;
+  // Lossy decoders need some history (overlap, bit reservoir) before their output is right, so
+  // decoding restarts a little before the target and drops the lead-in. Containers without an
+  // exact index may land later than asked; then the restart moves further back, and at last to
+  // the very start, from where decoding always reaches the target.
+  int64_t lead = std::max<int64_t>(kSeekPrerollFrames, st->codecpar->seek_preroll);
+  for (int attempt = 0;; ++attempt) {
+    const int64_t restart = attempt >= 4 ? 0 : std::max<int64_t>(0, frame - lead);
+    const int64_t ts = restart == 0 ? start : start + av_rescale_q(restart + offset, AVRational{1, codec_->sample_rate}, st->time_base);
+    if (avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0 &&
+        av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+      if (restart == 0) return false;
+      lead *= 4;
+      continue;
+    }
+    avcodec_flush_buffers(codec_.get());
+    queue_.Clear();
+    draining_ = ended_ = failed_ = false;
+    dropUntil_ = frame;
+    nextFrameStart_ = -1;
+    landedAt_ = kUnknown;
+    positionFrames_ = frame;
+    ReadState state = ReadState::More;
+    while (state == ReadState::More && landedAt_ == kUnknown && queue_.size() == 0) state = DecodeMore();
+    if (restart == 0 || landedAt_ == kUnknown || landedAt_ <= frame) return true;
+    lead *= 4;
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> FfmpegAudioReader::Metadata() const {

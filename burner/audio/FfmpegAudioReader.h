@@ -60,6 +60,9 @@ class FfmpegAudioReader {
   int64_t durationMs_ = 0;
   int64_t positionFrames_ = 0;
   int64_t dropUntil_ = -1;  // after a seek: frames before this one are decoded and dropped
+  int64_t nextFrameStart_ = -1;
+  int64_t landedAt_ = INT64_MIN;  // sample number of the first frame decoded after a seek
+  int64_t firstStamp_ = INT64_MIN;  // time stamp of the first decoded sample, in samples; unknown yet
   bool draining_ = false;
   bool ended_ = false;
   bool failed_ = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "burner/audio/WaveFormat.h"
@@ -41,7 +42,10 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }  // namespace
 
 std::string Generated(const std::string& name, const std::string& command) {
-  const fs::path target = fs::path(MediaDir()) / name;
+  // The command is part of the name, so a changed recipe never reuses an old file.
+  char recipe[17];
+  std::snprintf(recipe, sizeof recipe, "%016zx", std::hash<std::string>{}(command));
+  const fs::path target = fs::path(MediaDir()) / (std::string(recipe) + "-" + name);
   if (fs::exists(target)) return target.string();
   const fs::path temp = fs::path(MediaDir()) / (".tmp-" + std::to_string(::getpid()) + "-" + name);
   Run(Replace(command, "{out}", "'" + temp.string() + "'"));
@@ -53,7 +57,7 @@ std::string Ffmpeg(const std::string& name, const std::string& args) {
   return Generated(name, "ffmpeg -nostdin -v error -y " + args + " {out}");
 }
 
-std::string Sox(const std::string& name, const std::string& args) { return Generated(name, "sox " + args + " {out}"); }
+std::string Sox(const std::string& name, const std::string& args) { return Generated(name, "sox " + args); }
 
 std::string DataFile(const std::string& name) { return std::string(QUORVEX_SOURCE_DIR) + "/burner/audio/tests/data/" + name; }
 

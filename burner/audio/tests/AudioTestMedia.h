@@ -13,7 +13,7 @@ namespace tavrin::audio::test {
 // file appears under its name only when the command succeeded, so parallel tests never see
 // half a file).
 std::string Generated(const std::string& name, const std::string& command);
-// Shorthands: `ffmpeg -v error -y <args> {out}` and `sox <args> {out}`.
+// Shorthands: `ffmpeg -v error -y <args> {out}` and `sox <args>` (args hold "{out}").
 std::string Ffmpeg(const std::string& name, const std::string& args);
 std::string Sox(const std::string& name, const std::string& args);
 // A file of the committed test data.

@@ -34,11 +34,13 @@ std::vector<uint8_t> EncodeToCd(uint32_t rate, uint16_t channels, const std::vec
   return test::ReadFileBytes(path);
 }
 
+std::string SineFile(const std::string& name, uint32_t rate, int channels, double seconds) {
+  return test::Ffmpeg(name, "-f lavfi -i sine=frequency=523:duration=" + std::to_string(seconds) + ":sample_rate=" +
+                                std::to_string(rate) + " -ac " + std::to_string(channels) + " -c:a pcm_s16le");
+}
+
 std::vector<uint8_t> DecodedSine(const std::string& name, uint32_t rate, int channels, double seconds) {
-  const std::string wav =
-      test::Ffmpeg(name, "-f lavfi -i sine=frequency=523:duration=" + std::to_string(seconds) + ":sample_rate=" +
-                             std::to_string(rate) + " -ac " + std::to_string(channels) + " -c:a pcm_s16le");
-  const auto samples = test::FfmpegS16(wav);
+  const auto samples = test::FfmpegS16(SineFile(name, rate, channels, seconds));
   const auto* p = reinterpret_cast<const uint8_t*>(samples.data());
   return std::vector<uint8_t>(p, p + samples.size() * 2);
 }
@@ -53,8 +55,7 @@ TEST(EncWAV, MonoAt22050BecomesCdAudioWithExactByteCounts) {
   const auto samples = test::AsS16(output);
   for (size_t i = 0; i < samples.size(); i += 2) ASSERT_EQ(samples[i], samples[i + 1]) << "mono goes to both sides";
   // Same resampler as FFmpeg's own, mono copied at full level to both sides.
-  const auto reference = test::FfmpegS16(test::Generated("sine-22050-mono.wav", "false"),
-                                         "-af 'pan=stereo|c0=c0|c1=c0' -ar 44100");
+  const auto reference = test::FfmpegS16(SineFile("sine-22050-mono.wav", 22050, 1, 2), "-af 'pan=stereo|c0=c0|c1=c0' -ar 44100");
   EXPECT_EQ(reference.size(), samples.size());
   EXPECT_LE(test::MaxAbsDifference(samples, reference), 2);
 }
