@@ -15,6 +15,7 @@ struct ApeFixture {
   uint32_t durationMs;
   const char* md5;  // of the decoded samples as 16-bit
 };
+void PrintTo(const ApeFixture& f, std::ostream* os) { *os << f.file; }
 
 class DecAPEFixtures : public ::testing::TestWithParam<ApeFixture> {};
 

@@ -113,6 +113,7 @@ struct Encoding {
   const char* ffmpegArgs;
   int tolerance;
 };
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
 
 class cPCMCompressed : public ::testing::TestWithParam<Encoding> {};
 
