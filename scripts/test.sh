@@ -2,10 +2,11 @@
 # Installs what is needed, builds both presets and runs every test: the default preset (all
 # tests, windows on the offscreen platform) and the sanitizer preset (UI-free libraries under
 # ASan + UBSan, and the fuzz targets for a bounded time).
+# QUORVEX_JOBS limits parallel compile and test jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${QUORVEX_JOBS:-$(nproc)}
 for preset in default sanitize; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"

@@ -3,7 +3,6 @@
 // Windows get an IUserDialogs from their owner; tests pass a scripted fake
 // (platform/dialogs/testing/ScriptedDialogs.h) that records every text and plays back answers.
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -57,8 +56,9 @@ public:
     virtual QString saveFile(const SaveFileRequest& request) = 0;
     // Empty when cancelled; the folder ends in "/".
     virtual QString browseFolder(const QString& title, const QString& startFolder) = 0;
-    // Invalid colour when cancelled.
-    virtual QColor chooseColour(const QColor& initial = Qt::white) = 0;
+    // Colours travel as the stored 32-bit value (0x00BBGGRR, as the settings keep them);
+    // -1 when cancelled. The dialog starts at white.
+    virtual qint64 chooseColour() = 0;
     // A short tip at a field, e.g. "Numbers only."; anchor is the field (a QWidget*), may be null.
     virtual void tip(const QString& text, void* anchor) = 0;
 };

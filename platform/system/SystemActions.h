@@ -21,6 +21,8 @@ public:
     virtual bool runCommandLine(const QString& commandLine, const QString& workingFolder) = 0;
     // Plays a sound file asynchronously; failures are ignored.
     virtual void playSound(const QString& path) = 0;
+    // Stops a sound started by playSound that is still playing.
+    virtual void stopSound() {}
     virtual PowerOffResult powerOff() = 0;
 };
 

@@ -1,0 +1,87 @@
+#include "app/shell/AppOptions.h"
+
+#include "app/shell/AppConstants.h"
+#include "app/shell/PathHistory.h"
+#include "app/shell/SettingsRoot.h"
+#include "app/shell/TextFiles.h"
+
+namespace quorvex {
+
+namespace {
+
+// A check box shows a stored "1" as checked; anything else, text included, leaves it clear.
+bool ReadCheck(const RegistryRoutines& key, const char* name) {
+    bool ok = false;
+    const int value = key.GetRegistryValue(QString::fromLatin1(name), 0).toString().trimmed().toInt(&ok);
+    return ok && value == 1;
+}
+
+// A colour that is not a number keeps the colour already shown.
+void ReadColour(const RegistryRoutines& key, const char* name, qint64& colour) {
+    bool ok = false;
+    const qint64 value = key.GetRegistryValue(QString::fromLatin1(name), 0).toString().trimmed().toLongLong(&ok);
+    if (ok) colour = value;
+}
+
+qint32 ReadNumber(const RegistryRoutines& key, const char* name) {
+    return key.GetRegistryValue(QString::fromLatin1(name), 0).toString().trimmed().toInt();
+}
+
+QString ReadText(const RegistryRoutines& key, const char* name) {
+    return key.GetRegistryValue(QString::fromLatin1(name), QString()).toString();
+}
+
+}  // namespace
+
+AppOptions& CurrentOptions() {
+    static AppOptions options;
+    return options;
+}
+
+void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHistory& history) {
+    const RegistryRoutines general = SettingsKey(QString::fromLatin1(GeneralSubkey));
+    options.DisplayPlayer = ReadCheck(general, setting::DisplayPlayer);
+    options.GridHotTrack = ReadCheck(general, setting::GridHotTrack);
+    options.DisplayTitle = ReadCheck(general, setting::DisplayTitle);
+    options.GridLines = ReadCheck(general, setting::GridLines);
+    options.CloseAddWindow = ReadCheck(general, setting::CloseAddWindow);
+    options.DisplaySplash = ReadCheck(general, setting::DisplaySplash);
+    options.OpenAddMenu = ReadCheck(general, setting::OpenAddMenu);
+    ReadColour(general, setting::AppColour, options.AppColour);
+    ReadColour(general, setting::FontColour, options.FontColour);
+    options.PlayerMode = ReadText(general, setting::PlayerMode) == QLatin1String("1") ? 1 : 0;
+
+    QString lists = ReadText(general, setting::ListsFolder);
+    if (lists.isEmpty()) {
+        lists = appFolder + QStringLiteral("/Main/");
+        MakeFolderPath(lists);
+        history.add(lists);
+    }
+    options.ListsFolder = lists;
+
+    options.WindowWidth = ReadNumber(general, setting::WindowWidth);
+    options.WindowHeight = ReadNumber(general, setting::WindowHeight);
+
+    const RegistryRoutines events = SettingsKey(QString::fromLatin1(EventsSubkey));
+    options.EndPlaySound = ReadCheck(events, setting::EndPlaySound);
+    options.EndSoundFile = ReadText(events, setting::EndSoundFile);
+    if (options.EndSoundFile.isEmpty()) options.EndSoundFile = appFolder + QStringLiteral("/sound/notify.wav");
+    options.EndNoticeApp = ReadCheck(events, setting::EndNoticeApp);
+    options.EndNoticeCommand = ReadText(events, setting::EndNoticeCommand);
+    options.EndOpenFolder = ReadCheck(events, setting::EndOpenFolder);
+    options.EndTurnOff = ReadCheck(events, setting::EndTurnOff);
+
+    const RegistryRoutines tags = SettingsKey(QString::fromLatin1(TagsSubkey));
+    options.TagTitle = ReadText(tags, setting::TagTitle);
+    options.TagAuthor = ReadText(tags, setting::TagAuthor);
+    options.TagComment = ReadText(tags, setting::TagComment);
+}
+
+QString ReadMainScenario() {
+    const QString name = SettingsKey(QString::fromLatin1(GeneralSubkey))
+                             .GetRegistryValue(QString::fromLatin1(setting::MainScenario))
+                             .toString();
+    return name.isEmpty() ? QString::fromLatin1(DefaultScenarioName) : name;
+}
+
+}  // namespace quorvex

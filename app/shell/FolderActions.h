@@ -1,0 +1,27 @@
+#pragma once
+// Opening folders and documents for the user, through the dialog and system interfaces.
+
+#include <QString>
+
+namespace quorvex {
+
+class IUserDialogs;
+class ISystemActions;
+class IPathCombo;
+class PathHistory;
+
+// The desktop's "open" on a folder, document or address; failures are ignored.
+void ShellOpen(ISystemActions& system, const QString& path);
+
+// Opens a folder in the file browser, offering to create it when it is missing. The path gets
+// a trailing "/" (written back into the combo for combo-based callers). When a combo and a
+// history are given, a folder created here goes to the top of the history and the combo's
+// list is filled again.
+void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system,
+                IPathCombo* combo = nullptr, const PathHistory* history = nullptr);
+
+// The question and the failure message OpenFolder shows.
+QString FolderMissingQuestion(const QString& folder);
+QString FolderNotCreatedMessage(const QString& folder);
+
+}  // namespace quorvex

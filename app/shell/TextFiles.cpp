@@ -1,0 +1,80 @@
+#include "app/shell/TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace quorvex {
+
+QString ReadTextFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    const QString content = QString::fromUtf8(file.readAll());
+
+    // Every line, the last one too, comes back followed by CR LF, whatever ended it on disk.
+    QString result;
+    result.reserve(content.size() + content.size() / 16);
+    qsizetype lineStart = 0;
+    const qsizetype size = content.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = content[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        result += QStringView(content).mid(lineStart, i - lineStart);
+        result += QLatin1String("\r\n");
+        if (c == QLatin1Char('\r') && i + 1 < size && content[i + 1] == QLatin1Char('\n')) ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < size) {
+        result += QStringView(content).mid(lineStart);
+        result += QLatin1String("\r\n");
+    }
+    if (result.size() >= 3) result.chop(2);
+    return result;
+}
+
+void WriteTextFile(const QString& text, const QString& path) {
+    QSaveFile file(path);
+    // A folder we may not create files in still lets an existing file be rewritten in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(text.toUtf8());
+    file.write("\r\n", 2);
+    file.commit();
+}
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+int MakeFolderPath(const QString& path) {
+    QString target = path;
+    if (target.endsWith(QLatin1Char('/')) && target.size() > 1) target.chop(1);
+    if (target.isEmpty()) return ENOENT;
+
+    // Each prefix ending at a "/" boundary, shallowest first, then the whole path.
+    qsizetype from = target.startsWith(QLatin1Char('/')) ? 1 : 0;
+    while (true) {
+        const qsizetype slash = target.indexOf(QLatin1Char('/'), from);
+        const QString prefix = slash < 0 ? target : target.left(slash);
+        if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/'))) {
+            const QByteArray native = QFile::encodeName(prefix);
+            struct stat info {};
+            if (::stat(native.constData(), &info) == 0) {
+                if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+            } else if (::mkdir(native.constData(), 0777) != 0) {
+                const int error = errno;
+                // Someone else may have made it between our look and our try.
+                if (!(error == EEXIST && ::stat(native.constData(), &info) == 0 &&
+                      S_ISDIR(info.st_mode)))
+                    return error;
+            }
+        }
+        if (slash < 0) return 0;
+        from = slash + 1;
+    }
+}
+
+}  // namespace quorvex

@@ -1,0 +1,25 @@
+#pragma once
+// Small text files (lists, notes, logs): UTF-8 with CR LF line ends, so that they stay
+// interchangeable with the Windows edition.
+
+#include <QString>
+
+namespace quorvex {
+
+// Empty when no file exists at the path. Otherwise its lines (ended by CR LF, LF or CR) joined
+// with CR LF; a result of at least 3 characters loses its final CR LF.
+QString ReadTextFile(const QString& path);
+
+// Replaces the file's content with the text followed by CR LF. The old content survives a
+// failed or interrupted write. Errors are otherwise ignored.
+void WriteTextFile(const QString& text, const QString& path);
+
+// True when a file (not a folder) exists at the path.
+bool FileExists(const QString& path);
+
+// Creates the folder and every missing folder above it (one trailing "/" is ignored).
+// Returns 0, or the system's error number of the step that failed; folders made before the
+// failure stay. A file in the way fails with ENOTDIR.
+int MakeFolderPath(const QString& path);
+
+}  // namespace quorvex

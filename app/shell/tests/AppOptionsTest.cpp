@@ -1,0 +1,132 @@
+#include "app/shell/AppOptions.h"
+
+#include "app/shell/AppConstants.h"
+#include "app/shell/PathHistory.h"
+#include "app/shell/SettingsRoot.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quorvex {
+namespace {
+
+// A settings root in a temporary machine store; which subkeys exist is up to each test.
+class AppOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv(kRegistryRootVariable, store.path().toLocal8Bit().constData(), 1);
+        rootFolder = store.path() + "/SOFTWARE/" + CompanyKey + "/" + ProductName;
+    }
+    void TearDown() override { ::unsetenv(kRegistryRootVariable); }
+    void makeSubkey(const char* name) { ASSERT_TRUE(QDir().mkpath(rootFolder + "/" + name)); }
+    void set(const char* subkey, const char* name, const QString& value) {
+        ASSERT_TRUE(SettingsKey(subkey).SetRegistryValue(name, value, kRegString));
+    }
+
+    QTemporaryDir store;
+    QTemporaryDir app;
+    QString rootFolder;
+    PathHistory history{app.path() + "/PathHistory"};
+};
+
+TEST_F(AppOptionsTest, RootIsFoundOnlyThroughGeneral) {
+    EXPECT_FALSE(SettingsRootExists());
+    makeSubkey("Events");
+    EXPECT_FALSE(SettingsRootExists());
+    makeSubkey("General");
+    EXPECT_TRUE(SettingsRootExists());
+    EXPECT_EQ(SettingsKeyRoot(), QString("SOFTWARE\\") + CompanyKey + "\\Quorvex");
+    EXPECT_EQ(MissingSettingsRootMessage(),
+              "This program cannot run, please reinstall the software or connect to the sofrware "
+              "aurhor.\n\nThe main reistry key doesn't existed.");
+}
+
+TEST_F(AppOptionsTest, FirstStartWithOnlyAnEmptyGeneralUsesEveryDefault) {
+    makeSubkey("General");
+    AppOptions o;
+    ReadAppOptions(o, app.path(), history);
+
+    EXPECT_EQ(o.ListsFolder, app.path() + "/Main/");
+    EXPECT_TRUE(QDir(app.path() + "/Main").exists());
+    EXPECT_EQ(history.entries(), QStringList{app.path() + "/Main/"});
+    EXPECT_EQ(MainWindowWidthTwips(o), 14205);
+    EXPECT_EQ(MainWindowHeightTwips(o), 7935);
+    EXPECT_EQ(ReadMainScenario(), "A General");
+    EXPECT_EQ(o.EndSoundFile, app.path() + "/sound/notify.wav");
+    EXPECT_FALSE(o.DisplaySplash || o.DisplayPlayer || o.GridLines || o.GridHotTrack ||
+                 o.DisplayTitle || o.CloseAddWindow || o.OpenAddMenu || o.EndPlaySound ||
+                 o.EndOpenFolder || o.EndTurnOff || o.EndNoticeApp);
+    EXPECT_EQ(o.PlayerMode, 0);
+    EXPECT_EQ(o.AppColour, 0);
+    EXPECT_EQ(o.FontColour, 0);
+    EXPECT_TRUE(o.EndNoticeCommand.isEmpty() && o.TagTitle.isEmpty() && o.TagAuthor.isEmpty() &&
+                o.TagComment.isEmpty());
+}
+
+TEST_F(AppOptionsTest, ReadsEveryStoredSetting) {
+    makeSubkey("General");
+    makeSubkey("Events");
+    makeSubkey("IDv Tags");
+    const struct { const char* subkey; const char* name; const char* value; } stored[] = {
+        {"General", "chkDisplayPlayer", "1"},   {"General", "chkDisplayGridHotTrack", "1"},
+        {"General", "chkDisplayTitle", "1"},    {"General", "chkDisplayGridLine", "1"},
+        {"General", "picColor", "16711680"},    {"General", "picTextColor", "255"},
+        {"General", "chkCloseAddWindowAfterAddingFiles", "1"},
+        {"General", "chkDisplaySplash", "1"},   {"General", "chkOpenAddMenu", "1"},
+        {"General", "VideoPlayerMode", "1"},    {"General", "txtToPath", "/lists/"},
+        {"General", "l_Width", "9000"},         {"General", "l_Height", "6000"},
+        {"General", "MainScen", "Audio MP3"},
+        {"Events", "chkOpenDestFolder", "1"},   {"Events", "chkTurnOffComputer", "1"},
+        {"Events", "chkPlaySound", "1"},        {"Events", "txtPlayAtEnd", "/s/ding.wav"},
+        {"Events", "chkNoticeApp", "1"},        {"Events", "txtAppNotice", "notify-send done"},
+        {"IDv Tags", "txtIDvTitle", "T"},       {"IDv Tags", "txtIDvAuthor", "A"},
+        {"IDv Tags", "txtIDvComment", "C "},
+    };
+    for (const auto& s : stored) set(s.subkey, s.name, s.value);
+
+    AppOptions o;
+    ReadAppOptions(o, app.path(), history);
+    EXPECT_TRUE(o.DisplayPlayer && o.GridHotTrack && o.DisplayTitle && o.GridLines &&
+                o.CloseAddWindow && o.DisplaySplash && o.OpenAddMenu);
+    EXPECT_EQ(o.AppColour, 16711680);
+    EXPECT_EQ(o.FontColour, 255);
+    EXPECT_EQ(o.PlayerMode, 1);
+    EXPECT_EQ(o.ListsFolder, "/lists/");
+    EXPECT_TRUE(history.entries().isEmpty());
+    EXPECT_EQ(MainWindowWidthTwips(o), 9000);
+    EXPECT_EQ(MainWindowHeightTwips(o), 6000);
+    EXPECT_EQ(ReadMainScenario(), "Audio MP3");
+    EXPECT_TRUE(o.EndOpenFolder && o.EndTurnOff && o.EndPlaySound && o.EndNoticeApp);
+    EXPECT_EQ(o.EndSoundFile, "/s/ding.wav");
+    EXPECT_EQ(o.EndNoticeCommand, "notify-send done");
+    EXPECT_EQ(o.TagTitle, "T");
+    EXPECT_EQ(o.TagAuthor, "A");
+    EXPECT_EQ(o.TagComment, "C ");
+}
+
+TEST_F(AppOptionsTest, ValuesThatAreNotNumbersFallBack) {
+    makeSubkey("General");
+    set("General", "chkDisplaySplash", "yes");
+    set("General", "picColor", "red");
+    set("General", "picTextColor", "");
+    set("General", "VideoPlayerMode", "01");
+    set("General", "l_Width", "wide");
+
+    AppOptions o;
+    o.AppColour = 12345;   // the colour already shown
+    o.FontColour = 777;
+    o.DisplaySplash = true;
+    ReadAppOptions(o, app.path(), history);
+    EXPECT_FALSE(o.DisplaySplash);
+    EXPECT_EQ(o.AppColour, 12345);
+    EXPECT_EQ(o.FontColour, 777);  // an empty text is no number either
+    EXPECT_EQ(o.PlayerMode, 0);    // only exactly "1" picks the other player
+    EXPECT_EQ(MainWindowWidthTwips(o), 14205);
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,77 @@
+#include "app/shell/FolderActions.h"
+
+#include "app/shell/PathHistory.h"
+#include "platform/dialogs/testing/ScriptedDialogs.h"
+#include "platform/system/testing/FakeSystemActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+class OpenFolderTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    FakeSystemActions system;
+    PathHistory history{dir.path() + "/PathHistory"};
+};
+
+TEST_F(OpenFolderTest, ExistingFolderOpensWithTrailingSlash) {
+    PathComboModel combo;
+    combo.text = dir.path();
+    OpenFolder(dir.path(), dialogs, system, &combo, &history);
+    EXPECT_EQ(system.opened, QStringList{dir.path() + "/"});
+    EXPECT_EQ(combo.text, dir.path() + "/");
+    EXPECT_TRUE(dialogs.entries().isEmpty());
+    EXPECT_TRUE(history.entries().isEmpty());
+}
+
+TEST_F(OpenFolderTest, MissingFolderAnsweredNoNeitherCreatesNorOpens) {
+    const QString folder = dir.path() + "/new/sub";
+    dialogs.answerMessage(DialogAnswer::No);
+    OpenFolder(folder, dialogs, system);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "The folder " + folder + "/ does not exist." + QString(44, ' ') +
+                  "\n\nWould you like to create it?");
+    EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Information);
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_TRUE(system.opened.isEmpty());
+}
+
+TEST_F(OpenFolderTest, MissingFolderAnsweredYesIsCreatedRememberedAndOpened) {
+    history.add("/older/");
+    const QString folder = dir.path() + "/new/sub/";
+    PathComboModel combo;
+    combo.text = folder;
+    dialogs.answerMessage(DialogAnswer::Yes);
+    OpenFolder(folder, dialogs, system, &combo, &history);
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(history.entries(), (QStringList{folder, "/older/"}));
+    EXPECT_EQ(combo.list, (QStringList{folder, "/older/"}));
+    EXPECT_EQ(combo.text, folder);
+    EXPECT_EQ(system.opened, QStringList{folder});
+    EXPECT_TRUE(dialogs.unexpected().isEmpty());
+}
+
+TEST_F(OpenFolderTest, FolderThatCannotBeCreatedIsReportedAndNotOpened) {
+    QFile file(dir.path() + "/blocker");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = dir.path() + "/blocker/sub/";
+    dialogs.answerMessage(DialogAnswer::Yes);
+    OpenFolder(folder, dialogs, system, nullptr, &history);
+    EXPECT_EQ(dialogs.messageTexts().last(), "The path: " + folder + " cannot be created.");
+    EXPECT_EQ(dialogs.messages().last().buttons, MessageButtons::Ok);
+    EXPECT_TRUE(system.opened.isEmpty());
+    EXPECT_TRUE(history.entries().isEmpty());
+}
+
+}  // namespace
+}  // namespace quorvex

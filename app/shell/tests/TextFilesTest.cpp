@@ -1,0 +1,95 @@
+#include "app/shell/TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace quorvex {
+namespace {
+
+class TextFilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+    void writeRaw(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readRaw(const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(TextFilesTest, ReadJoinsLinesWithCrLfAndDropsTheLastOne) {
+    const struct { const char* bytes; const char* text; } cases[] = {
+        {"", ""},
+        {"a", "a"},                      // "a\r\n" is 3 characters: trimmed
+        {"ab\r\n", "ab"},
+        {"one\r\ntwo\r\n", "one\r\ntwo"},
+        {"one\ntwo", "one\r\ntwo"},      // LF-only files read like CR LF ones
+        {"one\rtwo\r", "one\r\ntwo"},
+        {"a\r\n\r\n", "a\r\n"},          // an empty last line survives as one CR LF
+        {"\r\n", "\r\n"},                // shorter than 3: kept whole
+        {"h\xc3\xa9llo", "h\xc3\xa9llo"},
+    };
+    for (const auto& c : cases) {
+        writeRaw("f.txt", c.bytes);
+        EXPECT_EQ(ReadTextFile(path("f.txt")), QString::fromUtf8(c.text)) << c.bytes;
+    }
+    EXPECT_EQ(ReadTextFile(path("missing.txt")), "");
+    EXPECT_EQ(ReadTextFile(dir.path()), "");
+}
+
+TEST_F(TextFilesTest, WriteReplacesContentAndEndsWithCrLf) {
+    writeRaw("f.txt", "old content that is longer");
+    WriteTextFile("one\r\ntwo", path("f.txt"));
+    EXPECT_EQ(readRaw("f.txt"), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(ReadTextFile(path("f.txt")), "one\r\ntwo");
+
+    WriteTextFile(QString::fromUtf8("\xc3\xa9"), path("g.txt"));
+    EXPECT_EQ(readRaw("g.txt"), QByteArray("\xc3\xa9\r\n"));
+
+    WriteTextFile("x", path("no/such/folder/f.txt"));  // ignored, no crash
+    EXPECT_FALSE(FileExists(path("no/such/folder/f.txt")));
+}
+
+TEST_F(TextFilesTest, FileExistsOnlyForFiles) {
+    writeRaw("f.txt", "x");
+    EXPECT_TRUE(FileExists(path("f.txt")));
+    EXPECT_FALSE(FileExists(path("g.txt")));
+    EXPECT_FALSE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(TextFilesTest, MakeFolderPathCreatesEveryMissingLevel) {
+    EXPECT_EQ(MakeFolderPath(path("a/b/c/")), 0);
+    EXPECT_TRUE(QDir(path("a/b/c")).exists());
+    EXPECT_EQ(MakeFolderPath(path("a/b/c")), 0);  // already there
+    EXPECT_EQ(MakeFolderPath(path("a//d")), 0);
+    EXPECT_TRUE(QDir(path("a/d")).exists());
+}
+
+TEST_F(TextFilesTest, MakeFolderPathReportsTheFailingStep) {
+    writeRaw("file", "x");
+    EXPECT_EQ(MakeFolderPath(path("file")), ENOTDIR);
+    EXPECT_EQ(MakeFolderPath(path("file/sub")), ENOTDIR);
+    EXPECT_EQ(MakeFolderPath(""), ENOENT);
+
+    ASSERT_EQ(MakeFolderPath(path("locked")), 0);
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const int error = MakeFolderPath(path("locked/x/y"));
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (geteuid() != 0) {  // root writes anywhere
+        EXPECT_EQ(error, EACCES);
+    }
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,24 @@
+# Widgets of the shell and the quorvex program (built with QUORVEX_UI only).
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+add_library(quorvex_shell_ui STATIC
+  ui/ComboPathAdapter.cpp
+  ui/NumbersOnlyFilter.cpp
+  ui/SplashWindow.cpp
+  ui/Startup.cpp
+  ui/WindowHelpers.cpp)
+target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
+
+add_executable(quorvex main.cpp)
+target_link_libraries(quorvex PRIVATE quorvex_shell_ui quorvex_system)
+set_target_properties(quorvex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVEX_APP_BUILD_DIR})
+# Installed, the program sits in the application folder and finds libtavrin in its lib folder.
+set_target_properties(quorvex PROPERTIES INSTALL_RPATH "$ORIGIN/${CMAKE_INSTALL_LIBDIR}")
+install(TARGETS quorvex RUNTIME DESTINATION .)
+
+
+quorvex_add_gtest(quorvex_shell_ui_tests
+  SOURCES
+    ui/tests/ShellWidgetsTest.cpp
+    ui/tests/StartupTest.cpp
+  LIBS quorvex_shell_ui quorvex_dialogs_testing Qt6::Test)

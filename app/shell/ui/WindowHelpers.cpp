@@ -1,0 +1,46 @@
+#include "app/shell/ui/WindowHelpers.h"
+
+#include "app/shell/AppConstants.h"
+#include "platform/dialogs/QtUserDialogs.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+namespace quorvex {
+
+void SetTopMost(QWidget* window, bool topMost) {
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible) window->show();  // changing flags hides a shown window
+}
+
+void SetLayeredOpacity(QWidget* window, int alpha) {
+    // Platforms without a compositor (offscreen, minimal) cannot fade; they only complain.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+}
+
+void ApplyBackColour(QWidget* widget) {
+    const QString colour = QString::fromLatin1(AppBackColour);
+    if (colour.isEmpty()) return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ColourFromStored(colour.toLongLong()));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetComboDropDownRows(QComboBox* combo, int rows) { combo->setMaxVisibleItems(qMax(1, rows)); }
+
+void FillHorizontalGradient(QPainter& painter, const QRect& rect, const QColor& left, const QColor& right) {
+    QLinearGradient gradient(rect.topLeft(), rect.topRight());
+    gradient.setColorAt(0, left);
+    gradient.setColorAt(1, right);
+    painter.fillRect(rect, gradient);
+}
+
+}  // namespace quorvex

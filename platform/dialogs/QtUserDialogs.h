@@ -1,0 +1,37 @@
+#pragma once
+// The user dialogs on Qt's standard dialogs, owned by and centred on a parent window.
+
+#include "platform/dialogs/UserDialogs.h"
+
+#include <QPointer>
+
+class QColor;
+class QWidget;
+
+namespace quorvex {
+
+class QtUserDialogs : public IUserDialogs {
+public:
+    // defaultTitle: the caption of message boxes that do not name one ("Quorvex 1.0").
+    QtUserDialogs(QWidget* parent, QString defaultTitle);
+
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    DialogAnswer message(const MessageRequest& request) override;
+    using IUserDialogs::message;
+    OpenFileResult openFiles(const OpenFileRequest& request) override;
+    QString saveFile(const SaveFileRequest& request) override;
+    QString browseFolder(const QString& title, const QString& startFolder) override;
+    qint64 chooseColour() override;
+    void tip(const QString& text, void* anchor) override;
+
+private:
+    QPointer<QWidget> parent_;
+    QString defaultTitle_;
+};
+
+// Stored colours are 0x00BBGGRR.
+qint64 StoredColour(const QColor& colour);
+QColor ColourFromStored(qint64 stored);
+
+}  // namespace quorvex

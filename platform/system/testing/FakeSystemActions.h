@@ -1,0 +1,34 @@
+#pragma once
+// The machine, as a test sees it: every action is recorded, nothing happens.
+
+#include "platform/system/SystemActions.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace quorvex {
+
+class FakeSystemActions : public ISystemActions {
+public:
+    struct CommandLine {
+        QString commandLine;
+        QString workingFolder;
+    };
+
+    QStringList opened;                  // shellOpen paths, in order
+    QList<CommandLine> commandLines;     // runCommandLine calls, in order
+    QStringList sounds;                  // playSound paths, in order
+    int stopSoundCalls = 0;
+    int powerOffCalls = 0;
+
+    bool commandLineStarts = true;       // what runCommandLine answers
+    PowerOffResult powerOffAnswer{true, 0, {}};
+
+    void shellOpen(const QString& pathOrUrl) override { opened << pathOrUrl; }
+    bool runCommandLine(const QString& commandLine, const QString& workingFolder) override;
+    void playSound(const QString& path) override { sounds << path; }
+    void stopSound() override { ++stopSoundCalls; }
+    PowerOffResult powerOff() override;
+};
+
+}  // namespace quorvex
