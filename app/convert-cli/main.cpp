@@ -1,20 +1,22 @@
 // quorvex-convert: the converter for people who convert from scripts.
 //
 //   quorvex-convert --info FILE
-//   quorvex-convert --scenario NAME [--dest DIR] FILE...
+//   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-#include <cstdio>
 
 #include "app/convert-cli/ConvertInfo.h"
+#include "app/convert-cli/ScenarioConversion.h"
+#include "app/shell/AppFolder.h"
 
 namespace {
 
-void Usage(QTextStream& err) {
+int Usage(QTextStream& err) {
     err << "usage: quorvex-convert --info FILE\n"
-           "       quorvex-convert --scenario NAME [--dest DIR] FILE...\n";
+           "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n";
+    return 2;
 }
 
 }  // namespace
@@ -27,10 +29,22 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
         return quorvex::PrintMediaInfo(args[1], out, err);
     }
-    if (!args.isEmpty() && args[0] == QLatin1String("--scenario")) {
-        err << "quorvex-convert: conversion by scenario is not available in this build\n";
-        return 2;
+    if (args.isEmpty() || args[0] != QLatin1String("--scenario")) return Usage(err);
+
+    quorvex::ScenarioJob job;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--dest") && i + 1 < args.size()) {
+            job.destination = args[++i];
+        } else if (a == QLatin1String("--overwrite")) {
+            job.overwrite = true;
+        } else if (job.scenario.isNull() && i == 1) {
+            job.scenario = a;
+        } else {
+            job.files << a;
+        }
     }
-    Usage(err);
-    return 2;
+    if (job.scenario.isEmpty() || job.files.isEmpty()) return Usage(err);
+    job.appFolder = quorvex::AppFolder();
+    return quorvex::ConvertWithScenario(job, out, err);
 }

@@ -1,0 +1,97 @@
+#include "app/convert-cli/ScenarioConversion.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include "app/convert-cli/ApplyScenario.h"
+#include "app/convert-cli/ConsoleDialogs.h"
+#include "app/scenarios/OutputNames.h"
+#include "app/scenarios/ScenarioStore.h"
+#include "platform/converter/ConverterControl.h"
+
+namespace quorvex {
+namespace {
+
+// Converts one file; true when an output was written without an error.
+bool ConvertOne(ConverterControl& control, const QString& source, const QString& output,
+                QTextStream& out, QTextStream& err) {
+    const QString name = QFileInfo(source).fileName();
+    if (control.OpenMedia(source) != 0) {
+        err << name << ": Error opening the source file.\n";
+        return false;
+    }
+    control.SetInputFileName(source);
+    control.SetOutputFileName(output);
+    QString failure;
+    int lastPercent = -1;
+    QEventLoop loop;
+    auto progress = QObject::connect(&control, &ConverterControl::ConvertProgress,
+                                     [&](int percent, double, double fps) {
+                                         if (percent == lastPercent) return;
+                                         lastPercent = percent;
+                                         out << "\r" << name << ": " << percent << " % ("
+                                             << QString::number(fps, 'f', 1) << " fps)";
+                                         out.flush();
+                                     });
+    auto error = QObject::connect(&control, &ConverterControl::ConvertError,
+                                  [&](int code, const QString& text) {
+                                      if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
+                                  });
+    auto done = QObject::connect(&control, &ConverterControl::ConvertDone, &loop, &QEventLoop::quit);
+    control.PrepareConversion();
+    control.StartConversion();
+    loop.exec();
+    QObject::disconnect(progress);
+    QObject::disconnect(error);
+    QObject::disconnect(done);
+    if (lastPercent >= 0) out << "\n";
+    const bool ok = failure.isEmpty() && !control.OutputFileName().isEmpty();
+    if (ok) {
+        out << name << " -> " << output << "\n";
+    } else {
+        err << name << ": " << (failure.isEmpty() ? QStringLiteral("no output was produced") : failure) << "\n";
+    }
+    out.flush();
+    err.flush();
+    return ok;
+}
+
+}  // namespace
+
+int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& err) {
+    ConsoleDialogs dialogs(err);
+    ScenarioStore store(job.appFolder, dialogs);
+    if (!store.ScenarioExists(job.scenario)) {
+        err << "quorvex-convert: no scenario named \"" << job.scenario << "\" in " << store.folder() << "\n";
+        return 2;
+    }
+    WorkingScenario working;
+    store.LoadScenario(job.scenario, working);
+
+    QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
+    if (!QDir().mkpath(destination)) {
+        err << "quorvex-convert: The path: " << destination << " cannot be created.\n";
+        return 2;
+    }
+    if (!destination.endsWith('/')) destination += '/';
+
+    ConverterControl control;
+    int failed = 0;
+    for (int i = 0; i < job.files.size(); ++i) {
+        const QString source = QFileInfo(job.files[i]).absoluteFilePath();
+        const QString output = destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1);
+        if (QFileInfo::exists(output) && !job.overwrite) {
+            err << QFileInfo(source).fileName() << ": " << output
+                << " already exists (use --overwrite to replace it)\n";
+            ++failed;
+            continue;
+        }
+        ApplyScenario(working, control);
+        if (!ConvertOne(control, source, output, out, err)) ++failed;
+    }
+    control.ShutdownControl();
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Times the same conversions through quorvex-convert (stored scenarios) and through Debian's
+# ffmpeg program with the same codec settings, and prints the wall-time ratio of each case.
+# Goal: a ratio of at most 1.05.
+#
+#   platform/converter/bench/compare_with_ffmpeg.sh [BUILD_DIR] [RUNS]
+#
+# The sources are made here from lavfi test sources and removed afterwards.
+set -euo pipefail
+build=${1:-build/default}
+runs=${2:-3}
+convert=$(realpath "$build/app/convert-cli/quorvex-convert")
+work=$(mktemp -d /tmp/quorvex-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/app/Scens" "$work/ours" "$work/theirs"
+export QUORVEX_APP_FOLDER="$work/app"
+
+echo "making sources in $work ..."
+ff() { ffmpeg -nostdin -v error -y "$@"; }
+ff -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=10 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=10 \
+   -ac 2 -c:v libx264 -preset veryfast -crf 20 -c:a aac -b:a 128k -shortest "$work/src1080.mp4"
+ff -f lavfi -i testsrc2=size=1280x720:rate=25:duration=20 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 \
+   -ac 2 -c:v libx264 -preset veryfast -crf 20 -c:a aac -b:a 128k -shortest "$work/src720.mp4"
+ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=600" \
+   -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/src-audio.wav"
+
+# scenario NAME FORMAT VIDEO_CODEC AUDIO_CODEC VIDEO_BITRATE AUDIO_BITRATE
+scenario() {
+  local f="$work/app/Scens/$1.xml"
+  {
+    printf '<?xml version="1.0" encoding="UTF-8" ?>\r\n<XML_DIZ_INFO>\r\n\t<MASTER_PAD_VERSION_INFO>\r\n'
+    printf '\t\t<%s>%s</%s>\r\n' \
+      Prefix "[file_name].[convert_extension]" Prefix  ConvertTo "$2" ConvertTo  VideoCodec "$3" VideoCodec \
+      VideoResolution "As Default" VideoResolution  ManualRes 0 ManualRes  ManualResX -1 ManualResX \
+      ManualResY -1 ManualResY  VideoRate "As Default" VideoRate  VideoAspect "As Default" VideoAspect \
+      VideoFPS "As Default" VideoFPS  VideoBitrate "$5" VideoBitrate  VideoMinRate -1 VideoMinRate \
+      VideoMaxRate -1 VideoMaxRate  VideoBufferSize -1 VideoBufferSize  VideoQMin -1 VideoQMin \
+      VideoQMax -1 VideoQMax  VideoFPSx -1 VideoFPSx  AudioCodec "$4" AudioCodec \
+      AudioRate "As Default" AudioRate  AudioBitrate "$6" AudioBitrate  AudioSample "As Default" AudioSample \
+      txtAudioSample -1 txtAudioSample  AudioChannels "As Default" AudioChannels  AudioProfile "As Default" AudioProfile
+    printf '\t</MASTER_PAD_VERSION_INFO>\r\n</XML_DIZ_INFO>\r\n'
+  } > "$f"
+}
+scenario "Bench AVI" "AVI - Audio-Video Interleave" "MPEG-4 Simple Profile" "MP3 (LAME)" 5000 128
+scenario "Bench MP4" "MP4 - MPEG4 Container" "As Default" "MP4-AAC" -1 128
+scenario "Bench MP3" "MP3 - MPEG-1 Audio Layer 3" "Empty" "MP3 (LAME)" -1 128
+
+# best wall time of $runs runs of a command, in seconds
+best_of() {
+  local best=
+  for _ in $(seq "$runs"); do
+    local t0 t1 t
+    t0=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    t1=$(date +%s.%N)
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+compare() {  # LABEL SCENARIO SOURCE EXT FFMPEG_ARGS...
+  local label=$1 scen=$2 src=$3 ext=$4; shift 4
+  local ours theirs
+  ours=$(best_of "$convert" --scenario "$scen" --dest "$work/ours" --overwrite "$src")
+  theirs=$(best_of ffmpeg -nostdin -v error -y -i "$src" "$@" "$work/theirs/out.$ext")
+  printf '%-44s quorvex-convert %7.2f s   ffmpeg %7.2f s   ratio %.3f\n' "$label" "$ours" "$theirs" \
+    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print a / b }')"
+}
+
+compare "(a) 1080p H.264 -> MPEG-4 Part 2 AVI" "Bench AVI" "$work/src1080.mp4" avi \
+  -c:v mpeg4 -b:v 5000k -c:a libmp3lame -b:a 128k
+compare "(b) 720p -> MP4 H.264/AAC" "Bench MP4" "$work/src720.mp4" mp4 \
+  -c:v libx264 -c:a aac -b:a 128k
+compare "(c) 10 min stereo audio -> MP3" "Bench MP3" "$work/src-audio.wav" mp3 \
+  -vn -c:a libmp3lame -b:a 128k
