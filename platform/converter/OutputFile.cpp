@@ -40,12 +40,20 @@ int OutputFile::WriteHeader() {
 }
 
 int OutputFile::Write(AVPacket* packet, AVRational from) {
+    std::lock_guard lock(mutex_);
     const unsigned index = static_cast<unsigned>(packet->stream_index);
     const AVRational to = context_->streams[index]->time_base;
+    // Each packet costs a chunk header, and index-at-end formats (MP4, AVI, ASF) write a few
+    // more bytes per packet in their trailer.
+    const int64_t expected = headerSize_ + payload_ + packet->size + 4096 + (packets_ + 1) * 40;
+    if (limit_ > 0 && (full_ || expected > limit_)) {
+        full_ = true;
+        av_packet_unref(packet);
+        return 0;
+    }
     av_packet_rescale_ts(packet, from, to);
     ++packets_;
     payload_ += packet->size;
-    biggestPacket_ = std::max<int64_t>(biggestPacket_, packet->size);
     const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     const double time = ts != AV_NOPTS_VALUE ? static_cast<double>(ts) * av_q2d(to) : streamTime_[index];
     streamTime_[index] = std::max(streamTime_[index], time);
@@ -74,10 +82,9 @@ int OutputFile::Release(double upTo) {
     return err;
 }
 
-int64_t OutputFile::ExpectedSize() const {
-    // Each packet costs a chunk header, and index-at-end formats (MP4, AVI, ASF) write a few
-    // more bytes per packet in their trailer.
-    return headerSize_ + payload_ + biggestPacket_ + 4096 + packets_ * 40;
+bool OutputFile::Full() const {
+    std::lock_guard lock(mutex_);
+    return full_;
 }
 
 int OutputFile::Finish(bool dropHeldPackets) {

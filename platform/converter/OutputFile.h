@@ -8,6 +8,7 @@
 // streams then end together, although encoders hold different amounts of delay.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,13 @@ public:
     int Open();
     // Writes the header once the streams are added. Returns 0 or an FFmpeg error.
     int WriteHeader();
-    // Takes one packet whose times are in `from`. Returns 0 or an FFmpeg error.
+    // Takes one packet whose times are in `from`; safe from several encoder threads at once.
+    // Returns 0 or an FFmpeg error.
     int Write(AVPacket* packet, AVRational from);
-    // What the file will measure if the next packet is as big as the biggest so far.
-    int64_t ExpectedSize() const;
+    // Packets that would take the file past `bytes` (trailer included) are dropped from then on.
+    void SetSizeLimit(int64_t bytes) { limit_ = bytes; }
+    // True once a packet was dropped for the size limit.
+    bool Full() const;
     // Writes the held packets (or drops them, for a job ended early), the trailer, and renames
     // the file to its destination. Returns 0 or an FFmpeg error.
     int Finish(bool dropHeldPackets);
@@ -56,9 +60,11 @@ private:
     int64_t packets_ = 0;
     int64_t payload_ = 0;
     int64_t headerSize_ = 0;
-    int64_t biggestPacket_ = 0;
+    int64_t limit_ = 0;
+    bool full_ = false;
     std::vector<Held> held_;
     std::vector<double> streamTime_;
+    mutable std::mutex mutex_;  // Write and Full run on different threads
 };
 
 }  // namespace quorvex

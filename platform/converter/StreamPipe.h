@@ -3,6 +3,7 @@
 // decoded, filtered and encoded again. Both cut the source to the job's range and shift its
 // times so that the output starts at zero.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,10 +31,12 @@ public:
     virtual bool Take(AVPacket* packet) = 0;
     // Drains what the decoder, filters and encoder still hold.
     virtual bool Flush() = 0;
+    // Ends at once for a stop or a full size budget: what is still held is dropped.
+    virtual void Abandon() {}
 
     bool ReachedEnd() const { return reachedEnd_; }
-    double DoneSeconds() const { return doneSeconds_; }
-    int64_t Frames() const { return frames_; }
+    double DoneSeconds() const { return doneSeconds_.load(std::memory_order_relaxed); }
+    virtual int64_t Frames() const { return frames_; }
     ConverterError Failure() const { return failure_; }
     const std::string& FailureText() const { return failureText_; }
 
@@ -42,7 +45,9 @@ protected:
     double OutputSeconds(int64_t ts) const;
     int64_t Offset() const { return offset_; }
     bool Fail(ConverterError code, std::string text);
+    // Writes one packet; may run on an encoder's thread.
     bool WritePacket(AVPacket* packet, AVRational timeBase);
+    void NoteDone(double seconds);
 
     AVStream* source_;
     AVStream* target_;
@@ -50,7 +55,7 @@ protected:
     TimeWindow window_;
     int64_t offset_;  // window start in source stream units
     bool reachedEnd_ = false;
-    double doneSeconds_ = 0;
+    std::atomic<double> doneSeconds_{0};
     int64_t frames_ = 0;
     ConverterError failure_ = ConverterError::None;
     std::string failureText_;

@@ -262,7 +262,7 @@ private:
 
     bool Convert() {
         ff::PacketPtr packet = ff::MakePacket();
-        const int64_t limit = s_.sizeLimitMB > 0 ? int64_t{s_.sizeLimitMB} * 1024 * 1024 : 0;
+        if (s_.sizeLimitMB > 0) output_.SetSizeLimit(int64_t{s_.sizeLimitMB} * 1024 * 1024);
         const auto begun = Clock::now();
         auto lastReport = begun;
         bool limitReached = false;
@@ -276,7 +276,7 @@ private:
             const bool ok = !pipe || pipe->Take(packet.get());
             av_packet_unref(packet.get());
             if (!ok) return Fail(pipe->Failure(), pipe->FailureText());
-            if (limit > 0 && output_.ExpectedSize() >= limit) {
+            if (output_.Full()) {
                 limitReached = true;
                 break;
             }
@@ -289,12 +289,15 @@ private:
         }
         // A stop or a full size budget ends without draining the encoders: what they still
         // hold would only push the file past its limit or delay the stop.
-        if (!stopped_ && !limitReached) {
-            for (auto& pipe : pipes_) {
-                if (!pipe->Flush()) return Fail(pipe->Failure(), pipe->FailureText());
+        for (auto& pipe : pipes_) {
+            if (stopped_ || limitReached) {
+                pipe->Abandon();
+            } else if (!pipe->Flush()) {
+                return Fail(pipe->Failure(), pipe->FailureText());
             }
         }
-        const int err = output_.Finish(stopped_ || limitReached);
+        // Packets one stream wrote ahead of the others are dropped when the job ended early.
+        const int err = output_.Finish(stopped_ || limitReached || output_.Full());
         if (err < 0) return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(err));
         if (!stopped_) Report(begun, Clock::now(), true);
         return true;

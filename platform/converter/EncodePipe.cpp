@@ -1,0 +1,219 @@
+// The decode, filter and encode path of one stream. Decoding and filtering run on the job's
+// thread; the encoder runs on its own (EncoderWorker) and writes its packets from there.
+
+#include <cstdio>
+
+#include "platform/converter/EncoderWorker.h"
+#include "platform/converter/FfmpegLog.h"
+#include "platform/converter/StreamPipe.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace quorvex {
+namespace {
+
+class EncodePipe final : public StreamPipe {
+public:
+    EncodePipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
+               ff::CodecPtr decoder, ff::CodecPtr encoder)
+        : StreamPipe(source, target, file, window),
+          decoder_(std::move(decoder)),
+          encoder_(std::move(encoder)),
+          frame_(ff::MakeFrame()),
+          filtered_(ff::MakeFrame()) {}
+
+    ~EncodePipe() override {
+        worker_.reset();  // before the encoder it uses
+        av_channel_layout_uninit(&sourceLayout_);
+    }
+
+    bool BuildFilter(const std::string& chain, std::string& why);
+
+    void StartWorker() {
+        worker_ = std::make_unique<EncoderWorker>(encoder_.get(), [this](AVPacket* packet) {
+            if (packet->pts != AV_NOPTS_VALUE) {
+                NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
+            }
+            return WritePacket(packet, encoder_->time_base);
+        });
+    }
+
+    bool Take(AVPacket* packet) override {
+        if (worker_->Failed()) return WorkerFailed();
+        if (reachedEnd_) return true;
+        // A damaged packet is skipped, as players do; the decoder resynchronises.
+        avcodec_send_packet(decoder_.get(), packet);
+        return ReceiveFrames();
+    }
+
+    bool Flush() override {
+        avcodec_send_packet(decoder_.get(), nullptr);
+        if (!ReceiveFrames()) return false;
+        if (av_buffersrc_add_frame(sourceFilter_, nullptr) >= 0 && !Drain()) return false;
+        return worker_->Finish() || WorkerFailed();
+    }
+
+    void Abandon() override { worker_->Abandon(); }
+
+    int64_t Frames() const override { return worker_ ? worker_->FramesEncoded() : 0; }
+
+private:
+    bool WorkerFailed() {
+        if (!worker_->EncoderError().empty()) {
+            const std::string kind = decoder_->codec_type == AVMEDIA_TYPE_AUDIO ? "sound" : "video";
+            return Fail(ConverterError::EncodeFailed, "The " + kind + " encoder " +
+                                                          encoder_->codec->name + " stopped: " +
+                                                          worker_->EncoderError());
+        }
+        return false;  // the packet writer has set the failure
+    }
+
+    bool ReceiveFrames() {
+        while (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+            const bool ok = Filter(frame_.get());
+            av_frame_unref(frame_.get());
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    bool Filter(AVFrame* frame) {
+        if (reachedEnd_) return true;
+        int64_t ts = frame->best_effort_timestamp;
+        if (ts == AV_NOPTS_VALUE) ts = nextTs_;
+        const bool audio = decoder_->codec_type == AVMEDIA_TYPE_AUDIO;
+        int64_t duration = 0;
+        if (audio && frame->sample_rate > 0) {
+            duration = av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
+                                    source_->time_base);
+        }
+        nextTs_ = ts + duration;
+        const double seconds = OutputSeconds(ts);
+        if (window_.lengthSeconds > 0 && seconds >= window_.lengthSeconds) {
+            reachedEnd_ = true;
+            return true;
+        }
+        // Before the range start: a sound frame still counts when it reaches past the start.
+        if (audio ? OutputSeconds(ts + duration) <= 0 : seconds < -1e-6) return true;
+        frame->pts = ts - Offset();
+        if (audio && frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
+            frame->ch_layout.nb_channels == sourceLayout_.nb_channels) {
+            av_channel_layout_copy(&frame->ch_layout, &sourceLayout_);
+        }
+        if (av_buffersrc_add_frame_flags(sourceFilter_, frame, AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
+            return Fail(ConverterError::FilterFailed,
+                        "The source's frames changed in a way the filters cannot follow: " +
+                            ff::LastLogError());
+        }
+        return Drain();
+    }
+
+    bool Drain() {
+        for (;;) {
+            const int err = av_buffersink_get_frame(sinkFilter_, filtered_.get());
+            if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
+            if (err < 0) {
+                return Fail(ConverterError::FilterFailed, "Filtering failed: " + ff::ErrorText(err));
+            }
+            filtered_->pict_type = AV_PICTURE_TYPE_NONE;
+            if (filtered_->pts != AV_NOPTS_VALUE) {
+                filtered_->pts = av_rescale_q(filtered_->pts, sinkTimeBase_, encoder_->time_base);
+            }
+            const bool queued = worker_->Submit(filtered_.get());
+            av_frame_unref(filtered_.get());
+            if (!queued) return WorkerFailed();
+        }
+    }
+
+    ff::CodecPtr decoder_;
+    ff::CodecPtr encoder_;
+    ff::GraphPtr graph_;
+    AVFilterContext* sourceFilter_ = nullptr;
+    AVFilterContext* sinkFilter_ = nullptr;
+    AVRational sinkTimeBase_{1, 1};
+    AVChannelLayout sourceLayout_{};
+    ff::FramePtr frame_;
+    ff::FramePtr filtered_;
+    int64_t nextTs_ = 0;
+    std::unique_ptr<EncoderWorker> worker_;
+};
+
+bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
+    graph_.reset(avfilter_graph_alloc());
+    if (!graph_) {
+        why = "out of memory";
+        return false;
+    }
+    const AVCodecContext* d = decoder_.get();
+    const AVRational tb = source_->time_base;
+    char args[512];
+    const bool audio = d->codec_type == AVMEDIA_TYPE_AUDIO;
+    if (audio) {
+        if (d->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || d->ch_layout.nb_channels <= 0) {
+            av_channel_layout_default(&sourceLayout_, d->ch_layout.nb_channels > 0 ? d->ch_layout.nb_channels : 2);
+        } else {
+            av_channel_layout_copy(&sourceLayout_, &d->ch_layout);
+        }
+        char layout[128] = {};
+        av_channel_layout_describe(&sourceLayout_, layout, sizeof layout);
+        std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s",
+                 tb.num, tb.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layout);
+    } else {
+        AVRational sar = d->sample_aspect_ratio;
+        if (sar.num <= 0 || sar.den <= 0) sar = AVRational{1, 1};
+        std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
+                 d->width, d->height, static_cast<int>(d->pix_fmt), tb.num, tb.den, sar.num, sar.den);
+    }
+    int err = avfilter_graph_create_filter(&sourceFilter_,
+                                           avfilter_get_by_name(audio ? "abuffer" : "buffer"),
+                                           "in", args, nullptr, graph_.get());
+    if (err >= 0) {
+        err = avfilter_graph_create_filter(&sinkFilter_,
+                                           avfilter_get_by_name(audio ? "abuffersink" : "buffersink"),
+                                           "out", nullptr, nullptr, graph_.get());
+    }
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    if (err >= 0 && outputs && inputs) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = sourceFilter_;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sinkFilter_;
+        err = avfilter_graph_parse_ptr(graph_.get(), chain.c_str(), &inputs, &outputs, nullptr);
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    if (err >= 0) err = avfilter_graph_config(graph_.get(), nullptr);
+    if (err < 0) {
+        why = ff::LastLogError();
+        if (why.empty()) why = ff::ErrorText(err);
+        return false;
+    }
+    const AVCodecContext* e = encoder_.get();
+    if (audio && e->frame_size > 0 &&
+        !(e->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+        av_buffersink_set_frame_size(sinkFilter_, static_cast<unsigned>(e->frame_size));
+    }
+    sinkTimeBase_ = av_buffersink_get_time_base(sinkFilter_);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, OutputFile& file,
+                                           TimeWindow window, ff::CodecPtr decoder,
+                                           ff::CodecPtr encoder, const std::string& filter,
+                                           std::string& why) {
+    auto pipe = std::make_unique<EncodePipe>(source, target, file, window, std::move(decoder),
+                                             std::move(encoder));
+    if (!pipe->BuildFilter(filter, why)) return nullptr;
+    pipe->StartWorker();
+    return pipe;
+}
+
+}  // namespace quorvex
