@@ -40,7 +40,7 @@ public:
                 NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
             }
             return WritePacket(packet, encoder_->time_base);
-        });
+        }, decoder_->codec_type == AVMEDIA_TYPE_VIDEO);
     }
 
     bool Take(AVPacket* packet) override {

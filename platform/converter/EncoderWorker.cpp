@@ -10,14 +10,15 @@ constexpr size_t kQueueDepth = 8;
 
 }  // namespace
 
-EncoderWorker::EncoderWorker(AVCodecContext* encoder, PacketSink sink)
-    : encoder_(encoder), sink_(std::move(sink)), packet_(ff::MakePacket()) {
-    thread_ = std::thread([this] { Loop(); });
+EncoderWorker::EncoderWorker(AVCodecContext* encoder, PacketSink sink, bool threaded)
+    : encoder_(encoder), sink_(std::move(sink)), packet_(ff::MakePacket()), threaded_(threaded) {
+    if (threaded_) thread_ = std::thread([this] { Loop(); });
 }
 
 EncoderWorker::~EncoderWorker() { Abandon(); }
 
 bool EncoderWorker::Submit(const AVFrame* frame) {
+    if (!threaded_) return !Failed() && Encode(frame);
     AVFrame* ref = av_frame_clone(frame);
     if (!ref) return false;
     std::unique_lock lock(mutex_);
@@ -26,17 +27,25 @@ bool EncoderWorker::Submit(const AVFrame* frame) {
         av_frame_free(&ref);
         return false;
     }
+    const bool workerIdle = queue_.empty();
     queue_.push_back(ref);
-    changed_.notify_all();
+    if (workerIdle) changed_.notify_all();
     return true;
 }
 
 bool EncoderWorker::Finish() {
+    if (!threaded_) {
+        if (!finishing_ && !Failed()) Encode(nullptr);  // drain the encoder's delayed packets
+        finishing_ = true;
+        return !Failed();
+    }
     End(false);
     return !Failed();
 }
 
-void EncoderWorker::Abandon() { End(true); }
+void EncoderWorker::Abandon() {
+    if (threaded_) End(true);
+}
 
 void EncoderWorker::End(bool abandon) {
     {
@@ -58,9 +67,10 @@ void EncoderWorker::Loop() {
             changed_.wait(lock, [this] { return !queue_.empty() || finishing_; });
             if (abandoning_) return;
             if (queue_.empty()) break;  // finishing, and everything is encoded
+            const bool producerWaiting = queue_.size() >= kQueueDepth;
             frame = queue_.front();
             queue_.pop_front();
-            changed_.notify_all();
+            if (producerWaiting) changed_.notify_all();
         }
         const bool ok = Encode(frame);
         av_frame_free(&frame);

@@ -20,7 +20,9 @@ public:
     // Called on the worker's thread for each encoded packet; false stops the worker.
     using PacketSink = std::function<bool(AVPacket* packet)>;
 
-    EncoderWorker(AVCodecContext* encoder, PacketSink sink);
+    // Without `threaded` the frames are encoded at once on the caller's thread: a sound encoder
+    // is quick, and handing over its many small frames would cost more than it gains.
+    EncoderWorker(AVCodecContext* encoder, PacketSink sink, bool threaded);
     ~EncoderWorker();  // abandons what is queued
     EncoderWorker(const EncoderWorker&) = delete;
     EncoderWorker& operator=(const EncoderWorker&) = delete;
@@ -54,6 +56,7 @@ private:
     std::atomic<bool> failed_{false};
     std::atomic<int64_t> frames_{0};
     std::string encoderError_;
+    bool threaded_;
     std::thread thread_;
 };
 
