@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -95,9 +96,21 @@ bool PlanAudioEncoder(const ConversionSettings& s, const AVCodecContext* decoder
     enc->time_base = AVRational{1, rate};
     if (s.audioBitrateKbps > 0) {
         enc->bit_rate = int64_t{s.audioBitrateKbps} * 1000;
+    } else if (std::strcmp(codec->name, "libvorbis") == 0) {
+        enc->bit_rate = 0;  // Vorbis's own quality scale fits every rate and channel count
     } else if (!IsPcm(codec)) {
-        const int perChannel = codec->id == AV_CODEC_ID_AC3 ? 96000 : 64000;
+        // 64 kbit/s per channel at full rates (96 for AC-3), less where fewer rates are heard,
+        // so that narrow-band sources stay within what the encoders accept.
+        int perChannel = codec->id == AV_CODEC_ID_AC3 ? 96000 : 64000;
+        if (rate < 16000) {
+            perChannel /= 4;
+        } else if (rate < 32000) {
+            perChannel /= 2;
+        }
         enc->bit_rate = int64_t{perChannel} * enc->ch_layout.nb_channels;
+        if (codec->id == AV_CODEC_ID_WMAV1 || codec->id == AV_CODEC_ID_WMAV2) {
+            enc->bit_rate = std::max<int64_t>(enc->bit_rate, 32000);  // its lowest usable rate
+        }
     }
     enc->thread_count = 0;
     if (container->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

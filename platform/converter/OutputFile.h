@@ -40,6 +40,8 @@ public:
     void SetSizeLimit(int64_t bytes) { limit_ = bytes; }
     // True once a packet was dropped for the size limit.
     bool Full() const;
+    // Packets taken so far; call when no encoder thread writes any more.
+    int64_t PacketsWritten() const { return packets_; }
     // Writes the held packets (or drops them, for a job ended early), the trailer, and renames
     // the file to its destination. Returns 0 or an FFmpeg error.
     int Finish(bool dropHeldPackets);

@@ -145,6 +145,11 @@ private:
         if (window_.lengthSeconds > 0 && (total_ <= 0 || window_.lengthSeconds < total_)) {
             total_ = window_.lengthSeconds;
         }
+        if (duration > 0 && s_.rangeStartSeconds >= duration) {
+            return Fail(ConverterError::NothingToConvert,
+                        "Nothing to convert: the range starts at " + std::to_string(static_cast<int>(s_.rangeStartSeconds)) +
+                            " s, after the end of the source.");
+        }
         if (s_.rangeStartSeconds > 0) {
             // Seek to the key frame before the start; frames up to the start are decoded and
             // dropped so the cut is exact.
@@ -295,6 +300,10 @@ private:
             } else if (!pipe->Flush()) {
                 return Fail(pipe->Failure(), pipe->FailureText());
             }
+        }
+        if (!stopped_ && output_.PacketsWritten() == 0) {
+            return Fail(ConverterError::NothingToConvert,
+                        "Nothing was converted: the source holds no data in the chosen range.");
         }
         // Packets one stream wrote ahead of the others are dropped when the job ended early.
         const int err = output_.Finish(stopped_ || limitReached || output_.Full());

@@ -27,6 +27,7 @@ Fixtures Build() {
     f.dir = mkdtemp(pattern);
     f.av = f.dir + "/av.mp4";
     f.tone = f.dir + "/tone.wav";
+    f.voice = f.dir + "/voice.wav";
     f.text = f.dir + "/notes.txt";
     f.truncated = f.dir + "/cut.mp4";
     f.missing = f.dir + "/no-such-file.avi";
@@ -34,6 +35,7 @@ Fixtures Build() {
          "sine=frequency=440:sample_rate=48000:duration=3 -vf noise=alls=30:allf=t -ac 2 "
          "-c:v libx264 -preset ultrafast -crf 18 -c:a aac -shortest " + f.av);
     Make("-f lavfi -i sine=frequency=660:sample_rate=44100:duration=2 -ac 2 -c:a pcm_s16le " + f.tone);
+    Make("-f lavfi -i sine=frequency=300:sample_rate=8000:duration=1 -c:a pcm_u8 " + f.voice);
     std::ofstream(f.text) << "These are notes, not media.\r\n";
     std::ifstream in(f.av, std::ios::binary);
     std::string head(2000, '\0');

@@ -11,6 +11,7 @@ struct Fixtures {
     std::string dir;        // temporary folder, also for outputs
     std::string av;         // 3 s, 320x240 at 25 fps, H.264 with a noisy picture; AAC stereo 48 kHz
     std::string tone;       // 2 s sound only, PCM WAV stereo 44.1 kHz
+    std::string voice;      // 1 s sound only, 8 kHz mono unsigned 8-bit WAV
     std::string text;       // a text file
     std::string truncated;  // the first bytes of `av`, cut inside its header
     std::string missing;    // a path that does not exist

@@ -104,6 +104,24 @@ TEST(EngineSettings, UnsupportedSampleRateIsRefusedByName) {
     EXPECT_NE(run.text.find("8000 Hz"), std::string::npos) << run.text;
 }
 
+TEST(EngineSettings, NarrowBandSoundGetsDefaultsItsEncodersAccept) {
+    for (int format : {1, 2, 12, 13, 14, 15, 16, 17, 18}) {
+        ConversionSettings s = SettingsFor(GetFixtures().voice, OutputPath("voice.out"), format);
+        const EngineRun run = RunEngine(s);
+        EXPECT_EQ(run.outcome, EngineOutcome::Completed) << format << ": " << run.text;
+        EXPECT_TRUE(ReadOutput(s.outputPath).decodes) << format;
+    }
+}
+
+TEST(EngineSettings, RangeAfterTheEndConvertsNothing) {
+    ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("late.mp4"), 7);
+    s.rangeStartSeconds = 10;
+    const EngineRun run = RunEngine(s);
+    EXPECT_EQ(run.outcome, EngineOutcome::Failed);
+    EXPECT_EQ(run.code, ErrorCode(ConverterError::NothingToConvert));
+    EXPECT_FALSE(std::filesystem::exists(s.outputPath));
+}
+
 TEST(EngineSettings, RangeCutsStartAndLength) {
     for (int format : {1, 7, 13}) {  // encoded video, MP4, sound only
         ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("range.out"), format);
