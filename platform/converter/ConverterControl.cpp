@@ -46,7 +46,8 @@ int ConverterControl::OpenMedia(const QString& path) {
     rangeStart_ = 0;
     rangeLength_ = 0;
     s_.sizeLimitMB = 0;
-    return ProbeMedia(path.toStdString(), info_);
+    openedPath_ = path;
+    return ProbeMedia(path.toStdString(), info_, &opened_);
 }
 
 void ConverterControl::PrepareConversion() {
@@ -78,7 +79,10 @@ void ConverterControl::StartConversion() {
     JoinWorker();
     running_ = true;
     stop_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::thread([this, job = prepared_, stop = stop_] {
+    ff::InputPtr opened;
+    if (opened_ && openedPath_.toStdString() == prepared_.inputPath) opened = std::move(opened_);
+    opened_.reset();
+    worker_ = std::thread([this, job = prepared_, stop = stop_, opened = std::move(opened)]() mutable {
         EngineCallbacks callbacks;
         callbacks.progress = [this](int percent, double seconds, double fps) {
             QMetaObject::invokeMethod(
@@ -90,7 +94,7 @@ void ConverterControl::StartConversion() {
                 this, [this, code, message = QString::fromStdString(text)] { emit ConvertError(code, message); },
                 Qt::QueuedConnection);
         };
-        const EngineOutcome outcome = TranscodeEngine::Run(job, callbacks, *stop);
+        const EngineOutcome outcome = TranscodeEngine::Run(job, callbacks, *stop, std::move(opened));
         std::error_code ec;
         const bool produced = outcome != EngineOutcome::Failed && std::filesystem::exists(job.outputPath, ec);
         QMetaObject::invokeMethod(this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);

@@ -160,6 +160,9 @@ private:
     QString tagAuthor_;
     QString tagComment_;
     MediaInfo info_;
+    // The source as OpenMedia left it, for the next job on the same file.
+    ff::InputPtr opened_;
+    QString openedPath_;
 
     ConversionSettings prepared_;
     bool havePrepared_ = false;

@@ -25,6 +25,14 @@ std::string FpsText(AVRational rate) {
     return text;
 }
 
+// True when reading the stream information already decoded this stream: its picture or sample
+// format is known.
+bool AlreadyDecoded(const AVStream* stream) {
+    const AVCodecParameters* p = stream->codecpar;
+    if (p->codec_type == AVMEDIA_TYPE_VIDEO) return p->width > 0 && p->height > 0 && p->format >= 0;
+    return p->sample_rate > 0 && p->ch_layout.nb_channels > 0 && p->format >= 0;
+}
+
 // A file counts as media only when one of its streams really decodes: a truncated file or a
 // text file that a demuxer happens to accept fail here instead of failing a later conversion.
 bool DecodesAFrame(AVFormatContext* input, const int streams[2]) {
@@ -65,8 +73,9 @@ std::string LengthText(int seconds) {
     return buf;
 }
 
-int ProbeMedia(const std::string& path, MediaInfo& info) {
+int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable) {
     info = MediaInfo{};
+    if (reusable) reusable->reset();
     const int unreadable = ErrorCode(ConverterError::SourceUnreadable);
     int err = 0;
     ff::InputPtr input = ff::OpenInput(path, err);
@@ -106,8 +115,11 @@ int ProbeMedia(const std::string& path, MediaInfo& info) {
     found.lengthSeconds = static_cast<int>(std::lround(found.lengthExact));
     found.lengthText = LengthText(found.lengthSeconds);
 
-    if (!DecodesAFrame(input.get(), streams)) return unreadable;
+    const bool decoded = (streams[0] >= 0 && AlreadyDecoded(input->streams[streams[0]])) ||
+                         (streams[1] >= 0 && AlreadyDecoded(input->streams[streams[1]]));
+    if (!decoded && !DecodesAFrame(input.get(), streams)) return unreadable;
     info = found;
+    if (reusable && decoded) *reusable = std::move(input);
     return 0;
 }
 

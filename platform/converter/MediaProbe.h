@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/converter/FfmpegHandles.h"
+
 namespace quorvex {
 
 struct MediaInfo {
@@ -22,7 +24,9 @@ struct MediaInfo {
 
 // Reads `path` and fills `info`. Returns 0 when the file holds at least one sound or picture
 // stream that decodes; otherwise a ConverterError code (never 0), `info` left empty.
-int ProbeMedia(const std::string& path, MediaInfo& info);
+// With `reusable`, a readable file whose packets are all still unread is handed over open, so
+// that a conversion right after need not read the stream information again.
+int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable = nullptr);
 
 // "H:MM:SS" of a number of seconds (negative counts as 0).
 std::string LengthText(int seconds);

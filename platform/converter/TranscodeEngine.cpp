@@ -29,8 +29,9 @@ struct StreamChoice {
 
 class Job {
 public:
-    Job(const ConversionSettings& s, const EngineCallbacks& cb, const std::atomic<bool>& stop)
-        : s_(s), cb_(cb), stop_(stop) {}
+    Job(const ConversionSettings& s, const EngineCallbacks& cb, const std::atomic<bool>& stop,
+        ff::InputPtr opened)
+        : s_(s), cb_(cb), stop_(stop), input_(std::move(opened)) {}
 
     EngineOutcome Run() {
         if (!Prepare() || !Convert()) {
@@ -55,7 +56,7 @@ private:
         }
         if (s_.outputPath.empty()) return Fail(ConverterError::NoOutputFile, "No output file name was set.");
         int err = 0;
-        input_ = ff::OpenInput(s_.inputPath, err);
+        if (!input_) input_ = ff::OpenInput(s_.inputPath, err);
         if (!input_) {
             return Fail(ConverterError::SourceUnreadable,
                         "Cannot open the source file: " + s_.inputPath + " (" + ff::ErrorText(err) + ")");
@@ -365,8 +366,8 @@ private:
 }  // namespace
 
 EngineOutcome TranscodeEngine::Run(const ConversionSettings& settings, const EngineCallbacks& callbacks,
-                                   const std::atomic<bool>& stop) {
-    Job job(settings, callbacks, stop);
+                                   const std::atomic<bool>& stop, ff::InputPtr opened) {
+    Job job(settings, callbacks, stop, std::move(opened));
     return job.Run();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/converter/ConversionSettings.h"
+#include "platform/converter/FfmpegHandles.h"
 
 namespace quorvex {
 
@@ -26,8 +27,9 @@ enum class EngineOutcome {
 
 class TranscodeEngine {
 public:
+    // `opened`, when given, is the source already opened by ProbeMedia with nothing read yet.
     static EngineOutcome Run(const ConversionSettings& settings, const EngineCallbacks& callbacks,
-                             const std::atomic<bool>& stop);
+                             const std::atomic<bool>& stop, ff::InputPtr opened = {});
 };
 
 }  // namespace quorvex

@@ -147,8 +147,11 @@ TEST(ConverterControl, ACompletedJobRaisesProgressAndOneDone) {
     EXPECT_TRUE(log.onOwnerThread);
     EXPECT_FALSE(c.IsConverting());
     EXPECT_EQ(c.OutputFileName(), Q(out));
+    // The job reads the source OpenMedia left open: nothing of its start may be lost.
     const OutputInfo info = ReadOutput(out);
     EXPECT_EQ(info.videoCodec, "h264");
+    EXPECT_NEAR(info.duration, 3.0, 0.1);
+    EXPECT_TRUE(info.decodes);
     EXPECT_EQ(info.tags.count("title") ? info.tags.at("title") : "", "Title");
 }
 
