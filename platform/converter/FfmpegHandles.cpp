@@ -1,11 +1,14 @@
 #include "platform/converter/FfmpegHandles.h"
 
+#include "platform/converter/AvsInput.h"
+#include "platform/converter/AvsScript.h"
 #include "platform/converter/FfmpegLog.h"
 
 namespace quorvex::ff {
 
-InputPtr OpenInput(const std::string& path, int& error) {
+InputPtr OpenInput(const std::string& path, int& error, std::string* why) {
     InstallLogCapture();
+    if (IsAvsPath(path)) return OpenAvsInput(path, error, why);
     AVFormatContext* raw = nullptr;
     error = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (error < 0) return {};

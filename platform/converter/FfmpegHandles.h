@@ -43,8 +43,10 @@ inline std::string ErrorText(int err) {
     return buf;
 }
 
-// Opens `path` and reads its stream information; empty with `error` filled on failure.
-InputPtr OpenInput(const std::string& path, int& error);
+// Opens `path` and reads its stream information; empty with `error` filled on failure, and
+// `why` when there is more to say than the error number (a script that cannot be rendered).
+// An effects script (".avs") opens as the filter graph that renders it.
+InputPtr OpenInput(const std::string& path, int& error, std::string* why = nullptr);
 
 // A decoder for `stream`, opened with the machine's cores; null with `error` filled on failure.
 CodecPtr OpenDecoder(const AVStream* stream, int& error);

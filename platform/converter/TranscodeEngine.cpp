@@ -56,10 +56,12 @@ private:
         }
         if (s_.outputPath.empty()) return Fail(ConverterError::NoOutputFile, "No output file name was set.");
         int err = 0;
-        if (!input_) input_ = ff::OpenInput(s_.inputPath, err);
+        std::string why;
+        if (!input_) input_ = ff::OpenInput(s_.inputPath, err, &why);
         if (!input_) {
             return Fail(ConverterError::SourceUnreadable,
-                        "Cannot open the source file: " + s_.inputPath + " (" + ff::ErrorText(err) + ")");
+                        "Cannot open the source file: " + s_.inputPath + " (" +
+                            (why.empty() ? ff::ErrorText(err) : why) + ")");
         }
         if (!ChooseStreams()) return false;
         return OpenOutput();
