@@ -20,7 +20,7 @@ std::string Lower(std::string s) {
 std::string EscapeOnce(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (std::string_view("\\'[],;:=%{}").find(c) != std::string_view::npos) out += '\\';
+        if (std::string_view("\\'[],;:=%{} ").find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
     return out;
@@ -140,8 +140,8 @@ private:
             return false;
         }
         // As in AviSynth, a width or height of 0 or less counts from the right or bottom edge.
-        const std::string width = w > 0 ? Num(w) : "iw-" + Num(l) + "-" + Num(-w);
-        const std::string height = h > 0 ? Num(h) : "ih-" + Num(t) + "-" + Num(-h);
+        const std::string width = w > 0 ? Num(w) : "iw-" + Num(l) + "-" + Num(0.0 - w);
+        const std::string height = h > 0 ? Num(h) : "ih-" + Num(t) + "-" + Num(0.0 - h);
         return Video("crop=w=" + width + ":h=" + height + ":x=" + Num(l) + ":y=" + Num(t));
     }
 
