@@ -10,6 +10,7 @@
 
 extern "C" {
 #include <libavdevice/avdevice.h>
+#include <libavfilter/buffersink.h>
 }
 
 namespace quorvex::ff {
@@ -52,25 +53,78 @@ bool Examine(const std::string& path, AvsSourceFacts& facts, std::string& reason
     return true;
 }
 
-}  // namespace
-
-InputPtr OpenAvsInput(const std::string& path, int& error, std::string* why) {
+// Reads the script and its sources and writes the graph; false with `reason` set.
+bool GraphOf(const std::string& path, AvsGraph& graph, std::string& reason) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = AVERROR(ENOENT);
-        return {};
+        reason = path + ": " + ErrorText(AVERROR(ENOENT));
+        return false;
     }
     std::ostringstream text;
     text << file.rdbuf();
     AvsScript script;
-    std::string reason;
-    if (!ParseAvsScript(text.str(), script, reason)) return Refuse(error, why, "effects script " + path + ": " + reason);
+    if (!ParseAvsScript(text.str(), script, reason)) {
+        reason = "effects script " + path + ": " + reason;
+        return false;
+    }
     std::vector<AvsSourceFacts> facts(script.files.size());
     for (size_t i = 0; i < script.files.size(); ++i) {
-        if (!Examine(script.files[i], facts[i], reason)) return Refuse(error, why, reason);
+        if (!Examine(script.files[i], facts[i], reason)) return false;
     }
+    if (!BuildAvsGraph(script, facts, graph, reason)) {
+        reason = "effects script " + path + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DescribeAvs(const std::string& path, AvsDescription& description, std::string& why) {
     AvsGraph graph;
-    if (!BuildAvsGraph(script, facts, graph, reason)) return Refuse(error, why, "effects script " + path + ": " + reason);
+    if (!GraphOf(path, graph, why)) return false;
+    GraphPtr filters(avfilter_graph_alloc());
+    AVFilterContext* sinks[2] = {};
+    int err = filters ? 0 : AVERROR(ENOMEM);
+    if (err >= 0) err = avfilter_graph_create_filter(&sinks[0], avfilter_get_by_name("buffersink"), "out0", nullptr, nullptr, filters.get());
+    if (err >= 0) err = avfilter_graph_create_filter(&sinks[1], avfilter_get_by_name("abuffersink"), "out1", nullptr, nullptr, filters.get());
+    AVFilterInOut* inputs = nullptr;
+    if (err >= 0) {
+        for (int i = 1; i >= 0; --i) {
+            AVFilterInOut* pad = avfilter_inout_alloc();
+            if (!pad) {
+                err = AVERROR(ENOMEM);
+                break;
+            }
+            pad->name = av_strdup(i == 0 ? "out0" : "out1");
+            pad->filter_ctx = sinks[i];
+            pad->next = inputs;
+            inputs = pad;
+        }
+    }
+    // Setting the graph up opens the sources and agrees every size and format, without
+    // decoding a single frame.
+    ClearLastLogError();
+    if (err >= 0) err = avfilter_graph_parse_ptr(filters.get(), graph.description.c_str(), &inputs, nullptr, nullptr);
+    avfilter_inout_free(&inputs);
+    if (err >= 0) err = avfilter_graph_config(filters.get(), nullptr);
+    if (err < 0) {
+        why = "effects script " + path + ": " + (LastLogError().empty() ? ErrorText(err) : LastLogError());
+        return false;
+    }
+    description.width = av_buffersink_get_w(sinks[0]);
+    description.height = av_buffersink_get_h(sinks[0]);
+    description.fps = av_buffersink_get_frame_rate(sinks[0]);
+    description.sampleRate = av_buffersink_get_sample_rate(sinks[1]);
+    description.channels = av_buffersink_get_channels(sinks[1]);
+    description.seconds = graph.seconds;
+    return true;
+}
+
+InputPtr OpenAvsInput(const std::string& path, int& error, std::string* why) {
+    AvsGraph graph;
+    std::string reason;
+    if (!GraphOf(path, graph, reason)) return Refuse(error, why, reason);
 
     static std::once_flag devices;
     std::call_once(devices, [] { avdevice_register_all(); });

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/converter/AvsInput.h"
+#include "platform/converter/AvsScript.h"
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/FfmpegHandles.h"
 
@@ -66,6 +68,30 @@ bool DecodesAFrame(AVFormatContext* input, const int streams[2]) {
 
 }  // namespace
 
+std::string LengthText(int seconds);
+
+namespace {
+
+// A script is described from its filter graph set up without running it: reading its frames
+// only to learn its format would decode every source's beginning for nothing.
+int ProbeScript(const std::string& path, MediaInfo& info) {
+    ff::AvsDescription d;
+    std::string why;
+    if (!ff::DescribeAvs(path, d, why)) return ErrorCode(ConverterError::SourceUnreadable);
+    info.videoCodec = "rawvideo";
+    info.videoResolution = std::to_string(d.width) + "x" + std::to_string(d.height);
+    info.videoFps = FpsText(d.fps);
+    info.audioCodec = "pcm_f32le";
+    info.audioSample = std::to_string(d.sampleRate) + " Hz";
+    info.audioChannels = d.channels;
+    info.lengthExact = d.seconds;
+    info.lengthSeconds = static_cast<int>(std::lround(d.seconds));
+    info.lengthText = LengthText(info.lengthSeconds);
+    return 0;
+}
+
+}  // namespace
+
 std::string LengthText(int seconds) {
     if (seconds < 0) seconds = 0;
     char buf[32];
@@ -77,6 +103,7 @@ int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable)
     info = MediaInfo{};
     if (reusable) reusable->reset();
     const int unreadable = ErrorCode(ConverterError::SourceUnreadable);
+    if (IsAvsPath(path)) return ProbeScript(path, info);
     int err = 0;
     ff::InputPtr input = ff::OpenInput(path, err);
     if (!input) return unreadable;
