@@ -7,7 +7,10 @@
 //
 // Bit rates are in kbit/s, the video buffer in kbit, sample rates in hertz; -1 leaves the
 // default. Writing VideoRateIndex, AudioRateIndex or AudioSampleIndex loads that entry's preset
-// into the matching numbers, which a later write overrides. Error codes: ConverterErrors.h.
+// into the matching numbers, which a later write overrides; writing VideoFpsIndex clears
+// VideoFpsValue (a typed rate belongs to "Manual"). Error codes: ConverterErrors.h.
+// A job that ends without output (an error) leaves no file and OutputFileName empty; a stopped
+// job keeps what it converted as a valid file.
 
 #include <QObject>
 #include <QString>
