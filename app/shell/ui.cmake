@@ -6,7 +6,9 @@ add_library(quorvex_shell_ui STATIC
   ui/NumbersOnlyFilter.cpp
   ui/SplashWindow.cpp
   ui/Startup.cpp
-  ui/WindowHelpers.cpp)
+  ui/WindowHelpers.cpp
+  data/icons.qrc)
+set_target_properties(quorvex_shell_ui PROPERTIES AUTORCC ON)
 target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
 
 add_executable(quorvex main.cpp)

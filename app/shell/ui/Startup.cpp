@@ -64,6 +64,7 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
 std::unique_ptr<QWidget> CreateEmptyMainWindow(Startup&) {
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(AppTitle());
+    SetWindowIconByName(window.get(), QStringLiteral("AAA"));
     ApplyBackColour(window.get());
     const AppOptions& options = CurrentOptions();
     window->resize(MainWindowWidthTwips(options) / kTwipsPerPixel,
