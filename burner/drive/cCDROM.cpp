@@ -132,6 +132,7 @@ bool cCDROM::IsCDROM(const std::string& drive) { return Table().IsOptical(UpperL
 
 std::string cCDROM::DrvIDFromDrvChr(const std::string& letter) {
     const char l = UpperLetter(letter);
+    if (l == '\0') return {};
     if (!addressRoute_) return std::string(1, l);
     const auto address = Table().AddressOf(l);
     if (address && Table().ByAddress(*address)) return AddressId(*address);
