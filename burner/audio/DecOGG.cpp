@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -35,14 +34,14 @@ DecOGG::DecOGG(const std::string& library) {
   try {
     // Every export is bound now: a library without one of them cannot decode at all.
     api_ = std::make_unique<Api>(Api{
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_open)>>("ov_open"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_info)>>("ov_info"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_pcm_total)>>("ov_pcm_total"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_comment)>>("ov_comment"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::vorbis_comment_query)>>("vorbis_comment_query"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_read)>>("ov_read"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_time_seek)>>("ov_time_seek"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_clear)>>("ov_clear"),
+        vorbisfile_.Bind<decltype(Api::ov_open)>("ov_open"),
+        vorbisfile_.Bind<decltype(Api::ov_info)>("ov_info"),
+        vorbisfile_.Bind<decltype(Api::ov_pcm_total)>("ov_pcm_total"),
+        vorbisfile_.Bind<decltype(Api::ov_comment)>("ov_comment"),
+        vorbisfile_.Bind<decltype(Api::vorbis_comment_query)>("vorbis_comment_query"),
+        vorbisfile_.Bind<decltype(Api::ov_read)>("ov_read"),
+        vorbisfile_.Bind<decltype(Api::ov_time_seek)>("ov_time_seek"),
+        vorbisfile_.Bind<decltype(Api::ov_clear)>("ov_clear"),
     });
   } catch (const cDLLError&) {
     api_.reset();

@@ -169,7 +169,7 @@ bool FfmpegAudioReader::SeekToFrame(int64_t frame) {
   if (firstStamp_ == kUnknown) {
     // Learn where the first sample is stamped before moving away from it.
     ReadState state = ReadState::More;
-    while (state == ReadState::More && firstStamp_ == kUnknown) state = DecodeMore();
+    while (state == ReadState::More && firstStamp_ == kUnknown && queue_.size() == 0) state = DecodeMore();
   }
   const int64_t offset = firstStamp_ == kUnknown ? 0 : firstStamp_;
   // Lossy decoders need some history (overlap, bit reservoir) before their output is right, so
