@@ -34,6 +34,7 @@ class FfmpegDecodeStream final : public PcmDecodeStream {
   FrameToPcm toPcm_;
   ByteQueue pending_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> parseInput_;
   bool wholeBlocksPerPacket_ = false;
   bool drained_ = false;
 };

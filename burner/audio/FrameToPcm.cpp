@@ -44,6 +44,7 @@ bool FrameToPcm::Append(const AVFrame& frame, std::vector<uint8_t>& queue) {
 
 size_t ByteQueue::Take(uint8_t* out, size_t count) {
   const size_t n = std::min(count, size());
+  if (n == 0) return 0;
   std::memcpy(out, bytes_.data() + front_, n);
   front_ += n;
   if (front_ == bytes_.size()) {

@@ -11,10 +11,12 @@ namespace tavrin::audio {
 namespace {
 
 constexpr size_t kSliceFrames = 4096;
+constexpr uint32_t kMaxSampleRate = 1536000;
 
 AVSampleFormat SampleFormatOf(const WAVEFORMATEX& f) {
   if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || f.nSamplesPerSec == 0) return AV_SAMPLE_FMT_NONE;
   if (f.nBlockAlign != f.wBitsPerSample / 8 * f.nChannels) return AV_SAMPLE_FMT_NONE;
+  if (f.nSamplesPerSec > kMaxSampleRate) return AV_SAMPLE_FMT_NONE;
   switch (f.wBitsPerSample) {
     case 8: return AV_SAMPLE_FMT_U8;
     case 16: return AV_SAMPLE_FMT_S16;

@@ -44,6 +44,10 @@ TEST_P(DecoderMatchesFfmpeg, SameSampleCountAndSamplesWithinTolerance) {
   EXPECT_TRUE(source->Info().Force16Bit());
   const auto ours = test::AsS16(test::ReadAll(*source, 8192));
   EXPECT_TRUE(source->EndOfStream());
+  uint8_t more[64];
+  uint32_t got = 1;
+  EXPECT_EQ(source->Read(more, sizeof more, got), kReadEnd) << "after the end the end code again";
+  EXPECT_EQ(got, 0u);
   const auto reference = c.reference(path);
   EXPECT_EQ(ours.size(), reference.size());
   EXPECT_LE(test::MaxAbsDifference(ours, reference), c.tolerance);

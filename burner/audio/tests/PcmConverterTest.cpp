@@ -157,6 +157,9 @@ TEST(cPCM, EncodingNothingCanDecodeFailsInitConversion) {
   cPCM pcm;
   EXPECT_FALSE(pcm.InitConversion(source, nullptr, false));
   EXPECT_FALSE(pcm.InitConversion(source, nullptr, true));
+  // Nor is a rate no recording has, which would only make a giant buffer.
+  ScriptedSource absurd(MakePcmFormat(0xFFFFFFF0u, 2, 16), {Ramp(100)});
+  EXPECT_FALSE(pcm.InitConversion(absurd, nullptr, true));
   uint32_t got = 7;
   uint8_t buffer[4];
   EXPECT_FALSE(pcm.GetSamples(buffer, 4, got));
