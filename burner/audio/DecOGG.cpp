@@ -75,6 +75,7 @@ int32_t DecOGG::OpenSource(const std::string& source) {
   duration_ = RoundedMilliseconds(total > 0 ? static_cast<double>(total) : 0.0, static_cast<double>(info->rate));
   position_ = 0;
   framesRead_ = 0;
+  section_ = 0;
   ended_ = false;
   bitrate_ = info->bitrate_nominal > 0 ? static_cast<uint32_t>(info->bitrate_nominal) : 0;
   for (const char* name : {"artist", "album", "title", "genre", "tracknumber", "description"}) {
@@ -104,6 +105,16 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
     return kReadEnd;
   }
   if (got < 0) return 0;  // a gap in the stream: nothing this time, decoding goes on
+  if (section != section_) {
+    // A chained file may change its shape from one link to the next; samples of another rate
+    // or channel count would be burned as noise, so the track ends where its shape changes.
+    section_ = section;
+    const vorbis_info* info = api_->ov_info(&state_->file, -1);
+    if (!info || info->channels != format_.nChannels || info->rate != static_cast<long>(format_.nSamplesPerSec)) {
+      ended_ = true;
+      return kReadEnd;
+    }
+  }
   cBytesRead = static_cast<uint32_t>(got);
   // Counting frames keeps the position exact where adding rounded milliseconds per call drifts.
   framesRead_ += static_cast<uint64_t>(got) / 2 / format_.nChannels;

@@ -42,6 +42,7 @@ class DecOGG final : public cPcmSoundSource {
   uint32_t duration_ = 0;
   uint32_t position_ = 0;
   uint64_t framesRead_ = 0;
+  int section_ = 0;  // the link of a chained file being read
   bool ended_ = false;
 };
 

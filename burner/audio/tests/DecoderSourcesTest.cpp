@@ -111,6 +111,22 @@ TEST(DecOGG, ReadsItsCommentsInItsOwnOrder) {
   EXPECT_GT(ogg.Bitrate(), 0u);
 }
 
+TEST(DecOGG, ChainedFileEndsWhereItsShapeChanges) {
+  const std::string mono = test::Ffmpeg("mono.ogg", Sine(1) + " -c:a libvorbis");
+  const std::string stereo = test::Ffmpeg("stereo.ogg", Sine(2, 1.3, 48000) + " -c:a libvorbis");
+  const std::string chained = test::Generated("chained.ogg", "cat '" + mono + "' '" + mono + "' '" + stereo + "' > {out}");
+  DecOGG ogg;
+  ASSERT_EQ(ogg.OpenSource(chained), 0);
+  EXPECT_EQ(ogg.Channels(), 1);
+  // Both mono links (the library keeps a few hundred samples more at a link boundary than
+  // FFmpeg does), nothing of the 250 kB of the stereo one.
+  const size_t oneLink = test::FfmpegS16(mono).size() * 2;
+  const size_t read = test::ReadAll(ogg).size();
+  EXPECT_GE(read, 2 * oneLink);
+  EXPECT_LE(read, 2 * oneLink + 4096);
+  EXPECT_TRUE(ogg.EndOfStream());
+}
+
 TEST(DecOGG, WithoutItsLibraryEveryFileIsRefusedWithFour) {
   DecOGG ogg("libvorbisfile-not-installed.so.3");
   EXPECT_FALSE(ogg.LibrariesReady());
