@@ -1,6 +1,6 @@
 #pragma once
 // Turns decoded FFmpeg frames (any sample format, planar or not) into interleaved PCM of one
-// fixed sample format at the frame's own rate and channels, appended to a byte queue.
+// fixed sample format, rate and channel count, appended to a byte queue.
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +10,8 @@ namespace tavrin::audio {
 
 class FrameToPcm {
  public:
-  explicit FrameToPcm(AVSampleFormat output) : output_(output) {}
-  ~FrameToPcm() { av_channel_layout_uninit(&inLayout_); }
+  FrameToPcm(AVSampleFormat output, int rate, int channels);
+  ~FrameToPcm();
   FrameToPcm(const FrameToPcm&) = delete;
   FrameToPcm& operator=(const FrameToPcm&) = delete;
   // False when the frame cannot be converted (nothing is appended).
@@ -19,6 +19,8 @@ class FrameToPcm {
 
  private:
   AVSampleFormat output_;
+  int rate_;
+  AVChannelLayout layout_{};
   SwrContextPtr swr_;
   int inFormat_ = -1;
   int inRate_ = 0;

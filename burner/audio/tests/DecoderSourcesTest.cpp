@@ -173,6 +173,18 @@ TEST(DecWMAMP3, ReadsTagsUnderOurNames) {
   EXPECT_EQ(mp3.CloseSource(), 1);
 }
 
+TEST(DecWMAMP3, StreamThatChangesShapeKeepsTheShapeItOpenedWith) {
+  const std::string mono = test::Ffmpeg("mono-22050.mp3", Sine(1, 1, 22050) + " -c:a libmp3lame -write_xing 0");
+  const std::string stereo = test::Ffmpeg("stereo-44100.mp3", Sine(2, 1, 44100) + " -c:a libmp3lame -write_xing 0");
+  const std::string joined = test::Generated("joined.mp3", "cat '" + mono + "' '" + stereo + "' > {out}");
+  DecWMAMP3 mp3;
+  ASSERT_EQ(mp3.OpenSource(joined), 0);
+  // Whatever shape the probe settled on, every byte has it: two seconds of it, give or take
+  // the two encoders' delay and padding (without the change of shape: 25 % more).
+  const double bytesPerSecond = mp3.SampleRate() * mp3.Channels() * 2.0;
+  EXPECT_NEAR(static_cast<double>(test::ReadAll(mp3).size()), 2 * bytesPerSecond, 0.1 * bytesPerSecond);
+}
+
 TEST(DecWMAMP3, FileWithoutAudioIsRefusedWithTwelveAndNonMediaWithOne) {
   DecWMAMP3 wma;
   EXPECT_EQ(wma.OpenSource(test::Ffmpeg("silent.wmv", "-f lavfi -i testsrc=duration=0.5:size=64x48:rate=10 -c:v msmpeg4v2")), 12);
