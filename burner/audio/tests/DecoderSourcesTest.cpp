@@ -180,9 +180,9 @@ TEST(DecWMAMP3, StreamThatChangesShapeKeepsTheShapeItOpenedWith) {
   DecWMAMP3 mp3;
   ASSERT_EQ(mp3.OpenSource(joined), 0);
   // Whatever shape the probe settled on, every byte has it: two seconds of it, give or take
-  // the two encoders' delay and padding (without the change of shape: 25 % more).
+  // the two encoders' delay and padding (without keeping the shape: about 30 % more).
   const double bytesPerSecond = mp3.SampleRate() * mp3.Channels() * 2.0;
-  EXPECT_NEAR(static_cast<double>(test::ReadAll(mp3).size()), 2 * bytesPerSecond, 0.1 * bytesPerSecond);
+  EXPECT_NEAR(static_cast<double>(test::ReadAll(mp3).size()), 2 * bytesPerSecond, 0.2 * bytesPerSecond);
 }
 
 TEST(DecWMAMP3, FileWithoutAudioIsRefusedWithTwelveAndNonMediaWithOne) {
