@@ -82,7 +82,7 @@ bool EncWAV::WriteAll(const uint8_t* data, size_t size) {
 
 int32_t EncWAV::Encode(const void* ptr, uint32_t bytes) {
   if (bytes > kEncoderInputBlock) return 6;
-  if (fd_ < 0) return 8;
+  if (fd_ < 0 || (!ptr && bytes > 0)) return 8;
   output_.clear();
   if (!resampler_.Convert(static_cast<const uint8_t*>(ptr), bytes, output_)) return 8;
   // A cache file that silently lost audio would be burned as if it were whole.

@@ -93,13 +93,14 @@ bool cPCM::GetSamples(void* pBuffer, uint32_t cBytes, uint32_t& cBytesReturned) 
   while (cBytesReturned < cBytes) {
     const uint32_t missing = cBytes - cBytesReturned;
     const uint32_t held = available_ - readPosition_;
+    // Without a buffer to copy into, the bytes are skipped but still counted as handed out.
     if (held >= missing) {
-      std::memcpy(out + cBytesReturned, converted + readPosition_, missing);
+      if (out) std::memcpy(out + cBytesReturned, converted + readPosition_, missing);
       readPosition_ += missing;
       cBytesReturned = cBytes;
       break;
     }
-    std::memcpy(out + cBytesReturned, converted + readPosition_, held);
+    if (out && held > 0) std::memcpy(out + cBytesReturned, converted + readPosition_, held);
     cBytesReturned += held;
     readPosition_ = available_;
     if (!FillOutput()) break;

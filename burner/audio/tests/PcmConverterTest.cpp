@@ -198,6 +198,20 @@ TEST(cPCM, EndOfStreamWaitsUntilTheLastBlockIsHandedOut) {
   EXPECT_EQ(got, 0u);
 }
 
+TEST(cPCM, BytesForAnUnusableBufferAreSkippedButCounted) {
+  const auto data = Ramp(1000);
+  ScriptedSource source(MakePcmFormat(8000, 1, 8), {data});
+  cPCM pcm;
+  ASSERT_TRUE(pcm.InitConversion(source, nullptr, false));
+  uint32_t got = 0;
+  ASSERT_TRUE(pcm.GetSamples(nullptr, 300, got));
+  EXPECT_EQ(got, 300u);
+  std::vector<uint8_t> rest(1000);
+  pcm.GetSamples(rest.data(), 1000, got);
+  ASSERT_EQ(got, 700u);
+  EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + 700, data.begin() + 300));
+}
+
 TEST(cPCM, GapsAndSplitFramesAreCarriedWithoutLoss) {
   // 16-bit mono: a piece of odd length splits a sample, which must wait for its second byte.
   const auto data = Ramp(30001 + 999 + 20000);

@@ -114,6 +114,7 @@ TEST(EncWAV, RefusalsLeaveNothingBehind) {
   ASSERT_EQ(encoder.Init(path, 44100, 2, 16, accepted), 0);
   const std::vector<uint8_t> tooBig(8388609);
   EXPECT_EQ(encoder.Encode(tooBig.data(), 8388609), 6);
+  EXPECT_EQ(encoder.Encode(nullptr, 4), 8);
   EXPECT_EQ(encoder.Encode(tooBig.data(), 8388608), 0);
   EXPECT_EQ(encoder.DeInit(), 0);
   EXPECT_EQ(std::filesystem::file_size(path), 8388608u);
