@@ -95,7 +95,7 @@ FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
     const int received = avcodec_receive_frame(codec_.get(), frame_.get());
     if (received == 0) {
       const int bytesPerFrame = av_get_bytes_per_sample(delivered_) * Channels();
-      std::vector<uint8_t>& bytes = queue_.back();
+      PcmBytes& bytes = queue_.back();
       const size_t before = bytes.size();
       toPcm_->Append(*frame_, bytes);
       // Decoders that split a packet into several frames stamp only the first; the others

@@ -14,7 +14,7 @@ FrameToPcm::~FrameToPcm() {
   av_channel_layout_uninit(&inLayout_);
 }
 
-bool FrameToPcm::Append(const AVFrame& frame, std::vector<uint8_t>& queue) {
+bool FrameToPcm::Append(const AVFrame& frame, PcmBytes& queue) {
   if (frame.ch_layout.nb_channels <= 0 || frame.nb_samples <= 0 || frame.sample_rate <= 0) return false;
   const int bytesPerFrame = av_get_bytes_per_sample(output_) * layout_.nb_channels;
   // Already in the wanted shape: a plain copy is the fast path (16-bit decoders, PCM).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "burner/audio/FfmpegPtr.h"
+#include "burner/audio/PcmBytes.h"
 
 namespace tavrin::audio {
 
@@ -15,7 +16,7 @@ class FrameToPcm {
   FrameToPcm(const FrameToPcm&) = delete;
   FrameToPcm& operator=(const FrameToPcm&) = delete;
   // False when the frame cannot be converted (nothing is appended).
-  bool Append(const AVFrame& frame, std::vector<uint8_t>& queue);
+  bool Append(const AVFrame& frame, PcmBytes& queue);
 
  private:
   AVSampleFormat output_;
@@ -30,7 +31,7 @@ class FrameToPcm {
 // A byte queue that hands out its front and keeps the rest.
 class ByteQueue {
  public:
-  std::vector<uint8_t>& back() { return bytes_; }
+  PcmBytes& back() { return bytes_; }
   size_t size() const { return bytes_.size() - front_; }
   // Copies up to `count` bytes from the front; returns how many.
   size_t Take(uint8_t* out, size_t count);
@@ -40,7 +41,7 @@ class ByteQueue {
   }
 
  private:
-  std::vector<uint8_t> bytes_;
+  PcmBytes bytes_;
   size_t front_ = 0;
 };
 
