@@ -130,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(Encodings, cPCMCompressed,
                                            Encoding{"alaw", "-c:a pcm_alaw", 0},
                                            Encoding{"mulaw", "-c:a pcm_mulaw", 0},
                                            Encoding{"gsm", "-ac 1 -ar 8000 -c:a libgsm_ms", 0},
-                                           Encoding{"mp3_in_wav", "-c:a libmp3lame -b:a 128k", 0}),
+                                           Encoding{"mp3_in_wav", "-c:a libmp3lame -b:a 128k", 0},
+                                           // Plain PCM of every width, the wider ones in extensible blocks.
+                                           Encoding{"u8", "-c:a pcm_u8", 0},
+                                           Encoding{"s24_extensible", "-c:a pcm_s24le", 0},
+                                           Encoding{"s32_extensible", "-c:a pcm_s32le", 0},
+                                           Encoding{"f32", "-c:a pcm_f32le", 1},
+                                           Encoding{"f64_six_channels", "-ac 6 -c:a pcm_f64le", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(cPCM, FourBitAdpcmBecomesEightBitsUnlessSixteenAreForced) {
