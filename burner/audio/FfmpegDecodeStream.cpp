@@ -95,7 +95,7 @@ bool FfmpegDecodeStream::Convert(const uint8_t* src, uint32_t length, bool end, 
       const int used = av_parser_parse2(parser_.get(), codec_.get(), &out, &outSize,
                                         flushing ? nullptr : src + consumed, flushing ? 0 : static_cast<int>(length - consumed),
                                         AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-      if (used < 0) break;
+      if (used < 0 || (used == 0 && outSize == 0 && !flushing)) break;  // the rest waits for more bytes
       consumed += static_cast<uint32_t>(used);
       if (outSize > 0) ok = Decode(out, outSize) && ok;
       if (flushing && outSize == 0) Decode(nullptr, 0);
