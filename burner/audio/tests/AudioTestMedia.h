@@ -25,8 +25,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // FFmpeg's own decoding of `path` as signed 16-bit little-endian samples, extra output options
-// allowed (e.g. "-ar 44100 -ac 2").
-std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions = "");
+// (e.g. "-ar 44100 -ac 2") and input options (for headerless files) allowed.
+std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions = "",
+                               const std::string& inputOptions = "");
 std::vector<int16_t> AsS16(const std::vector<uint8_t>& bytes);
 
 // Everything a source delivers from its current position, read in `chunk`-byte calls.

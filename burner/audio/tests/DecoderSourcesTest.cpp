@@ -55,12 +55,6 @@ TEST_P(DecoderMatchesFfmpeg, SameSampleCountAndSamplesWithinTolerance) {
               c.durationTolerance);
 }
 
-std::vector<int16_t> SoxS16(const std::string& path) {
-  const std::string out = test::ScratchPath("sox-reference.raw");
-  if (std::system(("sox '" + path + "' -t s16 -e signed-integer -L '" + out + "'").c_str()) != 0) return {};
-  return test::AsS16(test::ReadFileBytes(out));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, DecoderMatchesFfmpeg,
     ::testing::Values(
@@ -84,10 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return test::Ffmpeg("mono.au", Sine(1, 1.3, 8000) + " -c:a pcm_mulaw"); }, 0},
         DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
-                   0, 30, SoxS16},
+                   0},
         DecodeCase{"vox", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.vox", "-n -r 8000 -c 1 -e oki-adpcm {out} synth 1.3 sine 440 gain -6"); }, 0,
-                   30, SoxS16}),
+                   30,
+                   // VOX has no header: FFmpeg is told what it holds.
+                   [](const std::string& p) { return test::FfmpegS16(p, "", "-f u8 -ar 8000 -ac 1 -c:a adpcm_ima_oki"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecOGG, RefusesMoreThanTwoChannels) {
