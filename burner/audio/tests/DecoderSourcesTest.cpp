@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return test::Ffmpeg("s24.aiff", Sine(2) + " -c:a pcm_s24be"); }, 1},
         DecodeCase{"au", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Ffmpeg("mono.au", Sine(1, 1.3, 8000) + " -c:a pcm_mulaw"); }, 0},
+        // sox writes VOC files in the classic block layout; FFmpeg's muxer writes one that
+        // libsndfile refuses.
         DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
                    0},
