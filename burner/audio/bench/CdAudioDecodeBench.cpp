@@ -88,11 +88,13 @@ double CpuSeconds(int who) {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Wall and processor seconds of ffmpeg's run per file index (the last index: all files).
 struct Timing {
-  double wall = 0, cpu = 0;
+  double wall = 1e300, cpu = 1e300;
+  void KeepBest(double w, double c) {
+    wall = std::min(wall, w);
+    cpu = std::min(cpu, c);
+  }
 };
-Timing g_ffmpeg[4];
 
 std::vector<std::string> FilesFor(int64_t index) {
   const auto& all = HourOfMedia();
@@ -104,41 +106,37 @@ const char* LabelFor(int64_t index) {
   return labels[index];
 }
 
-void BM_FfmpegProgramToCdAudio(benchmark::State& state) {
-  const auto files = FilesFor(state.range(0));
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu = CpuSeconds(RUSAGE_CHILDREN);
-    for (const std::string& file : files)
-      Run("ffmpeg -nostdin -v error -y -i '" + file + "' -f s16le -ar 44100 -ac 2 '" + kOutput.string() + "'");
-    g_ffmpeg[state.range(0)] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                                CpuSeconds(RUSAGE_CHILDREN) - cpu};
-  }
-  state.SetLabel(LabelFor(state.range(0)));
-}
-
-void BM_TavrinToCdAudio(benchmark::State& state) {
+// ffmpeg and the burner's pipeline take turns on the same files, three rounds; the best round
+// of each counts, which keeps other work on a shared machine out of the comparison as far as
+// it can be. Counters: the best seconds of each, "ratio" (wall) and "cpu_ratio" (processor).
+void BM_CdAudioAgainstFfmpeg(benchmark::State& state) {
   const auto files = FilesFor(state.range(0));
   const cAudioSources sources;
   std::vector<uint8_t> buffer;
-  Timing ours;
+  Timing ffmpeg, ours;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu = CpuSeconds(RUSAGE_SELF);
-    for (const std::string& file : files) ToCacheFile(sources, file, buffer);
-    ours = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds(RUSAGE_SELF) - cpu};
+    for (int round = 0; round < 3; ++round) {
+      auto start = std::chrono::steady_clock::now();
+      double cpu = CpuSeconds(RUSAGE_CHILDREN);
+      for (const std::string& file : files)
+        Run("ffmpeg -nostdin -v error -y -i '" + file + "' -f s16le -ar 44100 -ac 2 '" + kOutput.string() + "'");
+      ffmpeg.KeepBest(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                      CpuSeconds(RUSAGE_CHILDREN) - cpu);
+      start = std::chrono::steady_clock::now();
+      cpu = CpuSeconds(RUSAGE_SELF);
+      for (const std::string& file : files) ToCacheFile(sources, file, buffer);
+      ours.KeepBest(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    CpuSeconds(RUSAGE_SELF) - cpu);
+    }
   }
-  const Timing& theirs = g_ffmpeg[state.range(0)];
-  // On a busy machine the processor-time ratio is the steadier of the two.
-  if (theirs.wall > 0) state.counters["ratio"] = ours.wall / theirs.wall;
-  if (theirs.cpu > 0) state.counters["cpu_ratio"] = ours.cpu / theirs.cpu;
+  state.counters["ffmpeg_s"] = ffmpeg.wall;
+  state.counters["tavrin_s"] = ours.wall;
+  state.counters["ratio"] = ours.wall / ffmpeg.wall;
+  state.counters["cpu_ratio"] = ours.cpu / ffmpeg.cpu;
   state.SetLabel(LabelFor(state.range(0)));
 }
 
 }  // namespace
 
-// ffmpeg runs first on the same files, so each of ours can compare with it.
-BENCHMARK(BM_FfmpegProgramToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3);
-BENCHMARK(BM_TavrinToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3);
-BENCHMARK(BM_FfmpegProgramToCdAudio)->Name("BM_FfmpegProgramToCdAudio/format")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->DenseRange(0, 2);
-BENCHMARK(BM_TavrinToCdAudio)->Name("BM_TavrinToCdAudio/format")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->DenseRange(0, 2);
+// The whole hour first, then each format alone.
+BENCHMARK(BM_CdAudioAgainstFfmpeg)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3)->DenseRange(0, 2);
