@@ -196,6 +196,21 @@ TEST_F(DriveInfo, TrayStateFromSenseAndEvents) {
     EXPECT_FALSE(IsTrayOpen("S"));    // other sense: not open
 }
 
+TEST_F(DriveInfo, DiscPresenceFallsBackToTheReadyTestWithoutEventData) {
+    auto drive = AttachRecorder('S');
+    bool ready = true;
+    drive->respond = [&](const ScsiCommand& c, Bytes& out) {
+        if (c.cdb[0] == 0x4A) {
+            out = {0, 0, 0x80, 0x10};  // no event data
+            return ScsiOutcome::Good();
+        }
+        return ready ? ScsiOutcome::Good() : ScsiOutcome::Check(2, 0x3A, 1);
+    };
+    EXPECT_TRUE(IsDiscPresent("S"));
+    ready = false;
+    EXPECT_FALSE(IsDiscPresent("S"));
+}
+
 TEST_F(DriveInfo, PhysicalInterfaceFallsBackToInquiry) {
     auto drive = AttachRecorder('S');
     std::uint32_t standard = 8;

@@ -95,6 +95,7 @@ private:
     Reply Inquiry(const ScsiCommand& c) const;
     Reply ModeSense(const ScsiCommand& c) const;
     Data ModePage(std::uint8_t page, int control) const;
+    static std::array<std::uint8_t, 56> DefaultWriteParameters();
     Reply GetConfiguration(const ScsiCommand& c) const;
     Reply EventStatus(const ScsiCommand& c) const;
     Reply ReadDiscInformation() const;
