@@ -10,6 +10,8 @@ extern "C" {
 namespace tavrin::audio {
 namespace {
 
+constexpr size_t kSliceFrames = 4096;
+
 AVSampleFormat SampleFormatOf(const WAVEFORMATEX& f) {
   if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || f.nSamplesPerSec == 0) return AV_SAMPLE_FMT_NONE;
   if (f.nBlockAlign != f.wBitsPerSample / 8 * f.nChannels) return AV_SAMPLE_FMT_NONE;
@@ -84,15 +86,21 @@ bool PcmResampler::Convert(const uint8_t* input, size_t bytes, std::vector<uint8
       outFrames_ += frames;
       return true;
     }
-    const int room = swr_get_out_samples(swr_.get(), static_cast<int>(frames));
-    if (room < 0) return false;
-    const size_t old = out.size();
-    out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
-    uint8_t* dst = out.data() + old;
-    const int done = swr_convert(swr_.get(), &dst, room, &data, static_cast<int>(frames));
-    out.resize(old + static_cast<size_t>(std::max(done, 0)) * target_.nBlockAlign);
-    if (done < 0) return false;
-    outFrames_ += static_cast<uint64_t>(done);
+    // Slices small enough that swresample's working buffers stay in the processor's cache:
+    // one call over a whole 8 MiB block runs at a fraction of the speed.
+    for (size_t at = 0; at < frames; at += kSliceFrames) {
+      const size_t count = std::min(kSliceFrames, frames - at);
+      const uint8_t* slice = data + at * frameBytes;
+      const int room = swr_get_out_samples(swr_.get(), static_cast<int>(count));
+      if (room < 0) return false;
+      const size_t old = out.size();
+      out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
+      uint8_t* dst = out.data() + old;
+      const int done = swr_convert(swr_.get(), &dst, room, &slice, static_cast<int>(count));
+      out.resize(old + static_cast<size_t>(std::max(done, 0)) * target_.nBlockAlign);
+      if (done < 0) return false;
+      outFrames_ += static_cast<uint64_t>(done);
+    }
     return true;
   };
   const bool first = convert(joined.data(), joined.empty() ? 0 : 1);
