@@ -36,26 +36,32 @@ void TrackDataWriter::Make(ReadBuffer& b) {
 }
 
 void TrackDataWriter::StartRead(ReadBuffer& b) {
+    b.reading = false;
     if (endFlag_) return;
     if (emptyFile_)
         b.bytesRead = kSectorBytes;
     else
         file_.StartRead(b.data.data(), kChunkBytes, b.offset);
+    b.reading = !emptyFile_;
     readOffset_ += kChunkBytes;
     endFlag_ = roundedLength_ < readOffset_;
 }
 
 void TrackDataWriter::WaitRead(ReadBuffer& b) {
-    if (emptyFile_) {
+    // A buffer made after the last chunk was asked for holds nothing and is ready at once.
+    if (!b.reading) {
         b.ready = true;
         return;
     }
+    b.reading = false;
     b.ready = file_.Wait(b.bytesRead);
 }
 
 bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {
     const std::uint32_t base = current_;
     while (current_ <= base + kSectorsPerChunk) {
+        // A cancelled track ends at the next write, not at the end of its 13-second chunk.
+        if (cancel_) break;
         const std::size_t offset = std::size_t{current_ - base} * kSectorBytes;
         const std::int64_t remaining = std::int64_t{b.bytesRead} - static_cast<std::int64_t>(offset);
         if (remaining < std::int64_t{kSectorsPerWrite * kSectorBytes}) {

@@ -35,6 +35,7 @@ private:
         std::uint64_t offset = 0;
         std::uint32_t bytesRead = 0;
         bool ready = false;
+        bool reading = false;  // a read of this buffer is outstanding
     };
     void Make(ReadBuffer& b);
     void StartRead(ReadBuffer& b);
