@@ -1,32 +1,17 @@
 // tavrin-burn: list CD writers, look at a disc, burn files as an audio CD.
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "burner/cli/BurnOptions.h"
-#include "burner/cli/ProgressDisplay.h"
+#include "burner/cli/BurnRun.h"
 #include "burner/control/cAudioBurner.h"
 
 namespace {
 
 using tavrin::cAudioBurner;
 using namespace tavrin::cli;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
-
-void CatchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // Errors outside a burn go straight to standard error.
 class ErrorPrinter final : public tavrin::cAudioBurnerEvents {
@@ -88,39 +73,6 @@ int ShowDisc(cAudioBurner& burner, const std::string& letter) {
     return 0;
 }
 
-int Burn(cAudioBurner& burner, const BurnOptions& options) {
-    for (const std::string& file : options.files) {
-        if (!burner.AddFile(file)) {
-            std::fprintf(stderr, "tavrin-burn: %s is not a track file type this burner reads\n", file.c_str());
-            return 2;
-        }
-    }
-    ProgressDisplay display(stdout, stderr, burner.TrackCount(), options.decode, ::isatty(STDOUT_FILENO) != 0);
-    burner.SetListener(&display);
-    burner.EjectAfterWrite(options.eject);
-    burner.Decode(options.decode);
-    bool cancelling = false;
-    // Ctrl-C only sets a flag; the burn itself is stopped from here, between two commands, so
-    // the track and the session are closed properly and the drive is left usable.
-    burner.SetMessagePump([&] {
-        if (interrupted && !cancelling) {
-            cancelling = true;
-            display.Note("Cancelling: ending the current track and closing the disc...");
-            burner.Cancel();
-        }
-    });
-    CatchInterrupts();
-    burner.Burn(options.drive, options.speedKBps);
-    burner.SetMessagePump(nullptr);
-    burner.SetListener(nullptr);
-    if (!display.SawFinished()) return 1;
-    if (cancelling) {
-        std::printf("Cancelled.\n");
-        return 130;
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +94,7 @@ int main(int argc, char** argv) {
     switch (options.action) {
         case Action::List: status = List(burner); break;
         case Action::Disc: status = ShowDisc(burner, options.drive); break;
-        case Action::Burn: status = Burn(burner, options); break;
+        case Action::Burn: status = RunBurn(burner, options, stdout, stderr); break;
         case Action::Help: break;
     }
     burner.DeInit();
