@@ -1,6 +1,8 @@
 // Track list, track lengths and the disc check of the writing engine.
 #include "burner/writer/clsCDCDWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -35,7 +37,10 @@ std::string SystemTempFolder() {
 
 }  // namespace
 
-clsCDCDWriter::clsCDCDWriter() : TempDir(SystemTempFolder()) {}
+clsCDCDWriter::clsCDCDWriter() : TempDir(SystemTempFolder()) {
+    static std::atomic<unsigned> writers{0};
+    instance_ = ++writers;
+}
 clsCDCDWriter::~clsCDCDWriter() = default;
 
 void clsCDCDWriter::Init() {
@@ -105,7 +110,10 @@ std::int32_t clsCDCDWriter::IsLegalDriveMedia(const std::string& DrvID) {
 
 std::string clsCDCDWriter::CacheFileOf(const std::string& path) const {
     const std::size_t slash = path.find_last_of('/');
-    return TempDir + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    // Two burns at once (two drives, two programs) may well have track files of the same name;
+    // the process and the writer in the name keep them from sharing or deleting one cache file.
+    return TempDir + (slash == std::string::npos ? path : path.substr(slash + 1)) + "." + std::to_string(::getpid()) +
+           "-" + std::to_string(instance_) + ".tmp";
 }
 
 }  // namespace tavrin

@@ -60,7 +60,7 @@ public:
     std::int32_t IsLegalDriveMedia(const std::string& DrvID);
     std::int32_t Burn(const std::string& DrvID);
 
-    // Cache file of a track file: TempDir + its file name + ".tmp".
+    // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp".
     std::string CacheFileOf(const std::string& path) const;
 
 private:
@@ -77,6 +77,7 @@ private:
     audio::cSoundSTRM* current_ = nullptr;
     clsCDCDWriterEvents* events_ = nullptr;
     clsCDCDWriterEvents silent_;
+    unsigned instance_ = 0;
 };
 
 }  // namespace tavrin
