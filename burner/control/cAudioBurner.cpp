@@ -53,13 +53,21 @@ private:
 
 namespace {
 
-// While a burn runs, the drive layer's waits (write retries) let the host's messages run too.
+// While a burn runs, the drive layer's waits (write retries, long commands) let the host's
+// messages run too. Without a host pump nothing is installed, so those waits stay plain.
 class PumpDuringBurn {
 public:
-    explicit PumpDuringBurn(std::function<void()> pump) { SetMessagePump(std::move(pump)); }
-    ~PumpDuringBurn() { SetMessagePump(nullptr); }
+    PumpDuringBurn(bool hostHasPump, std::function<void()> pump) : installed_(hostHasPump) {
+        if (installed_) SetMessagePump(std::move(pump));
+    }
+    ~PumpDuringBurn() {
+        if (installed_) SetMessagePump(nullptr);
+    }
     PumpDuringBurn(const PumpDuringBurn&) = delete;
     PumpDuringBurn& operator=(const PumpDuringBurn&) = delete;
+
+private:
+    bool installed_;
 };
 
 }  // namespace
@@ -300,7 +308,7 @@ std::int16_t cAudioBurner::TrackCount() { return Writer().FileCount(); }
 
 std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) {
     return Guarded("FunBurn:", ErrorNumber, [&] {
-        const PumpDuringBurn pumping([this] { LetPendingMessagesRun(); });
+        const PumpDuringBurn pumping(static_cast<bool>(pump_), [this] { LetPendingMessagesRun(); });
         const std::string id = Converted(sDrvID);
         if (!Manager().SetCDRomSpeed(id, 65535, lSpeed)) RaiseError(0, "Error set the writing speed.");
         const std::int32_t code = Writer().Burn(id);

@@ -94,11 +94,12 @@ protected:
 TEST_F(EndToEnd, EveryFormatBecomesATrackWithFfmpegsSamples) {
     BurnAll();
     const auto& tracks = drive->Disc()->Tracks();
-    ASSERT_EQ(tracks.size(), Sources().size());
+    const std::vector<Source> sources = Sources();
+    ASSERT_EQ(tracks.size(), sources.size());
     EXPECT_EQ(counts.closingTracks, 6);
     const std::vector<std::uint8_t> bin = audio::test::ReadFileBytes(Path("disc.bin"));
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const Source& source = Sources()[i];
+        const Source& source = sources[i];
         const int pause = i == 0 ? 0 : 150;  // the first track's pause is before the first address
         EXPECT_EQ(tracks[i].start - tracks[i].pregapStart, pause) << source.name;
         const std::vector<std::int16_t> reference = audio::test::FfmpegS16(paths[i], ReferenceOptions(source));

@@ -3,6 +3,8 @@
 // way a user burns a full disc, and reports each stage's speed as a multiple of real-time CD
 // audio (1x = 176 400 bytes/s): "decode_x" for making the cache files, "write_x" for feeding
 // the drive from them. Goal: write_x of at least 100 (no real writer goes beyond 52x).
+// The second run has a host message pump installed, as a host of the control does, which makes
+// the long drive commands wait on a helper thread while the pump runs.
 // The media are generated once into the build tree; the disc image goes to the temporary
 // folder and is removed afterwards.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "burner/drive/AttachedDrives.h"
+#include "burner/drive/HostWait.h"
 #include "burner/drive/virtual/VirtualDrive.h"
 #include "burner/writer/clsCDCDWriter.h"
 
@@ -74,6 +77,7 @@ void BM_BurnSeventyMinutes(benchmark::State& state) {
     const std::vector<std::string> files = SeventyMinutes();
     const fs::path folder = fs::temp_directory_path() / ("tavrin-burn-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    if (state.range(0) == 1) tavrin::SetMessagePump([] {});
     for (auto _ : state) {
         auto drive = std::make_shared<tavrin::VirtualDrive>();
         drive->InsertBlank(false, (folder / "disc.cue").string());
@@ -94,9 +98,10 @@ void BM_BurnSeventyMinutes(benchmark::State& state) {
         state.counters["write_x"] = audioSeconds / clock.write;
         tavrin::DetachDrive('V');
     }
+    tavrin::SetMessagePump(nullptr);
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_BurnSeventyMinutes)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BurnSeventyMinutes)->ArgName("host_pump")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

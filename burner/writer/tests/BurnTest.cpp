@@ -150,14 +150,20 @@ TEST_F(Burn, CancelEndsTheTrackClosesItAndTheSession) {
     writer.bDecode = false;
     ASSERT_TRUE(writer.AddFile(RawTrack("one.wav", Pattern(4'000'000, 1))));
     ASSERT_TRUE(writer.AddFile(RawTrack("two.wav", Pattern(4'000'000, 2))));
-    int pumped = 0;
-    SetMessagePump([&] {
-        if (++pumped == 10) writer.bCancel = true;
-    });
+    // The host cancels from its handler of the tenth progress event.
+    struct CancelAtTen : EventLog {
+        clsCDCDWriter* w = nullptr;
+        void WriteProgress(std::int16_t p, std::int16_t t) override {
+            EventLog::WriteProgress(p, t);
+            if (writePercents.size() == 10) w->bCancel = true;
+        }
+    } cancelling;
+    cancelling.w = &writer;
+    writer.SetEvents(&cancelling);
     EXPECT_EQ(writer.Burn("V"), kBurnDone);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 200);
-    EXPECT_EQ(events.entries, (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session",
+    EXPECT_EQ(cancelling.entries, (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session",
                                                          "finished"}));
     EXPECT_TRUE(drive->Disc()->SessionClosed());
 }

@@ -69,7 +69,7 @@ private:
 
 // Events as texts: "caching", "cache 1", "writing", "write 1", "closing track 1", "closing
 // session", "finished". Progress repeats are collapsed into one entry per track.
-class EventLog final : public clsCDCDWriterEvents {
+class EventLog : public clsCDCDWriterEvents {
 public:
     void StartCaching() override { Add("caching"); }
     void StartWriting() override { Add("writing"); }
