@@ -21,6 +21,7 @@ constexpr DiscRefusal kCannotWriteMedium{sense::kIllegalRequest, sense::kAscInco
 constexpr DiscRefusal kEndOfMedium{sense::kIllegalRequest, sense::kAscLbaOutOfRange, 0x00};
 constexpr DiscRefusal kWriteFault{sense::kMediumError, sense::kAscWriteError, 0x00};
 constexpr std::int32_t kFinishedTrackSectors = 60 * 75;
+constexpr int kMaxTracks = 99;
 // 99:59:74, the last address a CD can have.
 constexpr std::int32_t kLongestDisc = 99 * 4500 + 59 * 75 + 74 - 150;
 
@@ -163,7 +164,7 @@ bool VirtualDisc::OpenImageForWriting() {
 
 std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data,
                                               bool simulate) {
-    if (!CanAppend()) return kCannotWriteMedium;
+    if (!CanAppend() || OpenTrackNumber() > kMaxTracks) return kCannotWriteMedium;
     if (lba != nextWritable_) return kInvalidWriteAddress;
     if (std::int64_t{lba} + blocks > std::int64_t{kBlankLeadOutLimit} + 1) return kEndOfMedium;
     if (blocks == 0) return std::nullopt;

@@ -133,6 +133,7 @@ std::optional<ScsiOutcome> VirtualDrive::NotReadyForMedia() const {
 }
 
 ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
+    std::lock_guard lock(commandMutex_);
     if (!c.cdb || c.cdbLength < 6) return ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidOpcode, 0);
     const std::uint8_t opcode = c.cdb[0];
     ++counts_[opcode];

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,8 @@ private:
     std::optional<std::int32_t> failWriteAt_;
     std::map<std::uint8_t, int> neverComplete_;
     std::map<std::uint8_t, int> counts_;
+    // A long command may run on the transport's helper thread while the host issues another.
+    std::mutex commandMutex_;
 };
 
 }  // namespace tavrin
