@@ -83,6 +83,11 @@ bool FfmpegDecodeStream::Convert(const uint8_t* src, uint32_t length, bool end, 
   consumed = 0;
   bool ok = true;
   if (parser_) {
+    // Parsers read ahead of the bytes they are given: they get a copy with zeroed padding.
+    parseInput_.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (length > 0) std::memcpy(parseInput_.data(), src, length);
+    std::memset(parseInput_.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    src = parseInput_.data();
     while (consumed < length || (end && !drained_)) {
       uint8_t* out = nullptr;
       int outSize = 0;

@@ -1,9 +1,12 @@
 // Decoding to the CD cache format must never be what a burn waits for. This benchmark turns one
 // hour of mixed MP3, Ogg Vorbis and 22 050 Hz WAV into bare CD audio the way the burner does
 // (source by extension -> cPCM -> EncWAV) and, in the same run, has the ffmpeg program do the same
-// (-f s16le -ar 44100 -ac 2). The "ratio" counter is our wall time over ffmpeg's; the goal is 1.1
-// or less. The media (20 minutes of each) are generated once into the build tree.
+// (-f s16le -ar 44100 -ac 2). The "ratio" counter is our wall time over ffmpeg's (the goal is 1.1
+// or less), "cpu_ratio" the same for processor time; the whole hour first, then each format.
+// The media (20 minutes of each) are generated once into the build tree.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -54,7 +57,6 @@ const std::vector<std::string>& HourOfMedia() {
 }
 
 const fs::path kOutput = fs::temp_directory_path() / "tavrin-bench-track.cd";
-double g_ffmpegSeconds = 0;
 
 // One track the way the writing engine makes its cache file.
 void ToCacheFile(const cAudioSources& sources, const std::string& file, std::vector<uint8_t>& buffer) {
@@ -80,31 +82,63 @@ void ToCacheFile(const cAudioSources& sources, const std::string& file, std::vec
   source->CloseSource();
 }
 
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and processor seconds of ffmpeg's run per file index (the last index: all files).
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+Timing g_ffmpeg[4];
+
+std::vector<std::string> FilesFor(int64_t index) {
+  const auto& all = HourOfMedia();
+  return index < 3 ? std::vector<std::string>{all[static_cast<size_t>(index)]} : all;
+}
+
+const char* LabelFor(int64_t index) {
+  static const char* labels[] = {"mp3", "ogg", "wav 22050 mono", "the hour"};
+  return labels[index];
+}
+
 void BM_FfmpegProgramToCdAudio(benchmark::State& state) {
-  const auto& files = HourOfMedia();
+  const auto files = FilesFor(state.range(0));
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuSeconds(RUSAGE_CHILDREN);
     for (const std::string& file : files)
       Run("ffmpeg -nostdin -v error -y -i '" + file + "' -f s16le -ar 44100 -ac 2 '" + kOutput.string() + "'");
-    g_ffmpegSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_ffmpeg[state.range(0)] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                CpuSeconds(RUSAGE_CHILDREN) - cpu};
   }
+  state.SetLabel(LabelFor(state.range(0)));
 }
 
 void BM_TavrinToCdAudio(benchmark::State& state) {
-  const auto& files = HourOfMedia();
+  const auto files = FilesFor(state.range(0));
   const cAudioSources sources;
   std::vector<uint8_t> buffer;
-  double seconds = 0;
+  Timing ours;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuSeconds(RUSAGE_SELF);
     for (const std::string& file : files) ToCacheFile(sources, file, buffer);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ours = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds(RUSAGE_SELF) - cpu};
   }
-  if (g_ffmpegSeconds > 0) state.counters["ratio"] = seconds / g_ffmpegSeconds;
-  state.counters["audio_hours"] = kMinutesEach * 3 / 60.0;
+  const Timing& theirs = g_ffmpeg[state.range(0)];
+  // On a busy machine the processor-time ratio is the steadier of the two.
+  if (theirs.wall > 0) state.counters["ratio"] = ours.wall / theirs.wall;
+  if (theirs.cpu > 0) state.counters["cpu_ratio"] = ours.cpu / theirs.cpu;
+  state.SetLabel(LabelFor(state.range(0)));
 }
 
-BENCHMARK(BM_FfmpegProgramToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_TavrinToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-
 }  // namespace
+
+// ffmpeg runs first on the same files, so each of ours can compare with it.
+BENCHMARK(BM_FfmpegProgramToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3);
+BENCHMARK(BM_TavrinToCdAudio)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3);
+BENCHMARK(BM_FfmpegProgramToCdAudio)->Name("BM_FfmpegProgramToCdAudio/format")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->DenseRange(0, 2);
+BENCHMARK(BM_TavrinToCdAudio)->Name("BM_TavrinToCdAudio/format")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->DenseRange(0, 2);

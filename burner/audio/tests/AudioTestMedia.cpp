@@ -129,6 +129,12 @@ std::vector<uint8_t> ReadAllThroughPcm(cSoundSTRM& source, bool force16Bit) {
   return all;
 }
 
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  return bytes;
+}
+
 int MaxAbsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
   int most = 0;
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) most = std::max(most, std::abs(a[i] - b[i]));

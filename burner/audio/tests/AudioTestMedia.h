@@ -34,6 +34,9 @@ std::vector<uint8_t> ReadAll(cSoundSTRM& source, uint32_t chunk = 10000);
 // The whole source through cPCM.
 std::vector<uint8_t> ReadAllThroughPcm(cSoundSTRM& source, bool force16Bit);
 
+// Bytes that never repeat in a short period, so a shifted or dropped byte shows.
+std::vector<uint8_t> Pattern(size_t size);
+
 int MaxAbsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
 std::string Md5Hex(const std::vector<uint8_t>& bytes);
 
