@@ -36,6 +36,10 @@ void ProgressDisplay::Note(const std::string& text) { Stage(text); }
 void ProgressDisplay::Bar(bool writing, int percent, int track) {
     if (!liveBars_) return;
     track_ = std::clamp(track, 1, trackCount_);
+    // Redrawn only when a figure changes: a fast drive reports many writes per percent.
+    const int shown = (track_ * 2 + (writing ? 1 : 0)) * 1000 + std::clamp(percent, 0, 100);
+    if (barShown_ && shown == lastShown_) return;
+    lastShown_ = shown;
     std::fprintf(out_, "\r  %-7s %s %3d%%   all %s %3d%% ", writing ? "writing" : "caching", BarText(percent, 30).c_str(),
                  std::clamp(percent, 0, 100), BarText(OverallPercent(writing, percent), 20).c_str(),
                  OverallPercent(writing, percent));

@@ -40,6 +40,7 @@ private:
     bool decoding_;
     bool liveBars_;
     bool barShown_ = false;
+    int lastShown_ = -1;
     int track_ = 1;  // the track being cached or written
     bool finished_ = false;
     int errors_ = 0;
