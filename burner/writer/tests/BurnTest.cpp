@@ -2,7 +2,12 @@
 // failures, cancelling, retries, the events and the cache files.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -200,6 +205,53 @@ TEST_F(Burn, FullDriveBufferIsWaitedFor) {
     EXPECT_EQ(proxy->Count(writertest::kWrite10), 5 + 3);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 100);
     EXPECT_FALSE(sleeps.empty());
+}
+
+TEST_F(Burn, TheNextChunkIsReadWhileThePreviousOneIsWritten) {
+    writer.bDecode = false;
+    ASSERT_TRUE(writer.AddFile(RawTrack("three-chunks.wav", Pattern(kChunkBytes * 2 + 5000, 4))));
+    // The read of every later chunk waits until the drive has taken ten writes of the chunk
+    // before it: only a read that runs beside the writes can ever finish.
+    struct Shared {
+        std::mutex m;
+        std::condition_variable cv;
+        int writes = 0;
+        int inFlight = 0, mostInFlight = 0;
+        bool starved = false;
+        std::thread::id burnThread = std::this_thread::get_id();
+        bool readOnBurnThread = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    struct CountingWrites : EventLog {
+        std::shared_ptr<Shared> s;
+        void WriteProgress(std::int16_t p, std::int16_t t) override {
+            EventLog::WriteProgress(p, t);
+            std::lock_guard lock(s->m);
+            ++s->writes;
+            s->cv.notify_all();
+        }
+    } counting;
+    counting.s = shared;
+    writer.SetEvents(&counting);
+    SetChunkReadFunction([shared](int fd, void* b, std::size_t n, off_t at) -> ssize_t {
+        std::unique_lock lock(shared->m);
+        shared->readOnBurnThread = shared->readOnBurnThread || std::this_thread::get_id() == shared->burnThread;
+        shared->mostInFlight = std::max(shared->mostInFlight, ++shared->inFlight);
+        const int chunk = static_cast<int>(at / kChunkBytes);
+        if (chunk > 0 && !shared->cv.wait_for(lock, std::chrono::seconds(10),
+                                               [&] { return shared->writes >= (chunk - 1) * 50 + 10; }))
+            shared->starved = true;
+        lock.unlock();
+        const ssize_t got = ::pread(fd, b, n, at);
+        lock.lock();
+        --shared->inFlight;
+        return got;
+    });
+    EXPECT_EQ(writer.Burn("V"), kBurnDone);
+    EXPECT_FALSE(shared->starved);
+    EXPECT_FALSE(shared->readOnBurnThread);
+    EXPECT_EQ(shared->mostInFlight, 1);
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 2 * 1001 + 3);
 }
 
 TEST_F(Burn, FailingFileReadEndsWithFileErrorInsteadOfWaitingForever) {
