@@ -126,6 +126,15 @@ TEST_F(ControlTest, BurnSetsTheSpeedAndForwardsEveryEventInOrder) {
     EXPECT_EQ(drive->Disc()->Tracks()[1].length, 150);
 }
 
+TEST_F(ControlTest, ASpeedTheDriveRefusesIsReportedAndTheBurnGoesOn) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    drive->NeverComplete(0xBB);  // SET CD SPEED
+    EXPECT_EQ(burner.Burn("V", 2822), 0);
+    EXPECT_EQ(listener.Errors(), (Errors{{0, "Error set the writing speed."}}));
+    EXPECT_EQ(listener.Names().back(), "Finished");
+}
+
 TEST_F(ControlTest, CancelFromTheHostsPumpEndsTheBurnCleanly) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     ASSERT_TRUE(burner.AddFile(audio::test::Sox("ctl-ten.wav", "-n -r 44100 -c 2 -b 16 {out} synth 10 sine 440")));
