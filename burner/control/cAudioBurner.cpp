@@ -232,6 +232,8 @@ bool cAudioBurner::AddFile(const std::string& sAudioFile) { return Writer().AddF
 
 std::optional<std::int32_t> cAudioBurner::Init() {
     std::optional<std::int32_t> result;
+    // During a burn (a call from the host's handler) the writer and the drives stay as they are.
+    if (writer_ && writer_->Burning()) return result;
     try {
         writer_.reset();
         Writer();
@@ -254,6 +256,7 @@ std::optional<std::int32_t> cAudioBurner::Init() {
 
 std::int32_t cAudioBurner::DeInit() {
     return Guarded("FunDeInit:", ErrorNumber, [&] {
+        if (writer_ && writer_->Burning()) throw BurnerError(5, "A burn is running.");
         if (manager_) manager_->Goodbye();
         manager_.reset();
         writer_.reset();

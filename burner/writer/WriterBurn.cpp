@@ -1,6 +1,7 @@
 // Burning the track list: per track the write parameters, the next writable address, the cache
 // file, its data and the track close; at the end the session close.
 #include <filesystem>
+#include <stdexcept>
 
 #include "burner/drive/ByteView.h"
 #include "burner/drive/MmcCommands.h"
@@ -54,8 +55,8 @@ bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunP
     return page.SendData(DrvID);
 }
 
-std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, int index, bool underrunProtection,
-                                      bool& wroteData) {
+std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::string& entry, int index,
+                                      bool underrunProtection, bool& wroteData) {
     const auto track = static_cast<std::int16_t>(index + 1);
     wroteData = false;
     if (!SendWriteParameters(DrvID, underrunProtection)) return kBurnWriteParametersFailed;
@@ -65,7 +66,6 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, int index, bool 
         return kBurnNoWritableAddress;
     const std::uint32_t trackStart = ByteView(info).be32(12);
 
-    const std::string& entry = tracks_[static_cast<std::size_t>(index)];
     std::string toWrite = entry;
     // Only a cache file of this burn is ever deleted, never a file of the user.
     const std::string cacheFile = bDecode ? CacheFileOf(entry) : std::string{};
@@ -99,20 +99,40 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, int index, bool 
     return kBurnDone;
 }
 
+namespace {
+class BurningFlag {
+public:
+    explicit BurningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BurningFlag() { flag_ = false; }
+    BurningFlag(const BurningFlag&) = delete;
+    BurningFlag& operator=(const BurningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
+    // The host's messages run during a burn, and its handlers may call anything: a second burn
+    // would share the drive, the sources and the cache writer with this one.
+    if (burning_) throw std::logic_error("A burn is already running.");
+    const BurningFlag burning(burning_);
     bCancel = false;
     const std::int32_t medium = IsLegalDriveMedia(DrvID);
     if (medium != kBurnDone) return medium;
     if (!sources_) Init();
+    // The list as it was when the burn started: a host editing it meanwhile changes the next
+    // burn, not this one.
+    const std::vector<std::string> tracks = tracks_;
 
     clsDriveInf drive;
     drive.GetInfo(DrvID);
     const bool underrunProtection = (drive.WriteCapabilities >> kWriteUnderrunProtection) & 1;
 
     bool discHoldsData = false;
-    for (int i = 0; i < FileCount(); ++i) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
         bool wroteData = false;
-        const std::int32_t result = BurnTrack(DrvID, i, underrunProtection, wroteData);
+        const std::int32_t result = BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, wroteData);
         discHoldsData = discHoldsData || wroteData;
         if (result != kBurnDone) return result;
         if (bCancel) break;

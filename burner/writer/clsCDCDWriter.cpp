@@ -44,6 +44,7 @@ clsCDCDWriter::clsCDCDWriter() : TempDir(SystemTempFolder()) {
 clsCDCDWriter::~clsCDCDWriter() = default;
 
 void clsCDCDWriter::Init() {
+    if (burning_) return;
     encoder_ = std::make_unique<audio::EncWAV>();
     sources_ = std::make_unique<audio::cAudioSources>();
 }
@@ -89,7 +90,7 @@ audio::cSoundSTRM* clsCDCDWriter::OpenSourceFor(const std::string& path) {
 }
 
 std::int32_t clsCDCDWriter::TrackLength(int index) {
-    if (index < 1 || index > FileCount()) return 0;
+    if (burning_ || index < 1 || index > FileCount()) return 0;
     audio::cSoundSTRM* source = OpenSourceFor(tracks_[static_cast<std::size_t>(index - 1)]);
     if (!source) return 0;
     const std::uint32_t ms = source->Info().Duration();

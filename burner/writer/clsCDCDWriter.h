@@ -40,7 +40,7 @@ public:
 
     void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
 
-    // Creates the sources and the cache writer. Call once before use.
+    // Creates the sources and the cache writer. Call once before use; does nothing during a burn.
     void Init();
 
     // Track list. Indexes are 0-based; one outside the list throws std::out_of_range.
@@ -53,12 +53,15 @@ public:
     const std::string& file(int index) const;
     std::int16_t FileCount() const { return static_cast<std::int16_t>(tracks_.size()); }
 
-    // Whole seconds of the 1-based track, rounded half to even; 0 when it cannot be read.
+    // Whole seconds of the 1-based track, rounded half to even; 0 when it cannot be read, and
+    // during a burn (the sources are busy with it).
     std::int32_t TrackLength(int index);
     // kBurnDone when a blank CD-R or CD-RW is in the drive, else kBurnInvalidMedium or
     // kBurnDiscNotEmpty.
     std::int32_t IsLegalDriveMedia(const std::string& DrvID);
+    // Throws std::logic_error when called while a burn runs (from a host's handler).
     std::int32_t Burn(const std::string& DrvID);
+    bool Burning() const { return burning_; }
 
     // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp".
     std::string CacheFileOf(const std::string& path) const;
@@ -66,7 +69,8 @@ public:
 private:
     // Closes the current source and opens the file with the first source that takes it.
     audio::cSoundSTRM* OpenSourceFor(const std::string& path);
-    std::int32_t BurnTrack(const std::string& DrvID, int index, bool underrunProtection, bool& wroteData);
+    std::int32_t BurnTrack(const std::string& DrvID, const std::string& entry, int index, bool underrunProtection,
+                           bool& wroteData);
     bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
     bool DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track);
     clsCDCDWriterEvents& Events() { return events_ ? *events_ : silent_; }
@@ -78,6 +82,7 @@ private:
     clsCDCDWriterEvents* events_ = nullptr;
     clsCDCDWriterEvents silent_;
     unsigned instance_ = 0;
+    bool burning_ = false;
 };
 
 }  // namespace tavrin

@@ -162,6 +162,27 @@ TEST_F(ControlTest, CancelFromTheHostsPumpEndsTheBurnCleanly) {
     EXPECT_FALSE(drive->Locked());
 }
 
+TEST_F(ControlTest, CallsFromTheHostsHandlersDuringABurnLeaveItIntact) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    bool called = false;
+    burner.SetMessagePump([&] {
+        if (called) return;
+        called = true;
+        EXPECT_EQ(burner.ClearTracks(), 0);
+        EXPECT_TRUE(burner.AddFile("/a/later.mp3"));
+        EXPECT_EQ(burner.TrackLength(1), 0);
+        EXPECT_EQ(burner.Burn("V", 65535), 5);
+        EXPECT_EQ(burner.DeInit(), 5);
+        EXPECT_EQ(burner.Init(), std::nullopt);
+    });
+    EXPECT_EQ(burner.Burn("V", 65535), 0);
+    EXPECT_EQ(listener.Errors(), (Errors{{5, "FunBurn:A burn is already running."}, {5, "FunDeInit:A burn is running."}}));
+    EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(burner.GetTracks(), std::optional<std::vector<std::string>>({"/a/later.mp3"}));
+}
+
 TEST_F(ControlTest, FailuresInTheHostsHandlersDoNotStopTheBurn) {
     struct Throwing : cAudioBurnerEvents {
         void BurnProgress(std::int16_t, std::int16_t) override { throw std::runtime_error("host"); }
