@@ -106,7 +106,16 @@ std::string RunProgram(const std::string& command, int& status) {
     return output;
 }
 
+bool MachineHasOpticalDrives() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", ignored))
+        if (entry.path().filename().string().rfind("sr", 0) == 0) return true;
+    return false;
+}
+
 TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
+    // The program looks at every drive of the machine; a test must never reach a real one.
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
     const std::string dir = ::testing::TempDir() + "tavrin-burn-program-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string env = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue;W=finished' ";
