@@ -158,10 +158,6 @@ bool IsScenarioErasable(const QString& name) {
            name != QLatin1String("Video AVI - Audio Video Interleave (DIVX)");
 }
 
-QString DefaultScenarioName(const std::optional<QString>& storedMainScen) {
-    return storedMainScen ? *storedMainScen : QString::fromLatin1(kGeneralScenario);
-}
-
 QString JoiningBridgeScenario(const QStringList& names) {
     for (const QString& name : names) {
         if (name.contains(QLatin1String("Joining Bridge"))) return name;

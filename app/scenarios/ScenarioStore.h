@@ -9,10 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 
 namespace quorvex {
 
+// The fallback default scenario (the settings' MainScen falls back to the same name); it
+// cannot be erased.
 inline constexpr char kGeneralScenario[] = "A General";
 
 // A scenario list as a window holds it: the names and the selected position (-1: none).
@@ -78,9 +79,6 @@ private:
 // The editor's erase rule: built-in scenarios ("A General", names starting with "A ", and the
 // two shipped video scenarios) cannot be erased.
 bool IsScenarioErasable(const QString& name);
-
-// The default scenario from the stored MainScen value; "A General" when the value is missing.
-QString DefaultScenarioName(const std::optional<QString>& storedMainScen);
 
 // The joiner's bridging scenario: the first name that holds "Joining Bridge"; empty when none.
 QString JoiningBridgeScenario(const QStringList& names);

@@ -31,6 +31,14 @@ QString ReadText(const RegistryRoutines& key, const char* name) {
     return key.GetRegistryValue(QString::fromLatin1(name), QString()).toString();
 }
 
+bool WriteText(const RegistryRoutines& key, const char* name, const QString& value) {
+    return key.SetRegistryValue(QString::fromLatin1(name), value, kRegString);
+}
+
+bool WriteCheck(const RegistryRoutines& key, const char* name, bool checked) {
+    return WriteText(key, name, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 }  // namespace
 
 AppOptions& CurrentOptions() {
@@ -82,6 +90,48 @@ QString ReadMainScenario() {
                              .GetRegistryValue(QString::fromLatin1(setting::MainScenario))
                              .toString();
     return name.isEmpty() ? QString::fromLatin1(DefaultScenarioName) : name;
+}
+
+
+bool WriteAppOptions(const AppOptions& o) {
+    const RegistryRoutines general = SettingsKey(QString::fromLatin1(GeneralSubkey));
+    bool ok = true;
+    ok &= WriteCheck(general, setting::DisplayPlayer, o.DisplayPlayer);
+    ok &= WriteCheck(general, setting::GridHotTrack, o.GridHotTrack);
+    ok &= WriteCheck(general, setting::DisplayTitle, o.DisplayTitle);
+    ok &= WriteCheck(general, setting::GridLines, o.GridLines);
+    ok &= WriteText(general, setting::AppColour, QString::number(o.AppColour));
+    ok &= WriteText(general, setting::FontColour, QString::number(o.FontColour));
+    ok &= WriteCheck(general, setting::CloseAddWindow, o.CloseAddWindow);
+    ok &= WriteCheck(general, setting::DisplaySplash, o.DisplaySplash);
+    ok &= WriteCheck(general, setting::OpenAddMenu, o.OpenAddMenu);
+    ok &= WriteText(general, setting::PlayerMode, o.PlayerMode == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    ok &= WriteText(general, setting::ListsFolder, o.ListsFolder);
+
+    const RegistryRoutines events = SettingsKey(QString::fromLatin1(EventsSubkey));
+    ok &= WriteCheck(events, setting::EndOpenFolder, o.EndOpenFolder);
+    ok &= WriteCheck(events, setting::EndTurnOff, o.EndTurnOff);
+    ok &= WriteCheck(events, setting::EndPlaySound, o.EndPlaySound);
+    ok &= WriteText(events, setting::EndSoundFile, o.EndSoundFile);
+    ok &= WriteCheck(events, setting::EndNoticeApp, o.EndNoticeApp);
+    ok &= WriteText(events, setting::EndNoticeCommand, o.EndNoticeCommand);
+
+    const RegistryRoutines tags = SettingsKey(QString::fromLatin1(TagsSubkey));
+    ok &= WriteText(tags, setting::TagTitle, o.TagTitle);
+    ok &= WriteText(tags, setting::TagAuthor, o.TagAuthor);
+    ok &= WriteText(tags, setting::TagComment, o.TagComment);
+    return ok;
+}
+
+bool WriteWindowSize(qint32 widthTwips, qint32 heightTwips) {
+    const RegistryRoutines general = SettingsKey(QString::fromLatin1(GeneralSubkey));
+    const bool width = WriteText(general, setting::WindowWidth, QString::number(widthTwips));
+    const bool height = WriteText(general, setting::WindowHeight, QString::number(heightTwips));
+    return width && height;
+}
+
+bool WriteMainScenario(const QString& name) {
+    return WriteText(SettingsKey(QString::fromLatin1(GeneralSubkey)), setting::MainScenario, name);
 }
 
 }  // namespace quorvex

@@ -58,6 +58,16 @@ void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHis
 // Subkey "General" "MainScen": the scenario chosen last, "A General" when missing.
 QString ReadMainScenario();
 
+// The Options dialog's OK: every option as text (check boxes "0"/"1", colours and sizes as
+// decimal text, "VideoPlayerMode" "1"/"0") into "General", "Events" and "IDv Tags".
+// False when any value could not be written (a missing subkey, no write access); the others
+// are still written.
+bool WriteAppOptions(const AppOptions& options);
+// The main window's size in twips ("l_Width", "l_Height"), written when it closes.
+bool WriteWindowSize(qint32 widthTwips, qint32 heightTwips);
+// "MainScen": the main window's close and the tools' "set as default".
+bool WriteMainScenario(const QString& name);
+
 // The settings store values, named as the Options dialog's controls.
 namespace setting {
 inline constexpr const char* DisplayPlayer = "chkDisplayPlayer";

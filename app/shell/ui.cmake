@@ -6,7 +6,9 @@ add_library(quorvex_shell_ui STATIC
   ui/NumbersOnlyFilter.cpp
   ui/SplashWindow.cpp
   ui/Startup.cpp
-  ui/WindowHelpers.cpp)
+  ui/WindowHelpers.cpp
+  data/icons.qrc)
+set_target_properties(quorvex_shell_ui PROPERTIES AUTORCC ON)
 target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
 
 add_executable(quorvex main.cpp)
@@ -22,3 +24,8 @@ quorvex_add_gtest(quorvex_shell_ui_tests
     ui/tests/ShellWidgetsTest.cpp
     ui/tests/StartupTest.cpp
   LIBS quorvex_shell_ui quorvex_dialogs_testing Qt6::Test)
+
+# The installer step and the installed program, end to end in a scratch folder.
+add_test(NAME shell.install_step
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/install-step-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)

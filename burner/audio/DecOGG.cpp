@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -35,14 +34,14 @@ DecOGG::DecOGG(const std::string& library) {
   try {
     // Every export is bound now: a library without one of them cannot decode at all.
     api_ = std::make_unique<Api>(Api{
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_open)>>("ov_open"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_info)>>("ov_info"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_pcm_total)>>("ov_pcm_total"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_comment)>>("ov_comment"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::vorbis_comment_query)>>("vorbis_comment_query"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_read)>>("ov_read"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_time_seek)>>("ov_time_seek"),
-        vorbisfile_.Function<std::remove_pointer_t<decltype(Api::ov_clear)>>("ov_clear"),
+        vorbisfile_.Bind<decltype(Api::ov_open)>("ov_open"),
+        vorbisfile_.Bind<decltype(Api::ov_info)>("ov_info"),
+        vorbisfile_.Bind<decltype(Api::ov_pcm_total)>("ov_pcm_total"),
+        vorbisfile_.Bind<decltype(Api::ov_comment)>("ov_comment"),
+        vorbisfile_.Bind<decltype(Api::vorbis_comment_query)>("vorbis_comment_query"),
+        vorbisfile_.Bind<decltype(Api::ov_read)>("ov_read"),
+        vorbisfile_.Bind<decltype(Api::ov_time_seek)>("ov_time_seek"),
+        vorbisfile_.Bind<decltype(Api::ov_clear)>("ov_clear"),
     });
   } catch (const cDLLError&) {
     api_.reset();
@@ -76,6 +75,7 @@ int32_t DecOGG::OpenSource(const std::string& source) {
   duration_ = RoundedMilliseconds(total > 0 ? static_cast<double>(total) : 0.0, static_cast<double>(info->rate));
   position_ = 0;
   framesRead_ = 0;
+  section_ = 0;
   ended_ = false;
   bitrate_ = info->bitrate_nominal > 0 ? static_cast<uint32_t>(info->bitrate_nominal) : 0;
   for (const char* name : {"artist", "album", "title", "genre", "tracknumber", "description"}) {
@@ -105,6 +105,16 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
     return kReadEnd;
   }
   if (got < 0) return 0;  // a gap in the stream: nothing this time, decoding goes on
+  if (section != section_) {
+    // A chained file may change its shape from one link to the next; samples of another rate
+    // or channel count would be burned as noise, so the track ends where its shape changes.
+    section_ = section;
+    const vorbis_info* info = api_->ov_info(&state_->file, -1);
+    if (!info || info->channels != format_.nChannels || info->rate != static_cast<long>(format_.nSamplesPerSec)) {
+      ended_ = true;
+      return kReadEnd;
+    }
+  }
   cBytesRead = static_cast<uint32_t>(got);
   // Counting frames keeps the position exact where adding rounded milliseconds per call drifts.
   framesRead_ += static_cast<uint64_t>(got) / 2 / format_.nChannels;

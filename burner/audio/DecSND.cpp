@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 
 namespace tavrin::audio {
 
@@ -17,10 +16,6 @@ struct DecSND::Api {
 };
 
 namespace {
-template <typename Pointer>
-Pointer Bind(const cDLL& library, const char* name) {
-  return library.Function<std::remove_pointer_t<Pointer>>(name);
-}
 SNDFILE* AsSndFile(void* file) { return static_cast<SNDFILE*>(file); }
 }  // namespace
 
@@ -28,10 +23,10 @@ DecSND::DecSND(const std::string& library) {
   if (!sndfile_.LoadDLL(library)) return;
   sndfile_.IsCDECL(true);
   try {
-    api_ = std::make_unique<Api>(Api{Bind<decltype(Api::sf_open)>(sndfile_, "sf_open"),
-                                     Bind<decltype(Api::sf_seek)>(sndfile_, "sf_seek"),
-                                     Bind<decltype(Api::sf_read_short)>(sndfile_, "sf_read_short"),
-                                     Bind<decltype(Api::sf_close)>(sndfile_, "sf_close")});
+    api_ = std::make_unique<Api>(Api{sndfile_.Bind<decltype(Api::sf_open)>("sf_open"),
+                                     sndfile_.Bind<decltype(Api::sf_seek)>("sf_seek"),
+                                     sndfile_.Bind<decltype(Api::sf_read_short)>("sf_read_short"),
+                                     sndfile_.Bind<decltype(Api::sf_close)>("sf_close")});
   } catch (const cDLLError&) {
     api_.reset();
   }

@@ -13,12 +13,11 @@
 
 namespace tavrin::audio {
 
-class DecWAV final : public cSoundSTRM, public cSoundInf {
+class DecWAV final : public cSoundSource {
  public:
   DecWAV() = default;
   ~DecWAV() override { CloseSource(); }
 
-  cSoundInf& Info() override { return *this; }
   std::vector<std::string> Extensions() const override { return {"wav"}; }
   bool EndOfStream() const override { return file_ && pos_ >= end_; }
   const WAVEFORMATEX* WFXPointer() const override { return format_.get(); }
@@ -27,7 +26,6 @@ class DecWAV final : public cSoundSTRM, public cSoundInf {
   int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override;
   int32_t SeekTo(int32_t value, int32_t mode) override;
 
-  const StrmTags& Tags() const override { return tags_; }
   bool Force16Bit() const override { return false; }
   uint32_t SampleRate() const override { return format_.header().nSamplesPerSec; }
   uint16_t Channels() const override { return format_.header().nChannels; }
@@ -39,7 +37,6 @@ class DecWAV final : public cSoundSTRM, public cSoundInf {
  private:
   std::unique_ptr<FileByteSource> file_;
   FormatBlock format_;
-  StrmTags tags_;
   uint64_t dataStart_ = 0;  // D
   uint64_t dataSize_ = 0;   // N, no more than the file really holds
   uint64_t end_ = 0;        // E = D + N

@@ -8,24 +8,18 @@
 
 namespace tavrin::audio {
 
-class DecWMAMP3 final : public cSoundSTRM, public cSoundInf {
+class DecWMAMP3 final : public cPcmSoundSource {
  public:
   ~DecWMAMP3() override { CloseSource(); }
 
-  cSoundInf& Info() override { return *this; }
   std::vector<std::string> Extensions() const override { return {"wma", "mp3", "wmv"}; }
   bool EndOfStream() const override { return ended_; }
-  const WAVEFORMATEX* WFXPointer() const override { return &format_; }
   int32_t OpenSource(const std::string& source) override;
   int32_t CloseSource() override;
   int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override;
   int32_t SeekTo(int32_t value, int32_t mode) override;
 
-  const StrmTags& Tags() const override { return tags_; }
   bool Force16Bit() const override { return true; }
-  uint32_t SampleRate() const override { return format_.nSamplesPerSec; }
-  uint16_t Channels() const override { return format_.nChannels; }
-  uint16_t BitsPerSample() const override { return format_.wBitsPerSample; }
   uint32_t Bitrate() const override { return format_.nAvgBytesPerSec; }
   uint32_t Position() const override;
   uint32_t Duration() const override { return duration_; }
@@ -34,8 +28,6 @@ class DecWMAMP3 final : public cSoundSTRM, public cSoundInf {
   void ReadTags();
 
   FfmpegAudioReader reader_;
-  WAVEFORMATEX format_{};
-  StrmTags tags_;
   uint32_t duration_ = 0;
   bool ended_ = false;
 };

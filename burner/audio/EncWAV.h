@@ -49,7 +49,7 @@ class EncWAV final : public IEncoder {
   std::string formatId_ = "44.1 kHz 16 Bit Stereo";
   bool writeHeader_ = true;
   PcmResampler resampler_;
-  std::vector<uint8_t> output_;
+  PcmBytes output_;
   int fd_ = -1;
   double bytesProcessed_ = 0;
 };

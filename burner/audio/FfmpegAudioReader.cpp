@@ -47,18 +47,20 @@ FfmpegAudioReader::OpenResult FfmpegAudioReader::Open(const std::string& path, A
   for (unsigned i = 0; i < raw->nb_streams; ++i)
     if (static_cast<int>(i) != stream_) raw->streams[i]->discard = AVDISCARD_ALL;
   delivered_ = format != AV_SAMPLE_FMT_NONE ? format : PackedWidthOf(codec_->sample_fmt);
-  toPcm_ = std::make_unique<FrameToPcm>(delivered_);
+  rate_ = codec_->sample_rate;
+  channels_ = codec_->ch_layout.nb_channels;
+  toPcm_ = std::make_unique<FrameToPcm>(delivered_, rate_, channels_);
   packet_.reset(av_packet_alloc());
   frame_.reset(av_frame_alloc());
 
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
-    totalFrames_ = av_rescale_q(st->duration, st->time_base, AVRational{1, codec_->sample_rate});
+    totalFrames_ = av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
   } else if (raw->duration != AV_NOPTS_VALUE && raw->duration > 0) {
-    totalFrames_ = av_rescale(raw->duration, codec_->sample_rate, AV_TIME_BASE);
+    totalFrames_ = av_rescale(raw->duration, rate_, AV_TIME_BASE);
   }
   durationMs_ = raw->duration != AV_NOPTS_VALUE && raw->duration > 0
                     ? (raw->duration + 500) / 1000
-                    : av_rescale(totalFrames_, 1000, codec_->sample_rate);
+                    : av_rescale(totalFrames_, 1000, rate_);
   return OpenResult::Ok;
 }
 
@@ -70,6 +72,7 @@ void FfmpegAudioReader::Close() {
   toPcm_.reset();
   queue_.Clear();
   stream_ = -1;
+  rate_ = channels_ = 0;
   totalFrames_ = durationMs_ = positionFrames_ = 0;
   dropUntil_ = nextFrameStart_ = -1;
   firstStamp_ = landedAt_ = kUnknown;
@@ -84,7 +87,7 @@ int64_t FfmpegAudioReader::FrameStart(const AVFrame& frame) const {
   if (frame.best_effort_timestamp == AV_NOPTS_VALUE) return -1;
   const AVStream* st = format_->streams[stream_];
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-  return av_rescale_q(frame.best_effort_timestamp - start, st->time_base, AVRational{1, codec_->sample_rate});
+  return av_rescale_q(frame.best_effort_timestamp - start, st->time_base, AVRational{1, rate_});
 }
 
 FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
@@ -92,7 +95,7 @@ FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
     const int received = avcodec_receive_frame(codec_.get(), frame_.get());
     if (received == 0) {
       const int bytesPerFrame = av_get_bytes_per_sample(delivered_) * Channels();
-      std::vector<uint8_t>& bytes = queue_.back();
+      PcmBytes& bytes = queue_.back();
       const size_t before = bytes.size();
       toPcm_->Append(*frame_, bytes);
       // Decoders that split a packet into several frames stamp only the first; the others
@@ -169,7 +172,7 @@ bool FfmpegAudioReader::SeekToFrame(int64_t frame) {
   if (firstStamp_ == kUnknown) {
     // Learn where the first sample is stamped before moving away from it.
     ReadState state = ReadState::More;
-    while (state == ReadState::More && firstStamp_ == kUnknown) state = DecodeMore();
+    while (state == ReadState::More && firstStamp_ == kUnknown && queue_.size() == 0) state = DecodeMore();
   }
   const int64_t offset = firstStamp_ == kUnknown ? 0 : firstStamp_;
   // Lossy decoders need some history (overlap, bit reservoir) before their output is right, so
@@ -179,7 +182,7 @@ bool FfmpegAudioReader::SeekToFrame(int64_t frame) {
   int64_t lead = std::max<int64_t>(kSeekPrerollFrames, st->codecpar->seek_preroll);
   for (int attempt = 0;; ++attempt) {
     const int64_t restart = attempt >= 4 ? 0 : std::max<int64_t>(0, frame - lead);
-    const int64_t ts = restart == 0 ? start : start + av_rescale_q(restart + offset, AVRational{1, codec_->sample_rate}, st->time_base);
+    const int64_t ts = restart == 0 ? start : start + av_rescale_q(restart + offset, AVRational{1, rate_}, st->time_base);
     if (avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0 &&
         av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
       if (restart == 0) return false;

@@ -31,8 +31,9 @@ class FfmpegAudioReader {
   // Moves so that the next byte read is sample frame `frame`; false when the file refused.
   bool SeekToFrame(int64_t frame);
 
-  uint32_t SampleRate() const { return static_cast<uint32_t>(codec_->sample_rate); }
-  uint16_t Channels() const { return static_cast<uint16_t>(codec_->ch_layout.nb_channels); }
+  // The shape the stream was opened with; every delivered byte has it.
+  uint32_t SampleRate() const { return static_cast<uint32_t>(rate_); }
+  uint16_t Channels() const { return static_cast<uint16_t>(channels_); }
   AVSampleFormat DeliveredFormat() const { return delivered_; }
   // The coded sample width the container declares, 0 when unknown.
   int CodedBitsPerSample() const;
@@ -55,6 +56,8 @@ class FfmpegAudioReader {
   std::unique_ptr<FrameToPcm> toPcm_;
   ByteQueue queue_;
   int stream_ = -1;
+  int rate_ = 0;
+  int channels_ = 0;
   AVSampleFormat delivered_ = AV_SAMPLE_FMT_NONE;
   int64_t totalFrames_ = 0;
   int64_t durationMs_ = 0;

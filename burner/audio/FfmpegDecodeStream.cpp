@@ -83,6 +83,11 @@ bool FfmpegDecodeStream::Convert(const uint8_t* src, uint32_t length, bool end, 
   consumed = 0;
   bool ok = true;
   if (parser_) {
+    // Parsers read ahead of the bytes they are given: they get a copy with zeroed padding.
+    parseInput_.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+    if (length > 0) std::memcpy(parseInput_.data(), src, length);
+    std::memset(parseInput_.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    src = parseInput_.data();
     while (consumed < length || (end && !drained_)) {
       uint8_t* out = nullptr;
       int outSize = 0;
@@ -90,7 +95,7 @@ bool FfmpegDecodeStream::Convert(const uint8_t* src, uint32_t length, bool end, 
       const int used = av_parser_parse2(parser_.get(), codec_.get(), &out, &outSize,
                                         flushing ? nullptr : src + consumed, flushing ? 0 : static_cast<int>(length - consumed),
                                         AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-      if (used < 0) break;
+      if (used < 0 || (used == 0 && outSize == 0 && !flushing)) break;  // the rest waits for more bytes
       consumed += static_cast<uint32_t>(used);
       if (outSize > 0) ok = Decode(out, outSize) && ok;
       if (flushing && outSize == 0) Decode(nullptr, 0);

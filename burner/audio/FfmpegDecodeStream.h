@@ -21,7 +21,7 @@ class FfmpegDecodeStream final : public PcmDecodeStream {
 
  private:
   FfmpegDecodeStream(WAVEFORMATEX source, WAVEFORMATEX output, AVSampleFormat outFormat)
-      : source_(source), output_(output), toPcm_(outFormat) {}
+      : source_(source), output_(output), toPcm_(outFormat, static_cast<int>(output.nSamplesPerSec), output.nChannels) {}
   bool Decode(const uint8_t* data, int size);  // nullptr: drain
   void ReceiveFrames();
 
@@ -34,6 +34,7 @@ class FfmpegDecodeStream final : public PcmDecodeStream {
   FrameToPcm toPcm_;
   ByteQueue pending_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> parseInput_;
   bool wholeBlocksPerPacket_ = false;
   bool drained_ = false;
 };

@@ -5,22 +5,31 @@
 
 namespace tavrin::audio {
 
-bool FrameToPcm::Append(const AVFrame& frame, std::vector<uint8_t>& queue) {
-  const int channels = frame.ch_layout.nb_channels;
-  if (channels <= 0 || frame.nb_samples <= 0) return false;
-  const int bytesPerFrame = av_get_bytes_per_sample(output_) * channels;
-  // Already in the wanted layout: a plain copy is the fast path (16-bit decoders, PCM).
-  if (frame.format == output_) {
+FrameToPcm::FrameToPcm(AVSampleFormat output, int rate, int channels) : output_(output), rate_(rate) {
+  av_channel_layout_default(&layout_, channels);
+}
+
+FrameToPcm::~FrameToPcm() {
+  av_channel_layout_uninit(&layout_);
+  av_channel_layout_uninit(&inLayout_);
+}
+
+bool FrameToPcm::Append(const AVFrame& frame, PcmBytes& queue) {
+  if (frame.ch_layout.nb_channels <= 0 || frame.nb_samples <= 0 || frame.sample_rate <= 0) return false;
+  const int bytesPerFrame = av_get_bytes_per_sample(output_) * layout_.nb_channels;
+  // Already in the wanted shape: a plain copy is the fast path (16-bit decoders, PCM).
+  if (frame.format == output_ && frame.sample_rate == rate_ && frame.ch_layout.nb_channels == layout_.nb_channels) {
     const size_t n = static_cast<size_t>(frame.nb_samples) * bytesPerFrame;
     queue.insert(queue.end(), frame.extended_data[0], frame.extended_data[0] + n);
     return true;
   }
+  // Otherwise swresample converts; a stream that changes its rate or channels in the middle
+  // (joined MP3 files do) keeps the shape it was opened with.
   if (!swr_ || frame.format != inFormat_ || frame.sample_rate != inRate_ ||
       av_channel_layout_compare(&frame.ch_layout, &inLayout_) != 0) {
     SwrContext* raw = nullptr;
     // swresample only reads the layouts; its declaration lacks the const.
-    auto* layout = const_cast<AVChannelLayout*>(&frame.ch_layout);
-    if (swr_alloc_set_opts2(&raw, layout, output_, frame.sample_rate, layout,
+    if (swr_alloc_set_opts2(&raw, &layout_, output_, rate_, const_cast<AVChannelLayout*>(&frame.ch_layout),
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr) < 0 ||
         swr_init(raw) < 0) {
       swr_free(&raw);
@@ -33,17 +42,19 @@ bool FrameToPcm::Append(const AVFrame& frame, std::vector<uint8_t>& queue) {
     av_channel_layout_uninit(&inLayout_);
     av_channel_layout_copy(&inLayout_, &frame.ch_layout);
   }
+  const int room = swr_get_out_samples(swr_.get(), frame.nb_samples);
+  if (room < 0) return false;
   const size_t old = queue.size();
-  queue.resize(old + static_cast<size_t>(frame.nb_samples) * bytesPerFrame);
+  queue.resize(old + static_cast<size_t>(room) * bytesPerFrame);
   uint8_t* out = queue.data() + old;
-  const int done = swr_convert(swr_.get(), &out, frame.nb_samples, const_cast<const uint8_t**>(frame.extended_data),
-                               frame.nb_samples);
+  const int done = swr_convert(swr_.get(), &out, room, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
   queue.resize(old + static_cast<size_t>(std::max(done, 0)) * bytesPerFrame);
   return done >= 0;
 }
 
 size_t ByteQueue::Take(uint8_t* out, size_t count) {
   const size_t n = std::min(count, size());
+  if (n == 0) return 0;
   std::memcpy(out, bytes_.data() + front_, n);
   front_ += n;
   if (front_ == bytes_.size()) {

@@ -10,9 +10,13 @@ extern "C" {
 namespace tavrin::audio {
 namespace {
 
+constexpr size_t kSliceFrames = 4096;
+constexpr uint32_t kMaxSampleRate = 1536000;
+
 AVSampleFormat SampleFormatOf(const WAVEFORMATEX& f) {
   if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || f.nSamplesPerSec == 0) return AV_SAMPLE_FMT_NONE;
   if (f.nBlockAlign != f.wBitsPerSample / 8 * f.nChannels) return AV_SAMPLE_FMT_NONE;
+  if (f.nSamplesPerSec > kMaxSampleRate) return AV_SAMPLE_FMT_NONE;
   switch (f.wBitsPerSample) {
     case 8: return AV_SAMPLE_FMT_U8;
     case 16: return AV_SAMPLE_FMT_S16;
@@ -61,15 +65,26 @@ size_t PcmResampler::MaxOutputFor(size_t inputBytes) const {
   return static_cast<size_t>(outFrames * target_.nBlockAlign);
 }
 
-bool PcmResampler::Convert(const uint8_t* input, size_t bytes, std::vector<uint8_t>& out) {
+bool PcmResampler::Convert(const uint8_t* input, size_t bytes, PcmBytes& out, std::span<const uint8_t>& output) {
   const size_t frameBytes = source_.nBlockAlign;
+  out.clear();
+  // CD audio in: the bytes go out as they came, without a copy.
+  if (passThrough_ && partial_.empty() && bytes % frameBytes == 0) {
+    inFrames_ += bytes / frameBytes;
+    outFrames_ += bytes / frameBytes;
+    output = std::span<const uint8_t>(input, bytes);
+    return true;
+  }
   // Join a frame left over from the last call with the start of this one.
   size_t skip = 0;
   std::vector<uint8_t> joined;
   if (!partial_.empty()) {
     skip = std::min(bytes, frameBytes - partial_.size());
     partial_.insert(partial_.end(), input, input + skip);
-    if (partial_.size() < frameBytes) return true;
+    if (partial_.size() < frameBytes) {
+      output = {};
+      return true;
+    }
     joined.swap(partial_);
   }
   const uint8_t* rest = input + skip;
@@ -84,22 +99,30 @@ bool PcmResampler::Convert(const uint8_t* input, size_t bytes, std::vector<uint8
       outFrames_ += frames;
       return true;
     }
-    const int room = swr_get_out_samples(swr_.get(), static_cast<int>(frames));
-    if (room < 0) return false;
-    const size_t old = out.size();
-    out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
-    uint8_t* dst = out.data() + old;
-    const int done = swr_convert(swr_.get(), &dst, room, &data, static_cast<int>(frames));
-    out.resize(old + static_cast<size_t>(std::max(done, 0)) * target_.nBlockAlign);
-    if (done < 0) return false;
-    outFrames_ += static_cast<uint64_t>(done);
+    // Slices small enough that swresample's working buffers stay in the processor's cache:
+    // one call over a whole 8 MiB block runs at a fraction of the speed.
+    for (size_t at = 0; at < frames; at += kSliceFrames) {
+      const size_t count = std::min(kSliceFrames, frames - at);
+      const uint8_t* slice = data + at * frameBytes;
+      const int room = swr_get_out_samples(swr_.get(), static_cast<int>(count));
+      if (room < 0) return false;
+      const size_t old = out.size();
+      out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
+      uint8_t* dst = out.data() + old;
+      const int done = swr_convert(swr_.get(), &dst, room, &slice, static_cast<int>(count));
+      out.resize(old + static_cast<size_t>(std::max(done, 0)) * target_.nBlockAlign);
+      if (done < 0) return false;
+      outFrames_ += static_cast<uint64_t>(done);
+    }
     return true;
   };
   const bool first = convert(joined.data(), joined.empty() ? 0 : 1);
-  return convert(rest, restFrames) && first;
+  const bool ok = convert(rest, restFrames) && first;
+  output = std::span<const uint8_t>(out.data(), out.size());
+  return ok;
 }
 
-void PcmResampler::Finish(std::vector<uint8_t>& out) {
+void PcmResampler::Finish(PcmBytes& out) {
   const uint64_t expected =
       (inFrames_ * target_.nSamplesPerSec + source_.nSamplesPerSec / 2) / std::max<uint32_t>(1, source_.nSamplesPerSec);
   if (swr_ && outFrames_ < expected) {

@@ -5,9 +5,10 @@
 // exactly 2 s of 44 100 Hz stereo. A mono source is copied to both sides of a stereo output at
 // full level, as a CD player plays mono.
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "burner/audio/FfmpegPtr.h"
+#include "burner/audio/PcmBytes.h"
 #include "burner/audio/WaveFormat.h"
 
 namespace tavrin::audio {
@@ -18,11 +19,12 @@ class PcmResampler {
   bool Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target);
   // The most output bytes Convert can produce from `inputBytes`.
   size_t MaxOutputFor(size_t inputBytes) const;
-  // Converts the whole frames of `input` (a trailing partial frame waits for the next call) and
-  // appends the output to `out`. False when the conversion failed without taking any input.
-  bool Convert(const uint8_t* input, size_t bytes, std::vector<uint8_t>& out);
+  // Converts the whole frames of `input` (a trailing partial frame waits for the next call).
+  // `output` shows the result: the input itself when nothing needs changing, else `scratch`.
+  // False when the conversion failed.
+  bool Convert(const uint8_t* input, size_t bytes, PcmBytes& scratch, std::span<const uint8_t>& output);
   // Appends what the filter still holds, to the exact total length.
-  void Finish(std::vector<uint8_t>& out);
+  void Finish(PcmBytes& out);
   void Close();
 
  private:

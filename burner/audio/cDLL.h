@@ -36,6 +36,11 @@ class cDLL {
   Signature* Function(const char* name) const {
     return reinterpret_cast<Signature*>(Export(name));
   }
+  // The same for a pointer type, e.g. Bind<decltype(&sf_open)>("sf_open").
+  template <typename Pointer>
+  Pointer Bind(const char* name) const {
+    return reinterpret_cast<Pointer>(Export(name));
+  }
   // Calls the export with its own argument types.
   template <typename Result, typename... Args>
   Result CallFunc(const char* name, Args... args) const {

@@ -12,11 +12,17 @@ namespace {
 // a row the stream counts as ended.
 constexpr uint32_t kMaxIdleFills = 4096;
 
+constexpr uint64_t kMaxOutputBytesPerSecond = 64ull << 20;
+
 uint16_t OutputWidthFor(uint16_t sourceBits) { return sourceBits > 8 ? 16 : 8; }
 
 }  // namespace
 
 bool cPCM::OpenStream(uint16_t bits) {
+  // A format block from a damaged file may claim any rate; half a second of it must still be a
+  // buffer worth allocating (this bound is far above any real recording).
+  const uint64_t bytesPerSecond = static_cast<uint64_t>(sourceFormat_.nSamplesPerSec) * sourceFormat_.nChannels * (bits / 8);
+  if (bytesPerSecond == 0 || bytesPerSecond > kMaxOutputBytesPerSecond) return false;
   output_ = MakePcmFormat(sourceFormat_.nSamplesPerSec, sourceFormat_.nChannels, bits);
   stream_ = PcmDecodeStream::Open(source_->WFXPointer(), output_);
   return stream_ != nullptr;
@@ -87,13 +93,14 @@ bool cPCM::GetSamples(void* pBuffer, uint32_t cBytes, uint32_t& cBytesReturned) 
   while (cBytesReturned < cBytes) {
     const uint32_t missing = cBytes - cBytesReturned;
     const uint32_t held = available_ - readPosition_;
+    // Without a buffer to copy into, the bytes are skipped but still counted as handed out.
     if (held >= missing) {
-      std::memcpy(out + cBytesReturned, converted + readPosition_, missing);
+      if (out) std::memcpy(out + cBytesReturned, converted + readPosition_, missing);
       readPosition_ += missing;
       cBytesReturned = cBytes;
       break;
     }
-    std::memcpy(out + cBytesReturned, converted + readPosition_, held);
+    if (out && held > 0) std::memcpy(out + cBytesReturned, converted + readPosition_, held);
     cBytesReturned += held;
     readPosition_ = available_;
     if (!FillOutput()) break;

@@ -57,6 +57,29 @@ class cSoundSTRM {
   virtual int32_t SeekTo(int32_t value, int32_t mode) = 0;
 };
 
+// The shape every file source shares: one object seen through both interfaces, with the tags
+// collection it fills.
+class cSoundSource : public cSoundSTRM, public cSoundInf {
+ public:
+  cSoundInf& Info() override { return *this; }
+  const StrmTags& Tags() const override { return tags_; }
+
+ protected:
+  StrmTags tags_;
+};
+
+// A source that delivers plain PCM described by a format block of its own making.
+class cPcmSoundSource : public cSoundSource {
+ public:
+  const WAVEFORMATEX* WFXPointer() const override { return &format_; }
+  uint32_t SampleRate() const override { return format_.nSamplesPerSec; }
+  uint16_t Channels() const override { return format_.nChannels; }
+  uint16_t BitsPerSample() const override { return format_.wBitsPerSample; }
+
+ protected:
+  WAVEFORMATEX format_{};
+};
+
 // Milliseconds of `units` at `unitsPerSecond`, rounded to the nearest; 0 when the rate is 0.
 uint32_t RoundedMilliseconds(double units, double unitsPerSecond);
 

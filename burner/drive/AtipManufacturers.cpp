@@ -81,6 +81,14 @@ constexpr std::array<std::string_view, 70> kRows = {
     "97,22,00||00,00,00||Woongjin Media corp.",
     "97,17,00||00,00,00||Moser Baer India Limited",
 };
+
+constexpr bool EveryRowIsFilled() {
+    for (std::string_view row : kRows)
+        if (row.find("||") == std::string_view::npos || row.find("||", row.find("||") + 2) == std::string_view::npos)
+            return false;
+    return true;
+}
+static_assert(EveryRowIsFilled(), "each manufacturer row needs two codes and a name");
 }  // namespace
 
 std::string ManufacturerForKey(const std::string& key) {

@@ -31,4 +31,6 @@ void LetHostMessagesRun() {
     if (CurrentPump()) CurrentPump()();
 }
 
+bool HasMessagePump() { return static_cast<bool>(CurrentPump()); }
+
 }  // namespace tavrin

@@ -16,5 +16,6 @@ void SetMessagePump(MessagePump pump);
 
 void SleepMilliseconds(unsigned milliseconds);
 void LetHostMessagesRun();
+bool HasMessagePump();
 
 }  // namespace tavrin

@@ -1,11 +1,14 @@
 #include "burner/drive/cCDROM.h"
 
 #include <cctype>
+#include <chrono>
+#include <future>
 #include <vector>
 
 #include "burner/drive/AddressMath.h"
 #include "burner/drive/AttachedDrives.h"
 #include "burner/drive/ByteView.h"
+#include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
 #include "burner/drive/virtual/VirtualDriveSettings.h"
 
@@ -18,6 +21,15 @@ constexpr std::uint32_t kDefaultSeconds = 10;
 char UpperLetter(const std::string& text) {
     return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
+// A long command (a write, closing a session) can take minutes on a real drive. When the host
+// has a message pump, the command runs on a helper thread while the host's messages keep
+// running here; the call still returns only after the command has ended.
+ScsiOutcome ExecuteWhileHostRuns(ScsiTarget& target, const ScsiCommand& command) {
+    std::future<ScsiOutcome> result = std::async(std::launch::async, [&] { return target.Execute(command); });
+    while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) LetHostMessagesRun();
+    return result.get();
+}
+
 std::string AddressId(const ScsiAddress& a) {
     return std::string{static_cast<char>(a.host), static_cast<char>(a.target)};
 }
@@ -75,7 +87,8 @@ bool cCDROM::ExecCMD(const std::string& strDrvID, const std::uint8_t* cdb, int C
     command.buffer = static_cast<std::uint8_t*>(BufPtr);
     command.bufferLength = BufPtr ? buflen : 0;
     command.timeoutSeconds = longWait ? kLongWaitSeconds : (TimeOut == 0 ? kDefaultSeconds : TimeOut);
-    const ScsiOutcome outcome = target->Execute(command);
+    const ScsiOutcome outcome =
+        longWait && HasMessagePump() ? ExecuteWhileHostRuns(*target, command) : target->Execute(command);
     if (!outcome.completed) {
         lastTransferred_ = 0;
         return false;
@@ -132,6 +145,7 @@ bool cCDROM::IsCDROM(const std::string& drive) { return Table().IsOptical(UpperL
 
 std::string cCDROM::DrvIDFromDrvChr(const std::string& letter) {
     const char l = UpperLetter(letter);
+    if (l == '\0') return {};
     if (!addressRoute_) return std::string(1, l);
     const auto address = Table().AddressOf(l);
     if (address && Table().ByAddress(*address)) return AddressId(*address);

@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolTip>
@@ -99,8 +101,24 @@ QString QtUserDialogs::saveFile(const SaveFileRequest& request) {
 }
 
 QString QtUserDialogs::browseFolder(const QString& title, const QString& startFolder) {
-    return WithSlash(QFileDialog::getExistingDirectory(parent_, title, startFolder,
-                                                       QFileDialog::ShowDirsOnly));
+    // Qt's own dialog rather than the desktop's, so it can show the current choice in a
+    // status line below the folders.
+    QFileDialog dialog(parent_, title, startFolder);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    auto* status = new QLabel(&dialog);
+    status->setObjectName(QStringLiteral("folderStatus"));
+    const auto showChoice = [status](const QString& path) {
+        status->setText(QStringLiteral("Auswahl: ") + path);
+    };
+    showChoice(dialog.directory().absolutePath());
+    QObject::connect(&dialog, &QFileDialog::currentChanged, status, showChoice);
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, status, showChoice);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return WithSlash(dialog.selectedFiles().first());
 }
 
 qint64 QtUserDialogs::chooseColour() {

@@ -208,15 +208,13 @@ TEST(ScenarioStoreFolder, CheckScensMakesTheFolderWithItsMarker) {
     EXPECT_FALSE(QFile::exists(marker.fileName()));
 }
 
-TEST(ScenarioRoles, EraseRuleDefaultAndBridge) {
+TEST(ScenarioRoles, EraseRuleAndBridge) {
     for (const char* name : {"A General", "A Joining Bridge", "Video MPEG - Moving Picture Experts Group",
                              "Video AVI - Audio Video Interleave (DIVX)"}) {
         EXPECT_FALSE(IsScenarioErasable(name)) << name;
     }
     EXPECT_TRUE(IsScenarioErasable("a test"));
     EXPECT_TRUE(IsScenarioErasable("AVI small"));
-    EXPECT_EQ(DefaultScenarioName(std::nullopt), "A General");
-    EXPECT_EQ(DefaultScenarioName(QString("Mine")), "Mine");
     EXPECT_EQ(JoiningBridgeScenario({"A General", "A Joining Bridge", "x Joining Bridge"}),
               "A Joining Bridge");
     EXPECT_EQ(JoiningBridgeScenario({"A General"}), "");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 namespace quorvex {
 namespace {
@@ -126,6 +127,51 @@ TEST_F(AppOptionsTest, ValuesThatAreNotNumbersFallBack) {
     EXPECT_EQ(o.FontColour, 777);  // an empty text is no number either
     EXPECT_EQ(o.PlayerMode, 0);    // only exactly "1" picks the other player
     EXPECT_EQ(MainWindowWidthTwips(o), 14205);
+}
+
+TEST_F(AppOptionsTest, WrittenOptionsReadBackAsTheyWere) {
+    makeSubkey("General");
+    makeSubkey("Events");
+    makeSubkey("IDv Tags");
+    AppOptions o;
+    o.ListsFolder = "/lists/";
+    o.DisplaySplash = o.OpenAddMenu = o.GridLines = o.EndTurnOff = o.EndNoticeApp = true;
+    o.PlayerMode = 1;
+    o.AppColour = 14540253;
+    o.FontColour = 255;
+    o.EndSoundFile = "/s/ding.wav";
+    o.EndNoticeCommand = "notify-send \"done\"";
+    o.TagTitle = "T";
+    o.TagComment = "with trailing blank ";
+    ASSERT_TRUE(WriteAppOptions(o));
+    ASSERT_TRUE(WriteWindowSize(9000, 6000));
+    ASSERT_TRUE(WriteMainScenario("Audio MP3"));
+    EXPECT_EQ(SettingsKey("General").GetRegistryValue("chkDisplaySplash").toString(), "1");
+    EXPECT_EQ(SettingsKey("General").GetRegistryValue("chkDisplayPlayer").toString(), "0");
+    EXPECT_EQ(SettingsKey("General").GetRegistryValue("picColor").toString(), "14540253");
+
+    AppOptions back;
+    ReadAppOptions(back, app.path(), history);
+    o.WindowWidth = 9000;
+    o.WindowHeight = 6000;
+    EXPECT_EQ(std::tie(back.ListsFolder, back.DisplaySplash, back.OpenAddMenu, back.GridLines,
+                       back.EndTurnOff, back.EndNoticeApp, back.PlayerMode, back.AppColour,
+                       back.FontColour, back.EndSoundFile, back.EndNoticeCommand, back.TagTitle,
+                       back.TagComment, back.DisplayPlayer, back.WindowWidth, back.WindowHeight),
+              std::tie(o.ListsFolder, o.DisplaySplash, o.OpenAddMenu, o.GridLines, o.EndTurnOff,
+                       o.EndNoticeApp, o.PlayerMode, o.AppColour, o.FontColour, o.EndSoundFile,
+                       o.EndNoticeCommand, o.TagTitle, o.TagComment, o.DisplayPlayer,
+                       o.WindowWidth, o.WindowHeight));
+    EXPECT_EQ(ReadMainScenario(), "Audio MP3");
+}
+
+TEST_F(AppOptionsTest, WritingWithoutTheOtherSubkeysFailsButKeepsGeneral) {
+    makeSubkey("General");
+    AppOptions o;
+    o.DisplayTitle = true;
+    EXPECT_FALSE(WriteAppOptions(o));
+    EXPECT_EQ(SettingsKey("General").GetRegistryValue("chkDisplayTitle").toString(), "1");
+    EXPECT_FALSE(QDir(rootFolder + "/Events").exists());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ SplashWindow::SplashWindow()
     // Closing the splash must never end a program whose main window starts hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(AppTitle());
+    SetWindowIconByName(this, QStringLiteral("AAA"));
     ApplyBackColour(this);
 
     auto* title = new QLabel(AppTitle(), this);

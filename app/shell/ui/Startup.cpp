@@ -52,6 +52,7 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
     splash_->hide();
     splash_->close();
     splash_.reset();
+    if (!window) return nullptr;
 
     window->show();
     if (StartsHidden(arguments)) {
@@ -64,6 +65,7 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
 std::unique_ptr<QWidget> CreateEmptyMainWindow(Startup&) {
     auto window = std::make_unique<QMainWindow>();
     window->setWindowTitle(AppTitle());
+    SetWindowIconByName(window.get(), QStringLiteral("AAA"));
     ApplyBackColour(window.get());
     const AppOptions& options = CurrentOptions();
     window->resize(MainWindowWidthTwips(options) / kTwipsPerPixel,

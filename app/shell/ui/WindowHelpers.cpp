@@ -5,10 +5,17 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static bool RegisterShellIcons() {
+    Q_INIT_RESOURCE(icons);
+    return true;
+}
 
 namespace quorvex {
 
@@ -16,6 +23,14 @@ void SetTopMost(QWidget* window, bool topMost) {
     const bool visible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     if (visible) window->show();  // changing flags hides a shown window
+}
+
+void SetWindowIconByName(QWidget* window, const QString& name) {
+    // The icons live in this library; a static library's resources must be registered by hand.
+    static const bool registered = RegisterShellIcons();
+    (void)registered;
+    const QIcon icon(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
+    if (!icon.availableSizes().isEmpty()) window->setWindowIcon(icon);
 }
 
 void SetLayeredOpacity(QWidget* window, int alpha) {

@@ -2,6 +2,7 @@
 // Small things every window does to itself.
 
 #include <QColor>
+#include <QString>
 
 class QComboBox;
 class QPainter;
@@ -12,6 +13,11 @@ namespace quorvex {
 
 // Keeps the window above all others, or stops doing so.
 void SetTopMost(QWidget* window, bool topMost);
+
+// The window's icon from the program's icons by name (":/icons/<name>.png": "AAA" for the main
+// window and splash, "gears" for the options, "replace2" for adding files). An unknown name
+// leaves the icon as it is.
+void SetWindowIconByName(QWidget* window, const QString& name);
 
 // Window opacity as 0 (invisible) … 255 (opaque).
 void SetLayeredOpacity(QWidget* window, int alpha);

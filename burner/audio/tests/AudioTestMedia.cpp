@@ -96,9 +96,10 @@ std::vector<int16_t> AsS16(const std::vector<uint8_t>& bytes) {
   return samples;
 }
 
-std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions) {
+std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions, const std::string& inputOptions) {
   const std::string out = ScratchPath("reference.s16");
-  Run("ffmpeg -nostdin -v error -y -i '" + path + "' " + outputOptions + " -f s16le -acodec pcm_s16le '" + out + "'");
+  Run("ffmpeg -nostdin -v error -y " + inputOptions + " -i '" + path + "' " + outputOptions + " -f s16le -acodec pcm_s16le '" +
+      out + "'");
   return AsS16(ReadFileBytes(out));
 }
 
@@ -127,6 +128,12 @@ std::vector<uint8_t> ReadAllThroughPcm(cSoundSTRM& source, bool force16Bit) {
   }
   pcm.CloseConverter();
   return all;
+}
+
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  return bytes;
 }
 
 int MaxAbsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {

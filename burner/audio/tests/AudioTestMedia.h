@@ -25,14 +25,18 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // FFmpeg's own decoding of `path` as signed 16-bit little-endian samples, extra output options
-// allowed (e.g. "-ar 44100 -ac 2").
-std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions = "");
+// (e.g. "-ar 44100 -ac 2") and input options (for headerless files) allowed.
+std::vector<int16_t> FfmpegS16(const std::string& path, const std::string& outputOptions = "",
+                               const std::string& inputOptions = "");
 std::vector<int16_t> AsS16(const std::vector<uint8_t>& bytes);
 
 // Everything a source delivers from its current position, read in `chunk`-byte calls.
 std::vector<uint8_t> ReadAll(cSoundSTRM& source, uint32_t chunk = 10000);
 // The whole source through cPCM.
 std::vector<uint8_t> ReadAllThroughPcm(cSoundSTRM& source, bool force16Bit);
+
+// Bytes that never repeat in a short period, so a shifted or dropped byte shows.
+std::vector<uint8_t> Pattern(size_t size);
 
 int MaxAbsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
 std::string Md5Hex(const std::vector<uint8_t>& bytes);

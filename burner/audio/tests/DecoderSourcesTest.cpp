@@ -44,17 +44,15 @@ TEST_P(DecoderMatchesFfmpeg, SameSampleCountAndSamplesWithinTolerance) {
   EXPECT_TRUE(source->Info().Force16Bit());
   const auto ours = test::AsS16(test::ReadAll(*source, 8192));
   EXPECT_TRUE(source->EndOfStream());
+  uint8_t more[64];
+  uint32_t got = 1;
+  EXPECT_EQ(source->Read(more, sizeof more, got), kReadEnd) << "after the end the end code again";
+  EXPECT_EQ(got, 0u);
   const auto reference = c.reference(path);
   EXPECT_EQ(ours.size(), reference.size());
   EXPECT_LE(test::MaxAbsDifference(ours, reference), c.tolerance);
   EXPECT_NEAR(source->Info().Duration(), reference.size() * 1000.0 / source->Info().SampleRate() / source->Info().Channels(),
               c.durationTolerance);
-}
-
-std::vector<int16_t> SoxS16(const std::string& path) {
-  const std::string out = test::ScratchPath("sox-reference.raw");
-  if (std::system(("sox '" + path + "' -t s16 -e signed-integer -L '" + out + "'").c_str()) != 0) return {};
-  return test::AsS16(test::ReadFileBytes(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,12 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return test::Ffmpeg("s24.aiff", Sine(2) + " -c:a pcm_s24be"); }, 1},
         DecodeCase{"au", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Ffmpeg("mono.au", Sine(1, 1.3, 8000) + " -c:a pcm_mulaw"); }, 0},
+        // sox writes VOC files in the classic block layout; FFmpeg's muxer writes one that
+        // libsndfile refuses.
         DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
-                   0, 30, SoxS16},
+                   0},
         DecodeCase{"vox", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.vox", "-n -r 8000 -c 1 -e oki-adpcm {out} synth 1.3 sine 440 gain -6"); }, 0,
-                   30, SoxS16}),
+                   30,
+                   // VOX has no header: FFmpeg is told what it holds.
+                   [](const std::string& p) { return test::FfmpegS16(p, "", "-f u8 -ar 8000 -ac 1 -c:a adpcm_ima_oki"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecOGG, RefusesMoreThanTwoChannels) {
@@ -105,6 +107,22 @@ TEST(DecOGG, ReadsItsCommentsInItsOwnOrder) {
                 {"artist", "Quorvex"}, {"title", "Tone"}, {"genre", "Test"}, {"tracknumber", "7"}}));
   EXPECT_EQ(ogg.Channels(), 1);
   EXPECT_GT(ogg.Bitrate(), 0u);
+}
+
+TEST(DecOGG, ChainedFileEndsWhereItsShapeChanges) {
+  const std::string mono = test::Ffmpeg("mono.ogg", Sine(1) + " -c:a libvorbis");
+  const std::string stereo = test::Ffmpeg("stereo.ogg", Sine(2, 1.3, 48000) + " -c:a libvorbis");
+  const std::string chained = test::Generated("chained.ogg", "cat '" + mono + "' '" + mono + "' '" + stereo + "' > {out}");
+  DecOGG ogg;
+  ASSERT_EQ(ogg.OpenSource(chained), 0);
+  EXPECT_EQ(ogg.Channels(), 1);
+  // Both mono links (the library keeps a few hundred samples more at a link boundary than
+  // FFmpeg does), nothing of the 250 kB of the stereo one.
+  const size_t oneLink = test::FfmpegS16(mono).size() * 2;
+  const size_t read = test::ReadAll(ogg).size();
+  EXPECT_GE(read, 2 * oneLink);
+  EXPECT_LE(read, 2 * oneLink + 4096);
+  EXPECT_TRUE(ogg.EndOfStream());
 }
 
 TEST(DecOGG, WithoutItsLibraryEveryFileIsRefusedWithFour) {
@@ -151,6 +169,18 @@ TEST(DecWMAMP3, ReadsTagsUnderOurNames) {
   EXPECT_EQ(mp3.CloseSource(), 0);
   EXPECT_EQ(mp3.Tags().TagCount(), 0u);
   EXPECT_EQ(mp3.CloseSource(), 1);
+}
+
+TEST(DecWMAMP3, StreamThatChangesShapeKeepsTheShapeItOpenedWith) {
+  const std::string mono = test::Ffmpeg("mono-22050.mp3", Sine(1, 1, 22050) + " -c:a libmp3lame -write_xing 0");
+  const std::string stereo = test::Ffmpeg("stereo-44100.mp3", Sine(2, 1, 44100) + " -c:a libmp3lame -write_xing 0");
+  const std::string joined = test::Generated("joined.mp3", "cat '" + mono + "' '" + stereo + "' > {out}");
+  DecWMAMP3 mp3;
+  ASSERT_EQ(mp3.OpenSource(joined), 0);
+  // Whatever shape the probe settled on, every byte has it: two seconds of it, give or take
+  // the two encoders' delay and padding (without keeping the shape: about 30 % more).
+  const double bytesPerSecond = mp3.SampleRate() * mp3.Channels() * 2.0;
+  EXPECT_NEAR(static_cast<double>(test::ReadAll(mp3).size()), 2 * bytesPerSecond, 0.2 * bytesPerSecond);
 }
 
 TEST(DecWMAMP3, FileWithoutAudioIsRefusedWithTwelveAndNonMediaWithOne) {

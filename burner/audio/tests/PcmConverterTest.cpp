@@ -11,12 +11,6 @@ namespace {
 using test::Chunk;
 using test::RiffForm;
 
-std::vector<uint8_t> Ramp(size_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
-  return bytes;
-}
-
 // A source that delivers scripted pieces: each Read gives the next piece (an empty piece is a
 // gap: result 0, no bytes); after the last piece it reports the end.
 class ScriptedSource final : public cSoundSTRM, public cSoundInf {
@@ -75,7 +69,7 @@ std::string WavFile(const std::string& name, uint32_t rate, uint16_t channels, u
 }
 
 TEST(cPCM, EightBitMonoForcedToSixteenBitsKeepsRateAndChannels) {
-  const auto data = Ramp(22050);
+  const auto data = test::Pattern(22050);
   DecWAV wav;
   ASSERT_EQ(wav.OpenSource(WavFile("u8.wav", 22050, 1, 8, data)), 0);
   cPCM pcm;
@@ -91,7 +85,7 @@ TEST(cPCM, EightBitMonoForcedToSixteenBitsKeepsRateAndChannels) {
 }
 
 TEST(cPCM, WidthFollowsTheSourceUnlessSixteenBitsAreForced) {
-  const auto data24 = Ramp(48000 * 6 / 10);
+  const auto data24 = test::Pattern(48000 * 6 / 10);
   DecWAV wav;
   ASSERT_EQ(wav.OpenSource(WavFile("s24.wav", 48000, 2, 24, data24)), 0);
   cPCM pcm;
@@ -103,7 +97,7 @@ TEST(cPCM, WidthFollowsTheSourceUnlessSixteenBitsAreForced) {
   for (size_t i = 0; i < out.size(); ++i)
     ASSERT_EQ(static_cast<uint16_t>(out[i]), data24[i * 3 + 1] | data24[i * 3 + 2] << 8) << i;
 
-  const auto data8 = Ramp(8000);
+  const auto data8 = test::Pattern(8000);
   ASSERT_EQ(wav.OpenSource(WavFile("u8b.wav", 8000, 1, 8, data8)), 0);
   EXPECT_EQ(test::ReadAllThroughPcm(wav, false), data8);  // 8 bits stay 8 bits, untouched
 }
@@ -136,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(Encodings, cPCMCompressed,
                                            Encoding{"alaw", "-c:a pcm_alaw", 0},
                                            Encoding{"mulaw", "-c:a pcm_mulaw", 0},
                                            Encoding{"gsm", "-ac 1 -ar 8000 -c:a libgsm_ms", 0},
-                                           Encoding{"mp3_in_wav", "-c:a libmp3lame -b:a 128k", 0}),
+                                           Encoding{"mp3_in_wav", "-c:a libmp3lame -b:a 128k", 0},
+                                           // Plain PCM of every width, the wider ones in extensible blocks.
+                                           Encoding{"u8", "-c:a pcm_u8", 0},
+                                           Encoding{"s24_extensible", "-c:a pcm_s24le", 0},
+                                           Encoding{"s32_extensible", "-c:a pcm_s32le", 0},
+                                           Encoding{"f32", "-c:a pcm_f32le", 1},
+                                           Encoding{"f64_six_channels", "-ac 6 -c:a pcm_f64le", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(cPCM, FourBitAdpcmBecomesEightBitsUnlessSixteenAreForced) {
@@ -153,17 +153,20 @@ TEST(cPCM, FourBitAdpcmBecomesEightBitsUnlessSixteenAreForced) {
 TEST(cPCM, EncodingNothingCanDecodeFailsInitConversion) {
   WAVEFORMATEX unknown = MakePcmFormat(22050, 1, 16);
   unknown.wFormatTag = 0x7A7A;
-  ScriptedSource source(unknown, {Ramp(100)});
+  ScriptedSource source(unknown, {test::Pattern(100)});
   cPCM pcm;
   EXPECT_FALSE(pcm.InitConversion(source, nullptr, false));
   EXPECT_FALSE(pcm.InitConversion(source, nullptr, true));
+  // Nor is a rate no recording has, which would only make a giant buffer.
+  ScriptedSource absurd(MakePcmFormat(0xFFFFFFF0u, 2, 16), {test::Pattern(100)});
+  EXPECT_FALSE(pcm.InitConversion(absurd, nullptr, true));
   uint32_t got = 7;
   uint8_t buffer[4];
   EXPECT_FALSE(pcm.GetSamples(buffer, 4, got));
 }
 
 TEST(cPCM, HalfSecondBlocksReachTheCallbackWhichMayChangeThem) {
-  const auto data = Ramp(100000);
+  const auto data = test::Pattern(100000);
   ScriptedSource source(MakePcmFormat(44100, 2, 16), {data});
   RecordingCallback callback;
   cPCM pcm;
@@ -180,7 +183,7 @@ TEST(cPCM, HalfSecondBlocksReachTheCallbackWhichMayChangeThem) {
 }
 
 TEST(cPCM, EndOfStreamWaitsUntilTheLastBlockIsHandedOut) {
-  ScriptedSource source(MakePcmFormat(44100, 2, 16), {Ramp(100000)});
+  ScriptedSource source(MakePcmFormat(44100, 2, 16), {test::Pattern(100000)});
   cPCM pcm;
   ASSERT_TRUE(pcm.InitConversion(source, nullptr, true));
   std::vector<uint8_t> out(100000);
@@ -195,9 +198,23 @@ TEST(cPCM, EndOfStreamWaitsUntilTheLastBlockIsHandedOut) {
   EXPECT_EQ(got, 0u);
 }
 
+TEST(cPCM, BytesForAnUnusableBufferAreSkippedButCounted) {
+  const auto data = test::Pattern(1000);
+  ScriptedSource source(MakePcmFormat(8000, 1, 8), {data});
+  cPCM pcm;
+  ASSERT_TRUE(pcm.InitConversion(source, nullptr, false));
+  uint32_t got = 0;
+  ASSERT_TRUE(pcm.GetSamples(nullptr, 300, got));
+  EXPECT_EQ(got, 300u);
+  std::vector<uint8_t> rest(1000);
+  pcm.GetSamples(rest.data(), 1000, got);
+  ASSERT_EQ(got, 700u);
+  EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + 700, data.begin() + 300));
+}
+
 TEST(cPCM, GapsAndSplitFramesAreCarriedWithoutLoss) {
   // 16-bit mono: a piece of odd length splits a sample, which must wait for its second byte.
-  const auto data = Ramp(30001 + 999 + 20000);
+  const auto data = test::Pattern(30001 + 999 + 20000);
   std::deque<std::vector<uint8_t>> pieces = {{data.begin(), data.begin() + 30001},
                                              {},
                                              {data.begin() + 30001, data.begin() + 31000},
@@ -224,7 +241,7 @@ TEST(cPCM, NothingIsHandedOutBeforeInitOrAfterClose) {
   uint8_t buffer[4];
   uint32_t got = 0;
   EXPECT_FALSE(pcm.GetSamples(buffer, 4, got));
-  ScriptedSource source(MakePcmFormat(8000, 1, 8), {Ramp(10)});
+  ScriptedSource source(MakePcmFormat(8000, 1, 8), {test::Pattern(10)});
   ASSERT_TRUE(pcm.InitConversion(source, nullptr, false));
   EXPECT_TRUE(pcm.CloseConverter());
   EXPECT_FALSE(pcm.GetSamples(buffer, 4, got));

@@ -8,12 +8,6 @@
 namespace tavrin::audio {
 namespace {
 
-std::vector<uint8_t> Ramp(size_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 5 + i / 253);
-  return bytes;
-}
-
 uint32_t LE32At(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
@@ -69,7 +63,7 @@ TEST(EncWAV, OtherRatesComeOutAtTheExactCdLength) {
 }
 
 TEST(EncWAV, CdAudioInIsWrittenUnchangedWhateverTheBlockSplit) {
-  const auto input = Ramp(300000);
+  const auto input = test::Pattern(300000);
   const std::vector<std::vector<uint8_t>> blocks = {{input.begin(), input.begin() + 7},
                                                     {input.begin() + 7, input.begin() + 123458},
                                                     {input.begin() + 123458, input.end()}};
@@ -85,7 +79,7 @@ TEST(EncWAV, HeaderDescribesTheTargetAndTheDataLength) {
   const std::string path = test::ScratchPath("with-header.wav");
   uint32_t accepted = 0;
   ASSERT_EQ(encoder.Init(path, 44100, 2, 16, accepted), 0);
-  const auto input = Ramp(1000000);
+  const auto input = test::Pattern(1000000);
   ASSERT_EQ(encoder.Encode(input.data(), 1000000), 0);
   ASSERT_EQ(encoder.DeInit(), 0);
   const auto file = test::ReadFileBytes(path);
@@ -114,6 +108,7 @@ TEST(EncWAV, RefusalsLeaveNothingBehind) {
   ASSERT_EQ(encoder.Init(path, 44100, 2, 16, accepted), 0);
   const std::vector<uint8_t> tooBig(8388609);
   EXPECT_EQ(encoder.Encode(tooBig.data(), 8388609), 6);
+  EXPECT_EQ(encoder.Encode(nullptr, 4), 8);
   EXPECT_EQ(encoder.Encode(tooBig.data(), 8388608), 0);
   EXPECT_EQ(encoder.DeInit(), 0);
   EXPECT_EQ(std::filesystem::file_size(path), 8388608u);

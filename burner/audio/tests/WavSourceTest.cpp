@@ -11,12 +11,6 @@ using test::Chunk;
 using test::PcmFmtChunk;
 using test::RiffForm;
 
-std::vector<uint8_t> Pattern(size_t size) {
-  std::vector<uint8_t> bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
-  return bytes;
-}
-
 std::string WriteWav(const std::string& name, const std::vector<std::vector<uint8_t>>& chunks) {
   const std::string path = test::ScratchPath(name);
   test::WriteFileBytes(path, RiffForm("WAVE", chunks));
@@ -24,9 +18,9 @@ std::string WriteWav(const std::string& name, const std::vector<std::vector<uint
 }
 
 TEST(DecWAV, DeliversExactlyTheDataChunkAndNothingOfChunksAfterIt) {
-  const auto data = Pattern(10001);
+  const auto data = test::Pattern(10001);
   const std::string path =
-      WriteWav("list-after-data.wav", {PcmFmtChunk(22050, 1, 8), Chunk("data", data), Chunk("LIST", Pattern(64))});
+      WriteWav("list-after-data.wav", {PcmFmtChunk(22050, 1, 8), Chunk("data", data), Chunk("LIST", test::Pattern(64))});
   DecWAV wav;
   ASSERT_EQ(wav.OpenSource(path), 0);
   EXPECT_EQ(test::ReadAll(wav, 333), data);
@@ -38,7 +32,7 @@ TEST(DecWAV, DeliversExactlyTheDataChunkAndNothingOfChunksAfterIt) {
 }
 
 TEST(DecWAV, LastReadReturnsTheEndCodeWithTheBytesBeforeTheEnd) {
-  const std::string path = WriteWav("short.wav", {PcmFmtChunk(8000, 1, 16), Chunk("data", Pattern(100))});
+  const std::string path = WriteWav("short.wav", {PcmFmtChunk(8000, 1, 16), Chunk("data", test::Pattern(100))});
   DecWAV wav;
   ASSERT_EQ(wav.OpenSource(path), 0);
   std::vector<uint8_t> buffer(64);
@@ -50,7 +44,7 @@ TEST(DecWAV, LastReadReturnsTheEndCodeWithTheBytesBeforeTheEnd) {
 }
 
 TEST(DecWAV, SixteenByteFormatChunkReadsAsCbSizeZero) {
-  const std::string path = WriteWav("fmt16.wav", {PcmFmtChunk(44100, 2, 16, false), Chunk("data", Pattern(176400))});
+  const std::string path = WriteWav("fmt16.wav", {PcmFmtChunk(44100, 2, 16, false), Chunk("data", test::Pattern(176400))});
   DecWAV wav;
   ASSERT_EQ(wav.OpenSource(path), 0);
   const WAVEFORMATEX* f = wav.WFXPointer();
@@ -67,10 +61,10 @@ TEST(DecWAV, SixteenByteFormatChunkReadsAsCbSizeZero) {
 
 TEST(DecWAV, RefusesWhatIsNotAReadableWaveFile) {
   const std::string noData = WriteWav("no-data.wav", {PcmFmtChunk(8000, 1, 8)});
-  const std::string noFmt = WriteWav("no-fmt.wav", {Chunk("data", Pattern(10))});
-  const std::string shortFmt = WriteWav("short-fmt.wav", {Chunk("fmt ", Pattern(14)), Chunk("data", Pattern(10))});
+  const std::string noFmt = WriteWav("no-fmt.wav", {Chunk("data", test::Pattern(10))});
+  const std::string shortFmt = WriteWav("short-fmt.wav", {Chunk("fmt ", test::Pattern(14)), Chunk("data", test::Pattern(10))});
   const std::string avi = test::ScratchPath("form.avi");
-  test::WriteFileBytes(avi, RiffForm("AVI ", {PcmFmtChunk(8000, 1, 8), Chunk("data", Pattern(10))}));
+  test::WriteFileBytes(avi, RiffForm("AVI ", {PcmFmtChunk(8000, 1, 8), Chunk("data", test::Pattern(10))}));
   DecWAV wav;
   for (const std::string& path : {noData, noFmt, shortFmt, avi, test::ScratchPath("missing.wav"), test::ScratchPath("")}) {
     SCOPED_TRACE(path);
@@ -82,7 +76,7 @@ TEST(DecWAV, RefusesWhatIsNotAReadableWaveFile) {
 }
 
 TEST(DecWAV, TruncatedFileEndsWhereTheFileEnds) {
-  auto bytes = RiffForm("WAVE", {PcmFmtChunk(8000, 1, 8), Chunk("data", Pattern(1000))});
+  auto bytes = RiffForm("WAVE", {PcmFmtChunk(8000, 1, 8), Chunk("data", test::Pattern(1000))});
   bytes.resize(bytes.size() - 900);
   const std::string path = test::ScratchPath("truncated.wav");
   test::WriteFileBytes(path, bytes);
@@ -106,7 +100,7 @@ TEST(DecWAV, OpensCompressedEncodingsAndReportsTheirOwnFormat) {
 class DecWAVSeek : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = Pattern(176400);
+    data_ = test::Pattern(176400);
     ASSERT_EQ(wav_.OpenSource(WriteWav("second.wav", {PcmFmtChunk(44100, 2, 16), Chunk("data", data_)})), 0);
   }
   std::vector<uint8_t> Next(uint32_t bytes) {
@@ -146,7 +140,7 @@ TEST_F(DecWAVSeek, OutOfRangeValuesAreRefusedAndLeaveThePosition) {
 }
 
 TEST_F(DecWAVSeek, OpeningAnotherFileReplacesTheOpenOne) {
-  const auto other = Pattern(40);
+  const auto other = test::Pattern(40);
   ASSERT_EQ(wav_.OpenSource(WriteWav("other.wav", {PcmFmtChunk(8000, 1, 8), Chunk("data", other)})), 0);
   EXPECT_EQ(wav_.SampleRate(), 8000u);
   EXPECT_EQ(test::ReadAll(wav_), other);

@@ -131,8 +131,9 @@ TEST_F(DriveInfo, DescriptorCountBeyondTheAnswerIsLimited) {
 TEST_F(DriveInfo, SpeedSettingSendsTheRotationTheDriveReports) {
     auto drive = Attach();
     clsManager manager;
-    ASSERT_TRUE(manager.SetCDRomSpeed("V", 65535, 7056));
-    EXPECT_EQ(drive->CurrentWriteSpeed(), 7056);
+    ASSERT_TRUE(manager.SetCDRomSpeed("V", 8000, 2822));
+    EXPECT_EQ(drive->CurrentWriteSpeed(), 2822);
+    EXPECT_EQ(drive->CurrentReadSpeed(), 7056);  // above the maximum: the maximum
     auto recorder = AttachRecorder('V');
     recorder->respond = [](const ScsiCommand& c, Bytes& out) {
         if (c.cdb[0] != 0x5A) return ScsiOutcome::Good();
@@ -169,6 +170,7 @@ TEST_F(DriveInfo, TrayDiscAndLockStates) {
     clsManager manager;
     EXPECT_TRUE(manager.LockDrive("V"));
     EXPECT_TRUE(IsDriveLocked("V"));
+    EXPECT_TRUE(drive->Locked());
     EXPECT_FALSE(manager.UnLoadDrive("V"));  // removal prevented
     EXPECT_EQ(cCDROM::Instance().LastASC(), 0x53);
     EXPECT_TRUE(manager.UnLockDrive("V"));
@@ -194,6 +196,21 @@ TEST_F(DriveInfo, TrayStateFromSenseAndEvents) {
     drive->respond = [](const ScsiCommand&, Bytes&) { return ScsiOutcome::Check(5, 0x24, 0); };
     EXPECT_TRUE(IsDriveLocked("S"));  // cannot say: locked
     EXPECT_FALSE(IsTrayOpen("S"));    // other sense: not open
+}
+
+TEST_F(DriveInfo, DiscPresenceFallsBackToTheReadyTestWithoutEventData) {
+    auto drive = AttachRecorder('S');
+    bool ready = true;
+    drive->respond = [&](const ScsiCommand& c, Bytes& out) {
+        if (c.cdb[0] == 0x4A) {
+            out = {0, 0, 0x80, 0x10};  // no event data
+            return ScsiOutcome::Good();
+        }
+        return ready ? ScsiOutcome::Good() : ScsiOutcome::Check(2, 0x3A, 1);
+    };
+    EXPECT_TRUE(IsDiscPresent("S"));
+    ready = false;
+    EXPECT_FALSE(IsDiscPresent("S"));
 }
 
 TEST_F(DriveInfo, PhysicalInterfaceFallsBackToInquiry) {

@@ -83,7 +83,7 @@ TEST_F(MmcProcedures, AFullBufferIsWaitedOutTwentyTimes) {
     EXPECT_TRUE(mmc::WriteBlocks("V", 0, 20, sectors.data(), 20 * 2352));
     EXPECT_EQ(drive->CommandCount(0x2A), 21);
     EXPECT_EQ(sleeps, std::vector<unsigned>(20, 50));
-    EXPECT_EQ(pumped, 20);
+    EXPECT_GE(pumped, 20);  // once per wait at least; long commands may pump too
     EXPECT_EQ(drive->Disc()->NextWritable(), 20);
 }
 

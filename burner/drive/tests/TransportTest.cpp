@@ -1,6 +1,10 @@
 #include <scsi/scsi.h>
 #include <scsi/sg.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "burner/drive/DriveTable.h"
 #include "burner/drive/MmcCommands.h"
 #include "burner/drive/clsManager.h"
@@ -82,6 +86,32 @@ TEST_F(TransportTest, SenseComesFromTheLastCompletedCommandOnly) {
     EXPECT_TRUE(transport.ExecCMD("V", tur, 6, false, kDirIn, nullptr, 0, 5));
     EXPECT_EQ(transport.LastSK(), 0);
     EXPECT_EQ(transport.LastASC(), 0);
+}
+
+// A drive that finishes its long command only once the host's messages have run meanwhile.
+class WaitsForTheHost : public ScsiTarget {
+public:
+    std::atomic<bool> hostRan{false};
+    ScsiOutcome Execute(const ScsiCommand&) override {
+        for (int i = 0; i < 5000 && !hostRan; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return hostRan ? ScsiOutcome::Good() : ScsiOutcome::Check(4, 0, 0);
+    }
+};
+
+TEST_F(TransportTest, HostMessagesRunDuringALongWait) {
+    auto drive = std::make_shared<WaitsForTheHost>();
+    AttachDrive('V', drive);
+    int pumped = 0;
+    SetMessagePump([&] {
+        ++pumped;
+        drive->hostRan = true;
+    });
+    EXPECT_TRUE(transport.ExecCMD("V", tur, 6, true, kDirIn, nullptr, 0, 5));
+    EXPECT_GE(pumped, 1);
+    pumped = 0;
+    drive->hostRan = true;
+    EXPECT_TRUE(transport.ExecCMD("V", tur, 6, false, kDirIn, nullptr, 0, 5));  // short: no pumping
+    EXPECT_EQ(pumped, 0);
 }
 
 TEST_F(TransportTest, DescriptorFormatSenseIsReadToo) {

@@ -134,6 +134,8 @@ TEST_F(VirtualBurn, TheImagePlaysBackAsAPressedDisc) {
                             0, 0x10, 2, 0, 0, 0, 0x01, 0x07,   // 263
                             0, 0x10, 0xAA, 0, 0, 0, 0x01, 0x52};  // 338
     EXPECT_EQ(toc, expected);
+    ASSERT_TRUE(mmc::ReadTOC("P", 0, true, 2, toc, 804));  // from track 2, as minutes:seconds:frames
+    EXPECT_EQ(toc, (Bytes{0, 18, 1, 2, 0, 0x10, 2, 0, 0, 0, 5, 38, 0, 0x10, 0xAA, 0, 0, 0, 6, 38}));
     EXPECT_EQ(GetDiscMediaType("P"), kMediaCdRom);
 
     // READ CD of the second track's first four sectors, as the CD audio reader sends it.

@@ -21,6 +21,9 @@ constexpr DiscRefusal kCannotWriteMedium{sense::kIllegalRequest, sense::kAscInco
 constexpr DiscRefusal kEndOfMedium{sense::kIllegalRequest, sense::kAscLbaOutOfRange, 0x00};
 constexpr DiscRefusal kWriteFault{sense::kMediumError, sense::kAscWriteError, 0x00};
 constexpr std::int32_t kFinishedTrackSectors = 60 * 75;
+constexpr int kMaxTracks = 99;
+// 99:59:74, the last address a CD can have.
+constexpr std::int32_t kLongestDisc = 99 * 4500 + 59 * 75 + 74 - 150;
 
 bool Exists(const fs::path& p) {
     std::error_code ec;
@@ -103,7 +106,7 @@ std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePat
         error = "cannot read " + bin.string();
         return std::nullopt;
     }
-    const auto leadOut = static_cast<std::int32_t>(std::min<std::uintmax_t>(bytes / kCdSectorBytes, kBlankLeadOutLimit));
+    const auto leadOut = static_cast<std::int32_t>(std::min<std::uintmax_t>(bytes / kCdSectorBytes, kLongestDisc));
     if (leadOut <= sheet->tracks.back().index1) {
         error = bin.string() + " ends before its last track";
         return std::nullopt;
@@ -161,9 +164,10 @@ bool VirtualDisc::OpenImageForWriting() {
 
 std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data,
                                               bool simulate) {
-    if (!CanAppend()) return kCannotWriteMedium;
+    if (!CanAppend() || OpenTrackNumber() > kMaxTracks) return kCannotWriteMedium;
     if (lba != nextWritable_) return kInvalidWriteAddress;
     if (std::int64_t{lba} + blocks > std::int64_t{kBlankLeadOutLimit} + 1) return kEndOfMedium;
+    if (blocks == 0) return std::nullopt;
     if (simulate) {
         simulated_ = true;
     } else {

@@ -36,15 +36,8 @@ std::uint32_t AllocationLength(const ScsiCommand& c) {
 
 }  // namespace
 
-VirtualDrive::VirtualDrive(VirtualDriveOptions options) : options_(std::move(options)) {
-    // The drive's defaults: track at once, data mode 1, two-second pause. A burner has to set
-    // the audio fields itself.
-    page05_[0] = 0x05;
-    page05_[1] = 0x36;
-    page05_[2] = 0x01;
-    page05_[3] = 0x04;
-    page05_[4] = 0x08;
-    page05_[15] = 150;
+VirtualDrive::VirtualDrive(VirtualDriveOptions options)
+    : options_(std::move(options)), page05_(DefaultWriteParameters()) {
     readSpeed_ = options_.maxReadSpeed;
     writeSpeed_ = options_.maxWriteSpeed;
 }
@@ -140,6 +133,7 @@ std::optional<ScsiOutcome> VirtualDrive::NotReadyForMedia() const {
 }
 
 ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
+    std::lock_guard lock(commandMutex_);
     if (!c.cdb || c.cdbLength < 6) return ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidOpcode, 0);
     const std::uint8_t opcode = c.cdb[0];
     ++counts_[opcode];

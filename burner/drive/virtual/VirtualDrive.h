@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ private:
     Reply Inquiry(const ScsiCommand& c) const;
     Reply ModeSense(const ScsiCommand& c) const;
     Data ModePage(std::uint8_t page, int control) const;
+    static std::array<std::uint8_t, 56> DefaultWriteParameters();
     Reply GetConfiguration(const ScsiCommand& c) const;
     Reply EventStatus(const ScsiCommand& c) const;
     Reply ReadDiscInformation() const;
@@ -130,6 +132,8 @@ private:
     std::optional<std::int32_t> failWriteAt_;
     std::map<std::uint8_t, int> neverComplete_;
     std::map<std::uint8_t, int> counts_;
+    // A long command may run on the transport's helper thread while the host issues another.
+    std::mutex commandMutex_;
 };
 
 }  // namespace tavrin

@@ -68,6 +68,18 @@ VirtualDrive::Reply VirtualDrive::Inquiry(const ScsiCommand& c) const {
     return {ScsiOutcome::Good(), d};
 }
 
+std::array<std::uint8_t, 56> VirtualDrive::DefaultWriteParameters() {
+    // Track at once, data mode 1, two-second pause: a burner has to set the audio fields itself.
+    std::array<std::uint8_t, 56> p{};
+    p[0] = 0x05;
+    p[1] = 0x36;
+    p[2] = 0x01;
+    p[3] = 0x04;
+    p[4] = 0x08;
+    p[15] = 150;
+    return p;
+}
+
 VirtualDrive::Data VirtualDrive::ModePage(std::uint8_t page, int control) const {
     const bool changeable = control == 1;
     const bool defaults = control == 2 || control == 3;
@@ -86,13 +98,8 @@ VirtualDrive::Data VirtualDrive::ModePage(std::uint8_t page, int control) const 
                 p[8] = 0xFF;
                 std::fill(p.begin() + 10, p.begin() + 56, 0xFF);
             } else if (defaults) {
-                p.assign(56, 0);
-                p[0] = 0x05;
-                p[1] = 0x36;
-                p[2] = 0x01;
-                p[3] = 0x04;
-                p[4] = 0x08;
-                p[15] = 150;
+                const auto page = DefaultWriteParameters();
+                p.assign(page.begin(), page.end());
             } else {
                 p.assign(page05_.begin(), page05_.end());
             }

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +141,9 @@ TEST_F(QtDialogsTest, FolderBrowserReturnsFolderWithSlashOrEmpty) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Select a new directory");
         EXPECT_EQ(dialog->directory().absolutePath(), start.path());
+        auto* status = dialog->findChild<QLabel*>("folderStatus");
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), "Auswahl: " + start.path());
         static_cast<QDialog*>(dialog)->accept();
     });
     EXPECT_EQ(dialogs.browseFolder("Select a new directory", start.path()), start.path() + "/");

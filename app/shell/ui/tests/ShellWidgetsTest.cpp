@@ -1,6 +1,7 @@
 #include "app/shell/ui/ComboPathAdapter.h"
 #include "app/shell/ui/NumbersOnlyFilter.h"
 #include "app/shell/ui/SplashWindow.h"
+#include "app/shell/ui/WindowHelpers.h"
 #include "app/shell/ui/tests/QtTestApp.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
@@ -71,6 +72,15 @@ TEST_F(ShellWidgetsTest, SplashFadesInShowsStatusAndClosesOnDoubleClick) {
     EXPECT_EQ(splash.findChild<QLabel*>("splashStatus")->text(), "Loading options...");
     QTest::mouseDClick(&splash, Qt::LeftButton);
     EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(ShellWidgetsTest, WindowIconsComeFromTheProgramsIconsByName) {
+    QWidget window;
+    SetWindowIconByName(&window, "AAA");
+    EXPECT_FALSE(window.windowIcon().availableSizes().isEmpty());
+    const qint64 key = window.windowIcon().cacheKey();
+    SetWindowIconByName(&window, "no such icon");
+    EXPECT_EQ(window.windowIcon().cacheKey(), key);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "burner/cli/BurnOptions.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace tavrin::cli {
+
+std::int32_t SpeedFactorToKBps(int factor) { return (factor * 1764 + 9) / 10; }
+
+const char* UsageText() {
+    return "Usage:\n"
+           "  tavrin-burn --list                 CD writers, their write speeds and discs\n"
+           "  tavrin-burn --disc D               the disc in drive D\n"
+           "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] FILE...\n"
+           "                                     burn FILEs as an audio CD, one track each\n"
+           "\n"
+           "  --speed N     write at N times CD speed (default: the drive's fastest)\n"
+           "  --eject       eject the disc when the burn ends\n"
+           "  --no-decode   the files are bare CD audio already (44.1 kHz, 16-bit, stereo)\n"
+           "\n"
+           "Track files: mp3 wav wma ogg ape au snd aiff aifc aif voc vox cda.\n"
+           "Ctrl-C cancels a burn: the current track ends there and the disc is closed.\n"
+           "Without a writer, TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:/path/disc.cue\" adds a virtual\n"
+           "writer V that burns to a BIN/CUE image.\n";
+}
+
+namespace {
+bool ParseFactor(const std::string& text, int& factor) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, factor);
+    return ec == std::errc() && ptr == end && factor >= 1 && factor <= 100;
+}
+}  // namespace
+
+bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options, std::string& error) {
+    options = BurnOptions{};
+    bool listAsked = false, discAsked = false, driveGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            options.action = Action::Help;
+            return true;
+        } else if (a == "--list") {
+            listAsked = true;
+        } else if (a == "--disc") {
+            if (!value(options.drive)) return false;
+            discAsked = true;
+        } else if (a == "--drive") {
+            if (!value(options.drive)) return false;
+            driveGiven = true;
+        } else if (a == "--speed") {
+            std::string text;
+            int factor = 0;
+            if (!value(text)) return false;
+            if (!ParseFactor(text, factor)) {
+                error = "--speed takes a whole factor from 1 to 100, not \"" + text + "\"";
+                return false;
+            }
+            options.speedKBps = SpeedFactorToKBps(factor);
+        } else if (a == "--eject") {
+            options.eject = true;
+        } else if (a == "--no-decode") {
+            options.decode = false;
+        } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+            error = "unknown option " + a;
+            return false;
+        } else if (a == "--") {
+            options.files.insert(options.files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    if (listAsked + discAsked + driveGiven > 1) {
+        error = "use one of --list, --disc and --drive";
+        return false;
+    }
+    if (options.drive.size() > 2 || (options.drive.size() == 2 && options.drive[1] != ':') ||
+        ((discAsked || driveGiven) && (options.drive.empty() || !std::isalpha(static_cast<unsigned char>(options.drive[0]))))) {
+        error = "a drive is a letter, like D";
+        return false;
+    }
+    if (listAsked) options.action = Action::List;
+    if (discAsked) options.action = Action::Disc;
+    if (driveGiven) {
+        if (options.files.empty()) {
+            error = "no files to burn";
+            return false;
+        }
+        options.action = Action::Burn;
+    } else if (!options.files.empty()) {
+        error = "files to burn need --drive";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of tavrin-burn.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavrin::cli {
+
+enum class Action { Help, List, Disc, Burn };
+
+struct BurnOptions {
+    Action action = Action::Help;
+    std::string drive;
+    // Write speed in kilobytes per second; 65535 asks for the drive's fastest.
+    std::int32_t speedKBps = 65535;
+    bool eject = false;
+    bool decode = true;
+    std::vector<std::string> files;
+};
+
+// False with a reason when the arguments make no sense.
+bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options, std::string& error);
+// Kilobytes per second of a CD speed factor (1x = 176.4 kB/s), rounded up as drives list them.
+std::int32_t SpeedFactorToKBps(int factor);
+const char* UsageText();
+
+}  // namespace tavrin::cli

@@ -1,0 +1,77 @@
+#include "burner/cli/BurnRun.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "burner/cli/ProgressDisplay.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// Ctrl-C and a polite kill only set a flag; the burn is stopped between two drive commands.
+class InterruptsCaught {
+public:
+    InterruptsCaught() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptsCaught() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    InterruptsCaught(const InterruptsCaught&) = delete;
+    InterruptsCaught& operator=(const InterruptsCaught&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+}  // namespace
+
+int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, std::FILE* err) {
+    for (const std::string& file : options.files) {
+        if (!burner.AddFile(file)) {
+            std::fprintf(err, "tavrin-burn: %s is not a track file type this burner reads\n", file.c_str());
+            return 2;
+        }
+    }
+    ProgressDisplay display(out, err, burner.TrackCount(), options.decode, ::isatty(::fileno(out)) != 0);
+    burner.SetListener(&display);
+    burner.EjectAfterWrite(options.eject);
+    burner.Decode(options.decode);
+    bool cancelling = false;
+    // Cancelling through the burner, never by leaving: the current track ends, the track and
+    // the session are closed and the drive is left unlocked and usable.
+    burner.SetMessagePump([&] {
+        if (interrupted && !cancelling) {
+            cancelling = true;
+            display.Note("Cancelling: ending the current track and closing the disc...");
+            burner.Cancel();
+        }
+    });
+    {
+        const InterruptsCaught caught;
+        burner.Burn(options.drive, options.speedKBps);
+    }
+    burner.SetMessagePump(nullptr);
+    burner.SetListener(nullptr);
+    if (!display.SawFinished()) return 1;
+    if (cancelling) {
+        std::fprintf(out, "Cancelled.\n");
+        return 130;
+    }
+    return 0;
+}
+
+}  // namespace tavrin::cli

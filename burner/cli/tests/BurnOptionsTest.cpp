@@ -1,0 +1,74 @@
+// The command line of tavrin-burn.
+#include <gtest/gtest.h>
+
+#include "burner/cli/BurnOptions.h"
+#include "burner/cli/ProgressDisplay.h"
+
+namespace tavrin::cli {
+namespace {
+
+TEST(BurnOptions, ActionsAndValues) {
+    BurnOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--speed", "24", "--eject", "a.wav", "b.mp3"}, o, error)) << error;
+    EXPECT_EQ(o.action, Action::Burn);
+    EXPECT_EQ(o.drive, "V");
+    EXPECT_EQ(o.speedKBps, 4234);
+    EXPECT_TRUE(o.eject);
+    EXPECT_TRUE(o.decode);
+    EXPECT_EQ(o.files, (std::vector<std::string>{"a.wav", "b.mp3"}));
+
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "D:", "--no-decode", "--", "-odd.wav"}, o, error)) << error;
+    EXPECT_EQ(o.speedKBps, 65535);
+    EXPECT_FALSE(o.decode);
+    EXPECT_EQ(o.files, std::vector<std::string>{"-odd.wav"});
+
+    ASSERT_TRUE(ParseBurnOptions({"--list"}, o, error));
+    EXPECT_EQ(o.action, Action::List);
+    ASSERT_TRUE(ParseBurnOptions({"--disc", "E"}, o, error));
+    EXPECT_EQ(o.action, Action::Disc);
+    ASSERT_TRUE(ParseBurnOptions({}, o, error));
+    EXPECT_EQ(o.action, Action::Help);
+}
+
+TEST(BurnOptions, MistakesAreExplained) {
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--drive", "V"},                        // nothing to burn
+        {"a.wav"},                               // no drive
+        {"--drive"},                             // no letter
+        {"--drive", "VV", "a.wav"},              // not a letter
+        {"--drive", "1", "a.wav"},
+        {"--drive", "V", "--speed", "0", "a.wav"},
+        {"--drive", "V", "--speed", "fast", "a.wav"},
+        {"--list", "--disc", "V"},
+        {"--frobnicate"},
+    };
+    for (const auto& args : mistakes) {
+        BurnOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseBurnOptions(args, o, error)) << args.size();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(BurnOptions, SpeedFactorsMatchDriveSpeeds) {
+    EXPECT_EQ(SpeedFactorToKBps(1), 177);
+    EXPECT_EQ(SpeedFactorToKBps(16), 2823);
+    EXPECT_EQ(SpeedFactorToKBps(40), 7056);
+}
+
+TEST(ProgressDisplay, OverallShareOfEachStage) {
+    std::FILE* sink = std::tmpfile();
+    ProgressDisplay decoding(sink, sink, 4, true, false);
+    EXPECT_EQ(decoding.OverallPercent(false, 100), 12);
+    EXPECT_EQ(decoding.OverallPercent(true, 100), 25);
+    decoding.ClosingTrack(1);
+    EXPECT_EQ(decoding.OverallPercent(false, 0), 25);
+    ProgressDisplay raw(sink, sink, 2, false, false);
+    EXPECT_EQ(raw.OverallPercent(true, 50), 25);
+    EXPECT_EQ(BarText(50, 10), "[#####     ]");
+    std::fclose(sink);
+}
+
+}  // namespace
+}  // namespace tavrin::cli

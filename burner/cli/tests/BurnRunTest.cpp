@@ -1,0 +1,146 @@
+// A burn as tavrin-burn runs it, in-process on a virtual writer; and the program itself.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "burner/audio/tests/AudioTestMedia.h"
+#include "burner/cli/BurnRun.h"
+#include "burner/control/tests/ControlTestSupport.h"
+
+namespace tavrin::cli {
+namespace {
+
+// The user presses Ctrl-C while the drive takes its third write.
+class InterruptedDrive final : public ScsiTarget {
+public:
+    explicit InterruptedDrive(std::shared_ptr<VirtualDrive> drive) : drive_(std::move(drive)) {}
+    ScsiOutcome Execute(const ScsiCommand& c) override {
+        if (c.cdb[0] == 0x2A && ++writes_ == 3) std::raise(SIGINT);
+        return drive_->Execute(c);
+    }
+
+private:
+    std::shared_ptr<VirtualDrive> drive_;
+    int writes_ = 0;
+};
+
+std::string Text(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    return text;
+}
+
+class BurnRun : public controltest::ControlTest {
+protected:
+    BurnOptions Options(std::vector<std::string> files) {
+        BurnOptions o;
+        o.action = Action::Burn;
+        o.drive = "V";
+        o.files = std::move(files);
+        return o;
+    }
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    void TearDown() override {
+        std::fclose(out);
+        std::fclose(err);
+        ControlTest::TearDown();
+    }
+};
+
+std::string Wav(const char* name, const char* seconds) {
+    return audio::test::Sox(name, std::string("-n -r 44100 -c 2 -b 16 {out} synth ") + seconds + " sine 440");
+}
+
+TEST_F(BurnRun, BurnsAndShowsEveryStage) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-a.wav", "2"), Wav("cli-b.wav", "1")}), out, err), 0);
+    EXPECT_EQ(Text(out),
+              "Track 1/2: caching\nTrack 1/2: writing\nTrack 1/2: closing track\n"
+              "Track 2/2: caching\nTrack 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n");
+    EXPECT_EQ(Text(err), "");
+    EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
+}
+
+TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    drive->InsertFinishedDisc();
+    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-a.wav", "2")}), out, err), 1);
+    EXPECT_EQ(Text(err), "tavrin-burn: Disk isn't empty. (error 7)\n");
+    EXPECT_EQ(RunBurn(burner, Options({"notes.txt"}), out, err), 2);
+}
+
+TEST_F(BurnRun, CtrlCCancelsThroughTheBurnerAndClosesTheDisc) {
+    auto interrupted = std::make_shared<InterruptedDrive>(drive);
+    AttachDrive('V', interrupted);
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-ten.wav", "10"), Wav("cli-a.wav", "2")}), out, err), 130);
+    const std::string text = Text(out);
+    EXPECT_NE(text.find("Cancelling"), std::string::npos) << text;
+    EXPECT_NE(text.find("Closing session\nFinished\nCancelled.\n"), std::string::npos) << text;
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 60);
+    EXPECT_TRUE(drive->Disc()->SessionClosed());
+    EXPECT_FALSE(drive->Locked());
+    // The program's own handling of Ctrl-C ended with the burn.
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// The installed program against a virtual writer named in the environment.
+std::string RunProgram(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    status = WEXITSTATUS(pclose(pipe));
+    return output;
+}
+
+bool MachineHasOpticalDrives() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", ignored))
+        if (entry.path().filename().string().rfind("sr", 0) == 0) return true;
+    return false;
+}
+
+TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
+    // The program looks at every drive of the machine; a test must never reach a real one.
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-program-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string env = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue;W=finished' ";
+    int status = -1;
+    std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --list", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("V: QUORVEX"), std::string::npos) << output;
+    EXPECT_NE(output.find("blank, ready to burn"), std::string::npos) << output;
+    EXPECT_NE(output.find("Disk isn't empty."), std::string::npos) << output;
+
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive V '" + Wav("cli-a.wav", "2") + "'", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("Finished"), std::string::npos) << output;
+    std::ifstream cue(dir + "/disc.cue");
+    EXPECT_TRUE(cue.good());
+
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive W '" + Wav("cli-a.wav", "2") + "'", status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("Disk isn't empty."), std::string::npos) << output;
+
+    output = RunProgram(TAVRIN_BURN_PROGRAM " --speed", status);
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("Usage:"), std::string::npos) << output;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tavrin::cli

@@ -1,0 +1,347 @@
+#include "burner/control/cAudioBurner.h"
+
+#include "burner/control/BurnerError.h"
+#include "burner/drive/HostWait.h"
+#include "burner/drive/clsCDInf.h"
+#include "burner/drive/clsDriveInf.h"
+#include "burner/drive/clsManager.h"
+#include "burner/writer/clsCDCDWriter.h"
+
+namespace tavrin {
+
+// Hands the writer's events on to the host's listener. The host's messages run before every
+// progress event so that its window repaints and its Cancel button works during a burn; a
+// failure in the host's pump or handler must not break the burn.
+class cAudioBurner::WriterEventsAdapter final : public clsCDCDWriterEvents {
+public:
+    explicit WriterEventsAdapter(cAudioBurner& owner) : owner_(owner) {}
+    void StartCaching() override {
+        Forward([](cAudioBurnerEvents& l) { l.StartCaching(); });
+    }
+    void StartWriting() override {
+        Forward([](cAudioBurnerEvents& l) { l.StartWriting(); });
+    }
+    void CacheProgress(std::int16_t percent, std::int16_t track) override {
+        owner_.LetPendingMessagesRun();
+        Forward([&](cAudioBurnerEvents& l) { l.CacheProgress(percent, track); });
+    }
+    void WriteProgress(std::int16_t percent, std::int16_t track) override {
+        owner_.LetPendingMessagesRun();
+        Forward([&](cAudioBurnerEvents& l) { l.BurnProgress(percent, track); });
+    }
+    void Finished() override {
+        Forward([](cAudioBurnerEvents& l) { l.Finished(); });
+    }
+    void ClosingTrack(std::int16_t track) override {
+        Forward([&](cAudioBurnerEvents& l) { l.ClosingTrack(track); });
+    }
+    void ClosingSession() override {
+        Forward([](cAudioBurnerEvents& l) { l.ClosingSession(); });
+    }
+
+private:
+    template <typename Call>
+    void Forward(Call call) {
+        if (!owner_.listener_) return;
+        try {
+            call(*owner_.listener_);
+        } catch (...) {
+        }
+    }
+    cAudioBurner& owner_;
+};
+
+namespace {
+
+// While a burn runs, the drive layer's waits (write retries, long commands) let the host's
+// messages run too. Without a host pump nothing is installed, so those waits stay plain.
+class PumpDuringBurn {
+public:
+    PumpDuringBurn(bool hostHasPump, std::function<void()> pump) : installed_(hostHasPump) {
+        if (installed_) SetMessagePump(std::move(pump));
+    }
+    ~PumpDuringBurn() {
+        if (installed_) SetMessagePump(nullptr);
+    }
+    PumpDuringBurn(const PumpDuringBurn&) = delete;
+    PumpDuringBurn& operator=(const PumpDuringBurn&) = delete;
+
+private:
+    bool installed_;
+};
+
+}  // namespace
+
+cAudioBurner::cAudioBurner() = default;
+cAudioBurner::~cAudioBurner() = default;
+
+std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
+    switch (code) {
+        case kBurnWriteParametersFailed: return "Could not send write parameters page.";
+        case kBurnWriteError: return "Write error...";
+        case kBurnFileError: return "Could not access a file.";
+        case kBurnCloseTrackFailed: return "Error closing track.";
+        case kBurnCloseSessionFailed: return "Error closing session.";
+        case kBurnSynchronizeFailed: return "Synchronizing cache failed.";
+        case kBurnInvalidMedium: return "Invalid medium.";
+        case kBurnDiscNotEmpty: return "Disk isn't empty.";
+        case kBurnNoWritableAddress: return "Could not get next writable address.";
+        default: return "";
+    }
+}
+
+clsManager& cAudioBurner::Manager() {
+    if (!manager_) manager_ = std::make_unique<clsManager>();
+    return *manager_;
+}
+clsDriveInf& cAudioBurner::DriveInf() {
+    if (!driveInf_) driveInf_ = std::make_unique<clsDriveInf>();
+    return *driveInf_;
+}
+clsCDInf& cAudioBurner::CDInf() {
+    if (!cdInf_) cdInf_ = std::make_unique<clsCDInf>();
+    return *cdInf_;
+}
+clsCDCDWriter& cAudioBurner::Writer() {
+    if (!writer_) {
+        writer_ = std::make_unique<clsCDCDWriter>();
+        if (!adapter_) adapter_ = std::make_unique<WriterEventsAdapter>(*this);
+        writer_->SetEvents(adapter_.get());
+    }
+    return *writer_;
+}
+
+// Every method converts its letter, so the control works on both routes to the drives.
+std::string cAudioBurner::Converted(const std::string& letter) {
+    lastDrvID_ = Manager().DrvChr2DrvID(letter);
+    return lastDrvID_;
+}
+
+void cAudioBurner::RaiseError(std::int32_t number, const std::string& description) {
+    if (!listener_) return;
+    try {
+        listener_->Error(number, description);
+    } catch (...) {
+    }
+}
+
+void cAudioBurner::LetPendingMessagesRun() {
+    if (!pump_) return;
+    try {
+        pump_();
+    } catch (...) {
+    }
+}
+
+template <typename Body, typename OnError>
+auto cAudioBurner::Guarded(const char* prefix, OnError onError, Body body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (...) {
+        const ErrorReport e = CurrentErrorReport();
+        RaiseError(e.number, prefix + e.description);
+        return onError(e.number);
+    }
+}
+
+namespace {
+// What the guarded methods give after a failure: its number, a fixed value, or no collection.
+std::int32_t ErrorNumber(std::int32_t number) { return number; }
+template <std::int32_t value>
+std::int32_t Fixed(std::int32_t) {
+    return value;
+}
+template <typename Collection>
+std::optional<Collection> NoCollection(std::int32_t) {
+    return std::nullopt;
+}
+}  // namespace
+
+bool cAudioBurner::IsDriveOpened(const std::string& sDrvID) {
+    clsDriveInf& drive = DriveInf();
+    if (!drive.GetInfo(Converted(sDrvID))) return false;
+    return !drive.DriveClosed;
+}
+
+std::int32_t cAudioBurner::CloseDrive(const std::string& sDrvID) {
+    return Manager().LoadDrive(Converted(sDrvID)) ? 0 : 1;
+}
+
+std::int32_t cAudioBurner::OpenDrive(const std::string& sDrvID) {
+    return Manager().UnLoadDrive(Converted(sDrvID)) ? 0 : 1;
+}
+
+std::int32_t cAudioBurner::TrackLength(std::int16_t iIndex) { return Writer().TrackLength(iIndex); }
+
+bool cAudioBurner::IsCDRWriter(const std::string& sDrvID) {
+    clsDriveInf& drive = DriveInf();
+    if (!drive.GetInfo(Converted(sDrvID))) return false;
+    return (drive.WriteCapabilities & ((1u << kWriteCdR) | (1u << kWriteCdRw))) != 0;
+}
+
+std::int32_t cAudioBurner::GetSpeedsX(const std::string& sDrvID) {
+    return Guarded("FunGetSpeeds:", ErrorNumber, [&] {
+        const std::string id = Converted(sDrvID);
+        CDInf().GetInfo(id);
+        speeds_.clear();
+        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds_.push_back(static_cast<std::int16_t>(speed));
+        return static_cast<std::int32_t>(speeds_.size());
+    });
+}
+
+std::string cAudioBurner::GetSpeedsXVal(std::int32_t lIndex) {
+    return std::to_string(speeds_.at(static_cast<std::size_t>(lIndex - 1)));
+}
+
+std::optional<std::vector<std::int16_t>> cAudioBurner::GetSpeeds(const std::string& sDrvID) {
+    using Speeds = std::optional<std::vector<std::int16_t>>;
+    return Guarded("FunGetSpeeds:", NoCollection<std::vector<std::int16_t>>, [&]() -> Speeds {
+        const std::string id = Converted(sDrvID);
+        CDInf().GetInfo(id);
+        std::vector<std::int16_t> speeds;
+        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds.push_back(static_cast<std::int16_t>(speed));
+        return speeds;
+    });
+}
+
+std::vector<std::string> cAudioBurner::CollectCds() {
+    std::vector<std::string> entries;
+    for (const std::string& letter : Manager().GetCDVDROMs()) {
+        if (letter.empty() || !IsCDRWriter(letter)) continue;
+        const clsDriveInf& drive = DriveInf();
+        entries.push_back(letter + ": " + drive.vendor + " " + drive.product + " " + drive.revision);
+    }
+    return entries;
+}
+
+std::int32_t cAudioBurner::GetCdsX() {
+    return Guarded("FunGetCds :", Fixed<-1>, [&] {
+        cds_ = CollectCds();
+        return static_cast<std::int32_t>(cds_.size());
+    });
+}
+
+std::string cAudioBurner::GetCdsXVal(std::int32_t lIndex) { return cds_.at(static_cast<std::size_t>(lIndex - 1)); }
+
+std::optional<std::vector<std::string>> cAudioBurner::GetCds() {
+    using Entries = std::optional<std::vector<std::string>>;
+    return Guarded("FunGetCds :", NoCollection<std::vector<std::string>>, [&]() -> Entries { return CollectCds(); });
+}
+
+bool cAudioBurner::AddFile(const std::string& sAudioFile) { return Writer().AddFile(sAudioFile); }
+
+std::optional<std::int32_t> cAudioBurner::Init() {
+    std::optional<std::int32_t> result;
+    // During a burn (a call from the host's handler) the writer and the drives stay as they are.
+    if (writer_ && writer_->Burning()) return result;
+    try {
+        writer_.reset();
+        Writer();
+    } catch (...) {
+    }
+    try {
+        manager_ = std::make_unique<clsManager>();
+        if (!manager_->Init(false)) {
+            RaiseError(12, "No interfaces");
+            result = 12;
+        }
+    } catch (...) {
+    }
+    try {
+        Writer().Init();
+    } catch (...) {
+    }
+    return result;
+}
+
+std::int32_t cAudioBurner::DeInit() {
+    return Guarded("FunDeInit:", ErrorNumber, [&] {
+        if (writer_ && writer_->Burning()) throw BurnerError(5, "A burn is running.");
+        if (manager_) manager_->Goodbye();
+        manager_.reset();
+        writer_.reset();
+        return 0;
+    });
+}
+
+std::string cAudioBurner::GetTracksXVal(std::int32_t lTrackIndex) { return Writer().file(lTrackIndex); }
+
+std::int32_t cAudioBurner::GetTracksX() {
+    return Guarded("FunGetTracksX:", Fixed<0>, [&] { return std::int32_t{Writer().FileCount()}; });
+}
+
+std::optional<std::vector<std::string>> cAudioBurner::GetTracks() {
+    using Tracks = std::optional<std::vector<std::string>>;
+    return Guarded("FunGetTracks:", NoCollection<std::vector<std::string>>, [&]() -> Tracks {
+        std::vector<std::string> tracks;
+        for (int i = 0; i < Writer().FileCount(); ++i) tracks.push_back(Writer().file(i));
+        return tracks;
+    });
+}
+
+std::int32_t cAudioBurner::RemoveTrack(std::int16_t nIndex) {
+    return Guarded("FunRemoveTrack:", ErrorNumber, [&] {
+        Writer().RemFile(nIndex - 1);
+        return 0;
+    });
+}
+
+std::int32_t cAudioBurner::ClearTracks() {
+    return Guarded("FunClearTrack:", ErrorNumber, [&] {
+        Writer().Clear();
+        return 0;
+    });
+}
+
+std::int32_t cAudioBurner::MoveUp(std::int16_t nIndex) {
+    return Guarded("FunMoveUp:", ErrorNumber, [&] {
+        Writer().MoveIndexUp(nIndex - 1);
+        return 0;
+    });
+}
+
+std::int32_t cAudioBurner::MoveDown(std::int16_t nIndex) {
+    return Guarded("FunMoveDown:", ErrorNumber, [&] {
+        Writer().MoveIndexDown(nIndex - 1);
+        return 0;
+    });
+}
+
+std::int16_t cAudioBurner::TrackCount() { return Writer().FileCount(); }
+
+std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) {
+    return Guarded("FunBurn:", ErrorNumber, [&] {
+        const PumpDuringBurn pumping(static_cast<bool>(pump_), [this] { LetPendingMessagesRun(); });
+        const std::string id = Converted(sDrvID);
+        if (!Manager().SetCDRomSpeed(id, 65535, lSpeed)) RaiseError(0, "Error set the writing speed.");
+        const std::int32_t code = Writer().Burn(id);
+        if (code != kBurnDone) RaiseError(code, BurnResultMessage(code));
+        return 0;
+    });
+}
+
+std::string cAudioBurner::IsLegalMedia(const std::string& DrvID) {
+    return BurnResultMessage(Writer().IsLegalDriveMedia(Converted(DrvID)));
+}
+
+std::int32_t cAudioBurner::DiskCapacity(const std::string& sDrvID) {
+    clsCDInf& disc = CDInf();
+    return disc.GetInfo(Converted(sDrvID)) ? disc.Capacity() : -1;
+}
+
+std::int32_t cAudioBurner::DiskSize(const std::string& sDrvID) {
+    clsCDInf& disc = CDInf();
+    return disc.GetInfo(Converted(sDrvID)) ? disc.size() : -1;
+}
+
+void cAudioBurner::EjectAfterWrite(bool value) { Writer().EjectAfterWrite = value; }
+void cAudioBurner::Decode(bool value) { Writer().bDecode = value; }
+
+std::int32_t cAudioBurner::Cancel() {
+    return Guarded("FunCancel:", ErrorNumber, [&] {
+        Writer().bCancel = true;
+        return 0;
+    });
+}
+
+}  // namespace tavrin

@@ -1,0 +1,120 @@
+#pragma once
+// The audio CD burner as a host program sees it: list the CD writers and their write speeds,
+// build a track list from sound files, examine the disc, burn, cancel; the burn is reported
+// through eight events. Installed as <tavrin/cAudioBurner.h>; needs nothing but the standard
+// library. A host in another language uses the C interface in <tavrin/tavrin.h>.
+//
+// Drive arguments are drive letters ("D", or "D:"; only the first character counts). Every
+// call runs on the host's thread, and so do the events. During Burn the control calls the
+// host's message pump at every progress event, between write retries and while decoding, so
+// the host can keep its window alive and call Cancel from there.
+//
+// Errors: the methods with a "Fun…:" prefix catch their own failures and raise Error with the
+// prefix; the others let a failure (an index outside a collection) reach the caller as an
+// exception.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+class clsManager;
+class clsDriveInf;
+class clsCDInf;
+class clsCDCDWriter;
+
+class cAudioBurnerEvents {
+public:
+    virtual ~cAudioBurnerEvents() = default;
+    virtual void BurnProgress(std::int16_t /*Percent*/, std::int16_t /*Track*/) {}
+    virtual void CacheProgress(std::int16_t /*Percent*/, std::int16_t /*Track*/) {}
+    virtual void ClosingSession() {}
+    virtual void ClosingTrack(std::int16_t /*Track*/) {}
+    virtual void StartCaching() {}
+    virtual void StartWriting() {}
+    virtual void Finished() {}
+    virtual void Error(std::int32_t /*errnum*/, const std::string& /*ErrDescription*/) {}
+};
+
+class cAudioBurner {
+public:
+    cAudioBurner();
+    ~cAudioBurner();
+    cAudioBurner(const cAudioBurner&) = delete;
+    cAudioBurner& operator=(const cAudioBurner&) = delete;
+
+    // The host's listener (not owned; nullptr: no events).
+    void SetListener(cAudioBurnerEvents* listener) { listener_ = listener; }
+    // "Let pending messages run": called during a burn. Without one nothing happens there.
+    void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+    bool IsDriveOpened(const std::string& sDrvID);
+    std::int32_t CloseDrive(const std::string& sDrvID);
+    std::int32_t OpenDrive(const std::string& sDrvID);
+    std::int32_t TrackLength(std::int16_t iIndex);  // 1-based, seconds
+    bool IsCDRWriter(const std::string& sDrvID);
+    std::int32_t GetSpeedsX(const std::string& sDrvID);
+    std::string GetSpeedsXVal(std::int32_t lIndex);  // 1-based, kilobytes per second as text
+    std::optional<std::vector<std::int16_t>> GetSpeeds(const std::string& sDrvID);
+    std::int32_t GetCdsX();
+    std::string GetCdsXVal(std::int32_t lIndex);  // 1-based: "D: vendor product revision"
+    std::optional<std::vector<std::string>> GetCds();
+    bool AddFile(const std::string& sAudioFile);
+    // Empty when a route to the drives exists; 12 (after Error(12, "No interfaces")) when not.
+    std::optional<std::int32_t> Init();
+    std::int32_t DeInit();
+    std::string GetTracksXVal(std::int32_t lTrackIndex);  // 0-based
+    std::int32_t GetTracksX();
+    std::optional<std::vector<std::string>> GetTracks();
+    std::int32_t RemoveTrack(std::int16_t nIndex);  // 1-based
+    std::int32_t ClearTracks();
+    std::int32_t MoveUp(std::int16_t nIndex);
+    std::int32_t MoveDown(std::int16_t nIndex);
+    std::int16_t TrackCount();
+    // lSpeed in kilobytes per second. Returns 0 when the burn ran (its failures come as Error
+    // events with the result message), or the number of an error raised inside.
+    std::int32_t Burn(const std::string& sDrvID, std::int32_t lSpeed);
+    // "" when a blank CD-R or CD-RW is in the drive, else why it cannot be burned.
+    std::string IsLegalMedia(const std::string& DrvID);
+    std::int32_t DiskCapacity(const std::string& sDrvID);
+    std::int32_t DiskSize(const std::string& sDrvID);
+    void EjectAfterWrite(bool value);
+    void Decode(bool value);
+    std::int32_t Cancel();
+
+    // The message of a burn result code ("" for success and unknown codes).
+    static std::string BurnResultMessage(std::int32_t code);
+
+private:
+    class WriterEventsAdapter;
+    clsManager& Manager();
+    clsDriveInf& DriveInf();
+    clsCDInf& CDInf();
+    clsCDCDWriter& Writer();
+    std::string Converted(const std::string& letter);
+    // "D: vendor product revision" of every CD writer.
+    std::vector<std::string> CollectCds();
+    void RaiseError(std::int32_t number, const std::string& description);
+    void LetPendingMessagesRun();
+    // Runs body; a failure inside raises Error(number, prefix + description) and gives
+    // onError(number).
+    template <typename Body, typename OnError>
+    auto Guarded(const char* prefix, OnError onError, Body body) -> decltype(body());
+
+    std::unique_ptr<clsManager> manager_;
+    std::unique_ptr<clsDriveInf> driveInf_;
+    std::unique_ptr<clsCDInf> cdInf_;
+    std::unique_ptr<clsCDCDWriter> writer_;
+    std::unique_ptr<WriterEventsAdapter> adapter_;
+    std::string lastDrvID_;
+    std::vector<std::int16_t> speeds_;
+    std::vector<std::string> cds_;
+    cAudioBurnerEvents* listener_ = nullptr;
+    std::function<void()> pump_;
+};
+
+}  // namespace tavrin

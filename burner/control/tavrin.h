@@ -1,0 +1,91 @@
+/* The audio CD burner for hosts in any language: the C interface of libtavrin.so.
+ *
+ * One burner object per host window. Drive arguments are drive letters ("D"). All calls and
+ * all events happen on the caller's thread; during tavrin_burner_burn the burner calls the
+ * message pump at every progress event, between write retries and while decoding, so the host
+ * can keep its user interface alive and call tavrin_burner_cancel from there.
+ *
+ * Texts are UTF-8. Functions that return a text copy it into buffer (at most size - 1 bytes
+ * and a terminating NUL) and return its full length in bytes, or -1 when the call failed (an
+ * index outside the collection). Booleans are 1 and 0. Apart from the failures listed, errors
+ * reach the host as TAVRIN_EVENT_ERROR events. Version: tavrin_version().
+ */
+#ifndef TAVRIN_TAVRIN_H
+#define TAVRIN_TAVRIN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct tavrin_burner tavrin_burner;
+
+enum tavrin_event {
+    TAVRIN_EVENT_BURN_PROGRESS = 1, /* a = percent, b = track (from 1) */
+    TAVRIN_EVENT_CACHE_PROGRESS,    /* a = percent, b = track */
+    TAVRIN_EVENT_CLOSING_SESSION,
+    TAVRIN_EVENT_CLOSING_TRACK, /* a = track */
+    TAVRIN_EVENT_START_CACHING,
+    TAVRIN_EVENT_START_WRITING,
+    TAVRIN_EVENT_FINISHED,
+    TAVRIN_EVENT_ERROR /* a = error number, text = description */
+};
+
+/* text is NULL except for TAVRIN_EVENT_ERROR; it is valid during the call only. */
+typedef void (*tavrin_event_fn)(void* user, int event, int32_t a, int32_t b, const char* text);
+typedef void (*tavrin_pump_fn)(void* user);
+
+const char* tavrin_version(void);
+
+tavrin_burner* tavrin_burner_create(void);
+void tavrin_burner_destroy(tavrin_burner* burner);
+void tavrin_burner_set_event_callback(tavrin_burner* burner, tavrin_event_fn callback, void* user);
+void tavrin_burner_set_message_pump(tavrin_burner* burner, tavrin_pump_fn pump, void* user);
+
+/* 0 when a route to the drives exists; 12 ("No interfaces") when not. */
+int32_t tavrin_burner_init(tavrin_burner* burner);
+int32_t tavrin_burner_deinit(tavrin_burner* burner);
+
+int tavrin_burner_is_drive_opened(tavrin_burner* burner, const char* drive);
+int32_t tavrin_burner_close_drive(tavrin_burner* burner, const char* drive); /* 0 done, 1 failed */
+int32_t tavrin_burner_open_drive(tavrin_burner* burner, const char* drive);  /* ejects */
+int tavrin_burner_is_cdr_writer(tavrin_burner* burner, const char* drive);
+
+/* Write speeds in kilobytes per second: the count, then each by 1-based index. */
+int32_t tavrin_burner_get_speeds_x(tavrin_burner* burner, const char* drive);
+int32_t tavrin_burner_get_speeds_x_val(tavrin_burner* burner, int32_t index, char* buffer, size_t size);
+/* CD writers as "D: vendor product revision": the count, then each by 1-based index. */
+int32_t tavrin_burner_get_cds_x(tavrin_burner* burner);
+int32_t tavrin_burner_get_cds_x_val(tavrin_burner* burner, int32_t index, char* buffer, size_t size);
+
+/* Track list: files of the types mp3 wav wma ogg ape au snd aiff aifc aif voc vox cda. */
+int tavrin_burner_add_file(tavrin_burner* burner, const char* path);
+int32_t tavrin_burner_get_tracks_x(tavrin_burner* burner);
+int32_t tavrin_burner_get_tracks_x_val(tavrin_burner* burner, int32_t index0, char* buffer, size_t size);
+int32_t tavrin_burner_remove_track(tavrin_burner* burner, int16_t index1);
+int32_t tavrin_burner_clear_tracks(tavrin_burner* burner);
+int32_t tavrin_burner_move_up(tavrin_burner* burner, int16_t index1);
+int32_t tavrin_burner_move_down(tavrin_burner* burner, int16_t index1);
+int16_t tavrin_burner_track_count(tavrin_burner* burner);
+int32_t tavrin_burner_track_length(tavrin_burner* burner, int16_t index1); /* seconds */
+
+/* Burns the track list; returns when the burn has ended. speed in kilobytes per second. */
+int32_t tavrin_burner_burn(tavrin_burner* burner, const char* drive, int32_t speed);
+/* "" when a blank CD-R or CD-RW is in the drive, else the reason it cannot be burned. */
+int32_t tavrin_burner_is_legal_media(tavrin_burner* burner, const char* drive, char* buffer, size_t size);
+int32_t tavrin_burner_disk_capacity(tavrin_burner* burner, const char* drive); /* bytes, -1 */
+int32_t tavrin_burner_disk_size(tavrin_burner* burner, const char* drive);     /* bytes, -1 */
+void tavrin_burner_set_eject_after_write(tavrin_burner* burner, int eject);
+void tavrin_burner_set_decode(tavrin_burner* burner, int decode);
+int32_t tavrin_burner_cancel(tavrin_burner* burner);
+
+/* The message of a burn result code. */
+const char* tavrin_burn_result_message(int32_t code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,151 @@
+// Burning the track list: per track the write parameters, the next writable address, the cache
+// file, its data and the track close; at the end the session close.
+#include <filesystem>
+#include <stdexcept>
+
+#include "burner/drive/ByteView.h"
+#include "burner/drive/MmcCommands.h"
+#include "burner/drive/clsDriveInf.h"
+#include "burner/drive/clsWriterParams.h"
+#include "burner/writer/TrackDataWriter.h"
+#include "burner/writer/clsCDCDWriter.h"
+
+namespace tavrin {
+
+namespace {
+
+void RemoveFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// The cache file belongs to this burn alone; it goes on every way out of a track.
+class CacheFileGuard {
+public:
+    explicit CacheFileGuard(std::string path) : path_(std::move(path)) {}
+    ~CacheFileGuard() {
+        if (!path_.empty()) RemoveFile(path_);
+    }
+    CacheFileGuard(const CacheFileGuard&) = delete;
+    CacheFileGuard& operator=(const CacheFileGuard&) = delete;
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunProtection) {
+    clsWriterParams page;
+    if (!page.GetData(DrvID)) return false;
+    page.ExtractData();
+    page.BURNProof = underrunProtection;
+    page.TestMode = false;
+    page.Multisession = 0;
+    page.SessionFormat = 0;
+    page.DataBlockType = 0;  // raw 2352-byte audio
+    page.WriteType = 1;      // track at once
+    page.TrackMode = 0;      // two-channel audio
+    page.Copy = false;
+    page.FixedPacket = false;
+    page.LinkSizeValid = false;
+    page.AudioPauseLength = 150;  // two seconds
+    page.ApplicationCode = 0;
+    page.LinkSize = 0;
+    return page.SendData(DrvID);
+}
+
+std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::string& entry, int index,
+                                      bool underrunProtection, bool& wroteData) {
+    const auto track = static_cast<std::int16_t>(index + 1);
+    wroteData = false;
+    if (!SendWriteParameters(DrvID, underrunProtection)) return kBurnWriteParametersFailed;
+
+    mmc::Answer info;
+    if (!mmc::ReadTrackInfo(DrvID, 1, static_cast<std::uint32_t>(track), info, 35) || info.size() < 16)
+        return kBurnNoWritableAddress;
+    const std::uint32_t trackStart = ByteView(info).be32(12);
+
+    std::string toWrite = entry;
+    // Only a cache file of this burn is ever deleted, never a file of the user.
+    const std::string cacheFile = bDecode ? CacheFileOf(entry) : std::string{};
+    CacheFileGuard removeCache(cacheFile);
+    if (bDecode) {
+        Events().StartCaching();
+        if (!DecodeToCache(entry, cacheFile, track)) return kBurnFileError;
+        toWrite = cacheFile;
+    }
+
+    TrackDataWriter writer(DrvID, track, trackStart, bCancel, Events());
+    if (!writer.Open(toWrite)) return kBurnFileError;
+    Events().StartWriting();
+    const TrackDataWriter::Outcome outcome = writer.Write();
+    if (outcome != TrackDataWriter::Outcome::Written) {
+        // Whatever reached the drive is flushed and the disc is released before giving up.
+        writer.Close();
+        mmc::SyncCache(DrvID);
+        mmc::UnLockDrive(DrvID);
+        if (outcome == TrackDataWriter::Outcome::ReadFailed) return kBurnFileError;
+        if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
+        return kBurnWriteError;
+    }
+    writer.Close();
+    wroteData = writer.WroteData();
+    mmc::SyncCache(DrvID);
+    // A track cancelled before its first sector holds nothing a drive could close.
+    if (!wroteData && bCancel) return kBurnDone;
+    Events().ClosingTrack(track);
+    if (!mmc::CloseTrackSession(DrvID, 1, static_cast<std::uint8_t>(track))) return kBurnCloseTrackFailed;
+    return kBurnDone;
+}
+
+namespace {
+class BurningFlag {
+public:
+    explicit BurningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BurningFlag() { flag_ = false; }
+    BurningFlag(const BurningFlag&) = delete;
+    BurningFlag& operator=(const BurningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
+std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
+    // The host's messages run during a burn, and its handlers may call anything: a second burn
+    // would share the drive, the sources and the cache writer with this one.
+    if (burning_) throw std::logic_error("A burn is already running.");
+    const BurningFlag burning(burning_);
+    bCancel = false;
+    const std::int32_t medium = IsLegalDriveMedia(DrvID);
+    if (medium != kBurnDone) return medium;
+    if (!sources_) Init();
+    // The list as it was when the burn started: a host editing it meanwhile changes the next
+    // burn, not this one.
+    const std::vector<std::string> tracks = tracks_;
+
+    clsDriveInf drive;
+    drive.GetInfo(DrvID);
+    const bool underrunProtection = (drive.WriteCapabilities >> kWriteUnderrunProtection) & 1;
+
+    bool discHoldsData = false;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        bool wroteData = false;
+        const std::int32_t result = BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, wroteData);
+        discHoldsData = discHoldsData || wroteData;
+        if (result != kBurnDone) return result;
+        if (bCancel) break;
+    }
+    // Cancelled before anything reached the disc: it stays blank and usable, with no session
+    // to close.
+    if (!(bCancel && !discHoldsData)) {
+        Events().ClosingSession();
+        if (!mmc::CloseTrackSession(DrvID, 2, 0)) return kBurnCloseSessionFailed;
+    }
+    Events().Finished();
+    if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
+    return kBurnDone;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,88 @@
+#pragma once
+// The audio CD writing engine: a list of track files, burned track at once to a blank CD-R or
+// CD-RW with a two-second pause before each track. Each track is decoded to a cache file of
+// bare CD audio first (unless decoding is off, when the files are taken to be bare CD audio
+// already), then written from that file.
+//
+// Runs on its caller's thread; during a burn it lets the host's pending messages run
+// (LetHostMessagesRun in burner/drive/HostWait.h), from where the host may set bCancel.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "burner/writer/BurnResult.h"
+#include "burner/writer/WriterEvents.h"
+
+namespace tavrin {
+
+namespace audio {
+class cAudioSources;
+class cSoundSTRM;
+class EncWAV;
+}  // namespace audio
+
+class clsCDCDWriter {
+public:
+    clsCDCDWriter();
+    ~clsCDCDWriter();
+    clsCDCDWriter(const clsCDCDWriter&) = delete;
+    clsCDCDWriter& operator=(const clsCDCDWriter&) = delete;
+
+    // Set to stop a burn or a decode; cleared when a burn or a disc check starts.
+    std::atomic<bool> bCancel{false};
+    bool bDecode = true;
+    bool EjectAfterWrite = false;
+    // Folder of the cache files, ending in "/".
+    std::string TempDir;
+
+    void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
+
+    // Creates the sources and the cache writer. Call once before use; does nothing during a burn.
+    void Init();
+
+    // Track list. Indexes are 0-based; one outside the list throws std::out_of_range.
+    bool AddFile(const std::string& path);
+    void RemFile(int index);
+    // Swap with the neighbour; the first entry moves up to the end, the last down to the start.
+    void MoveIndexUp(int index);
+    void MoveIndexDown(int index);
+    void Clear() { tracks_.clear(); }
+    const std::string& file(int index) const;
+    std::int16_t FileCount() const { return static_cast<std::int16_t>(tracks_.size()); }
+
+    // Whole seconds of the 1-based track, rounded half to even; 0 when it cannot be read, and
+    // during a burn (the sources are busy with it).
+    std::int32_t TrackLength(int index);
+    // kBurnDone when a blank CD-R or CD-RW is in the drive, else kBurnInvalidMedium or
+    // kBurnDiscNotEmpty.
+    std::int32_t IsLegalDriveMedia(const std::string& DrvID);
+    // Throws std::logic_error when called while a burn runs (from a host's handler).
+    std::int32_t Burn(const std::string& DrvID);
+    bool Burning() const { return burning_; }
+
+    // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp".
+    std::string CacheFileOf(const std::string& path) const;
+
+private:
+    // Closes the current source and opens the file with the first source that takes it.
+    audio::cSoundSTRM* OpenSourceFor(const std::string& path);
+    std::int32_t BurnTrack(const std::string& DrvID, const std::string& entry, int index, bool underrunProtection,
+                           bool& wroteData);
+    bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
+    bool DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track);
+    clsCDCDWriterEvents& Events() { return events_ ? *events_ : silent_; }
+
+    std::vector<std::string> tracks_;
+    std::unique_ptr<audio::cAudioSources> sources_;
+    std::unique_ptr<audio::EncWAV> encoder_;
+    audio::cSoundSTRM* current_ = nullptr;
+    clsCDCDWriterEvents* events_ = nullptr;
+    clsCDCDWriterEvents silent_;
+    unsigned instance_ = 0;
+    bool burning_ = false;
+};
+
+}  // namespace tavrin
