@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "burner/audio/DecAPE.h"
+#include "burner/audio/DecCDA.h"
 #include "burner/audio/DecOGG.h"
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWAV.h"
@@ -46,6 +47,7 @@ cAudioSources::cAudioSources() {
   Append(std::make_unique<DecOGG>());
   Append(std::make_unique<DecWAV>());
   Append(std::make_unique<DecSND>());
+  Append(std::make_unique<DecCDA>());
 }
 
 cAudioSources::~cAudioSources() = default;

@@ -18,7 +18,8 @@ std::string TrackFileExtension(const std::string& path);
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources);
 
 // One instance of every file source, created once and reused for every file of its kind, in
-// the order the selection tries them: DecAPE, DecWMAMP3, DecOGG, DecWAV, DecSND.
+// the order the selection tries them: DecAPE, DecWMAMP3, DecOGG, DecWAV, DecSND, DecCDA (which
+// reaches the machine's CD drives only when a track file is opened).
 class cAudioSources {
  public:
   cAudioSources();
@@ -26,7 +27,7 @@ class cAudioSources {
   cAudioSources(const cAudioSources&) = delete;
   cAudioSources& operator=(const cAudioSources&) = delete;
 
-  // Adds a source after the built-in ones (the CD track source registers itself this way).
+  // Adds a source after the built-in ones.
   void Append(std::unique_ptr<cSoundSTRM> source);
   cSoundSTRM* ForFile(const std::string& path) const;
   std::span<cSoundSTRM* const> All() const { return order_; }

@@ -47,7 +47,7 @@ TEST(SourceSelection, SourcesAreTriedInTheirFixedOrder) {
   const cAudioSources sources;
   std::vector<std::string> lists;
   for (cSoundSTRM* s : sources.All()) lists.push_back(s->Extensions().front());
-  EXPECT_EQ(lists, (std::vector<std::string>{"ape", "wma", "ogg", "wav", "au"}));
+  EXPECT_EQ(lists, (std::vector<std::string>{"ape", "wma", "ogg", "wav", "au", "cda"}));
   EXPECT_EQ(sources.All()[4]->Extensions().size(), 7u);
 }
 
