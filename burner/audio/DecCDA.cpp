@@ -1,8 +1,10 @@
 #include "burner/audio/DecCDA.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "burner/audio/CdaTrackPath.h"
+#include "burner/drive/AttachedDrives.h"
 #include "burner/drive/cCDROM.h"
 
 namespace tavrin::audio {
@@ -13,12 +15,23 @@ DecCDA::DecCDA(std::shared_ptr<DeviceSystem> devices) : manager_(std::move(devic
 
 DecCDA::~DecCDA() { CloseSource(); }
 
+namespace {
+
+// A track of the disc that has a track file: an audio track whose entry the drive really sent.
+bool IsAudioTrack(const cTOC& disc, size_t track) {
+  return track >= 1 && track + 1 <= disc.TrackCount() && disc.Track(track)->TrackNumber() == track &&
+         disc.Track(track)->IsAudio() && disc.TrackLength(track) > 0;
+}
+
+}  // namespace
+
 bool DecCDA::Ready() {
   if (!chosen_) {
     chosen_ = true;
     // The virtual drives named in the environment are attached when the burner's transport
     // first starts; make sure that has happened, so their discs can be read too.
     if (userDrives_) cCDROM::Instance();
+    attachedGeneration_ = AttachedDrivesGeneration();
     available_ = manager_.InitManager(false);
   }
   return available_;
@@ -41,6 +54,8 @@ int32_t DecCDA::OpenCD() { return Ready() ? manager_.OpenCD() : kCdFailed; }
 int32_t DecCDA::CloseCD() { return Ready() ? manager_.CloseCD() : kCdFailed; }
 
 int DecCDA::DeviceWithLetter(char letter) {
+  if (!std::isalpha(static_cast<unsigned char>(letter))) return -1;
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   for (int i = 0; i < DeviceCount(); ++i)
     if (manager_.DeviceChar(i) == letter) return i;
   return -1;
@@ -52,7 +67,7 @@ std::vector<std::string> DecCDA::TrackFiles(char letter) {
   if (device < 0 || !manager_.SelectDevice(device)) return paths;
   if (const std::optional<cTOC> disc = manager_.GetTOC()) {
     for (size_t j = 1; j < disc->TrackCount(); ++j)
-      if (disc->Track(j)->IsAudio()) paths.push_back(DriveTrackPath(letter, static_cast<int>(j)));
+      if (IsAudioTrack(*disc, j)) paths.push_back(DriveTrackPath(letter, static_cast<int>(j)));
   }
   // Reading an open track goes on from the drive it was found in.
   if (openDevice_ >= 0) manager_.SelectDevice(openDevice_);
@@ -67,7 +82,7 @@ std::optional<std::array<uint8_t, kCdaTrackFileSize>> DecCDA::TrackFileBytes(con
       if (!manager_.SelectDevice(device)) return std::nullopt;
       const std::optional<cTOC> disc = manager_.GetTOC();
       const auto track = static_cast<size_t>(name->track);
-      if (!disc || track + 1 > disc->TrackCount() || !disc->Track(track)->IsAudio()) return std::nullopt;
+      if (!disc || !IsAudioTrack(*disc, track)) return std::nullopt;
       return MakeCdaTrackFile(static_cast<uint8_t>(track), disc->Track(track)->StartLBA(), disc->TrackLength(track));
     }
   }
@@ -79,6 +94,8 @@ std::optional<std::array<uint8_t, kCdaTrackFileSize>> DecCDA::TrackFileBytes(con
 
 int32_t DecCDA::OpenSource(const std::string& source) {
   CloseSource();
+  // Drives attached since the last look (a virtual drive the user added) are looked for again.
+  if (chosen_ && attachedGeneration_ != AttachedDrivesGeneration()) chosen_ = false;
   if (!Ready()) return kCdFailed;
   if (!IsDriveRootPath(source)) return 1;
   const auto bytes = TrackFileBytes(source);

@@ -10,6 +10,7 @@
 // Codes: OpenSource 4 when no CD drive can be reached or no disc has the track, 1 for a path not
 // at a drive root or a file that is missing or not a track file; Read and SeekTo as cdManager.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,8 @@ class DecCDA final : public cSoundSource {
   bool userDrives_ = false;
   bool chosen_ = false;
   bool available_ = false;
-  int openDevice_ = -1;  // the drive the open track is read from
+  uint64_t attachedGeneration_ = 0;  // the in-process drives as they were at the choice
+  int openDevice_ = -1;              // the drive the open track is read from
 };
 
 }  // namespace tavrin::audio

@@ -8,6 +8,8 @@ namespace {
 constexpr uint8_t kInquiryLength = 76;
 // Room for 100 track descriptors: every track a CD can have and the lead-out.
 constexpr uint16_t kTocAllocation = 804;
+// The most sectors one buffer length can hold.
+constexpr uint32_t kMostSectors = 0xFFFFFFFFu / kRawSectorBytes;
 
 // An identification field of the INQUIRY answer, up to its first zero byte (padding kept).
 std::string Field(const std::vector<uint8_t>& answer, size_t from, size_t to, size_t received) {
@@ -82,7 +84,7 @@ int32_t cdScsiAccess::GetTOC(cTOC& toc) {
 
 int32_t cdScsiAccess::ReadSectorsRAW(int32_t lba, uint32_t sectors, uint8_t* buffer) {
   if (selected_ < 0) return kCdNoDeviceSelected;
-  if (!buffer || sectors == 0 || sectors > 0xFFFFFF / kRawSectorBytes) return kCdReadFailed;
+  if (!buffer || sectors == 0 || sectors > kMostSectors) return kCdReadFailed;
   const auto start = static_cast<uint32_t>(lba);
   // Any sector type; sync, headers, user data and error fields (all 2352 bytes); no sub-channel.
   const uint8_t readCd[12] = {0xBE,

@@ -173,6 +173,15 @@ TEST_F(CdTrackSource, RefusalsSayWhy) {
   EXPECT_EQ(MakeSource()->OpenSource("D:/Track01.cda"), 4);
 }
 
+TEST_F(CdTrackSource, ADriveAttachedLaterIsFoundAtTheNextOpen) {
+  auto source = MakeSource();
+  EXPECT_EQ(source->OpenSource("D:/Track01.cda"), 4);
+  InsertAlbum('D');
+  EXPECT_EQ(source->OpenSource("D:/Track01.cda"), 0);
+  EXPECT_EQ(source->TrackFiles('d').size(), 3u);
+  EXPECT_TRUE(source->TrackFiles('\0').empty());
+}
+
 TEST_F(CdTrackSource, SeekingStartsReadingAfreshFromTheNewPlace) {
   auto drive = InsertAlbum('D');
   auto source = MakeSource();
