@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "burner/audio/DecCDA.h"
 #include "burner/audio/cd/cdASPI.h"
@@ -30,10 +29,7 @@ class CdAccessRoutes : public ::testing::Test {
  protected:
   void SetUp() override {
     DetachAllDrives();
-    folder = fs::temp_directory_path() /
-             ("tavrin-cdroutes-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    folder = testing::FreshTestFolder();
     devices = std::make_shared<FakeDeviceSystem>();
     devices->onIoctl = [this](const std::string& path, unsigned long request, void* argument) {
       return nodes.Ioctl(path, request, argument);
@@ -62,11 +58,6 @@ class CdAccessRoutes : public ::testing::Test {
     devices->genericDriver = true;
     devices->generic = {"/dev/sg0", "/dev/sg1"};
     nodes.drives = {{"/dev/sg0", other}, {"/dev/sg1", album}};
-  }
-  // Writes a track file for the album's second track where a bare name finds it.
-  void WriteAlbumTrackFile() {
-    const auto bytes = MakeCdaTrackFile(2, 451, 299);
-    std::ofstream(folder / "Track02.cda", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 44);
   }
 
   fs::path folder;
@@ -108,14 +99,12 @@ TEST_F(CdAccessRoutes, KernelCdromRequestsWhenPassThroughIsRefused) {
 
 TEST_F(CdAccessRoutes, TheGenericDevicesWhenNoBlockDeviceWorks) {
   AsGenericDevices();
-  WriteAlbumTrackFile();
+  testing::WriteTrackFile(folder / "Track02.cda", 2, 451, 299);
+  const testing::InFolder here(folder);
   DecCDA source(devices);
   ASSERT_EQ(source.DeviceCount(), 2);
   EXPECT_EQ(source.DeviceChar(0), '\0');  // no block device says it is the same drive
-  const fs::path before = fs::current_path();
-  fs::current_path(folder);
   EXPECT_EQ(source.OpenSource("Track02.cda"), 0);
-  fs::current_path(before);
   EXPECT_TRUE(ReadToEnd(source, 8192).first == SectorRange(kAlbum, 451, 299));
   for (uint32_t timeout : nodes.sgIoTimeouts) EXPECT_EQ(timeout, 60000u);
 

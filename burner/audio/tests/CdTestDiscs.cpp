@@ -1,13 +1,16 @@
 #include "burner/audio/tests/CdTestDiscs.h"
 
+#include <gtest/gtest.h>
 #include <linux/cdrom.h>
 #include <scsi/sg.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
+#include "burner/audio/CdaTrackFile.h"
 #include "burner/drive/virtual/CueSheet.h"
 
 namespace tavrin::audio::testing {
@@ -79,6 +82,27 @@ int ServeCdrom(ScsiTarget& drive, unsigned long request, void* argument) {
 }
 
 }  // namespace
+
+std::filesystem::path FreshTestFolder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tavrin-cd-" + std::to_string(::getpid()) + "-" + test->test_suite_name() +
+                                        "-" + test->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+InFolder::InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder);
+}
+
+InFolder::~InFolder() { std::filesystem::current_path(before_); }
+
+void WriteTrackFile(const std::filesystem::path& path, uint8_t track, int32_t start, int32_t length) {
+  const auto bytes = MakeCdaTrackFile(track, start, length);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 Bytes SectorBytes(uint16_t disc, int32_t lba) {
   Bytes sector(kSector);

@@ -19,6 +19,24 @@ namespace tavrin::audio::testing {
 
 using Bytes = std::vector<uint8_t>;
 
+// An empty folder of its own for the running test (removed again by the caller).
+std::filesystem::path FreshTestFolder();
+
+// Makes folder the current one while it lives: track files given by a bare name are found there.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+// The 44 bytes of a track file, written to path.
+void WriteTrackFile(const std::filesystem::path& path, uint8_t track, int32_t start, int32_t length);
+
 // One raw sector: 588 stereo frames, left = the sector number, right = disc + frame number.
 Bytes SectorBytes(uint16_t disc, int32_t lba);
 // Sectors first..first+count-1 one after the other.

@@ -27,11 +27,7 @@ class CdTrackSource : public ::testing::Test {
  protected:
   void SetUp() override {
     DetachAllDrives();
-    folder = fs::temp_directory_path() /
-             ("tavrin-cda-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = testing::FreshTestFolder();
   }
   void TearDown() override {
     DetachAllDrives();
@@ -129,17 +125,13 @@ TEST_F(CdTrackSource, TrackFilesOnDiskPointAtADiscInAnyDrive) {
   Insert('E', kOther, {{0, 0}, {300, 300}}, 700);
   InsertAlbum('F');
   auto source = MakeSource();
-  const auto trackFile = MakeCdaTrackFile(2, 451, 299);
-  auto write = [&](const fs::path& path) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(trackFile.data()), trackFile.size());
-  };
-  // At the root of a drive: a bare name (the current folder) or one separator.
-  const fs::path before = fs::current_path();
-  fs::current_path(folder);
-  write(folder / "Track02.cda");
-  EXPECT_EQ(source->OpenSource("Track02.cda"), 0);
-  EXPECT_TRUE(ReadToEnd(*source, 4096).first == SectorRange(kAlbum, 451, 299));
-  fs::current_path(before);
+  testing::WriteTrackFile(folder / "Track02.cda", 2, 451, 299);
+  {
+    // At the root of a drive: a bare name (the current folder) or one separator.
+    const testing::InFolder here(folder);
+    EXPECT_EQ(source->OpenSource("Track02.cda"), 0);
+    EXPECT_TRUE(ReadToEnd(*source, 4096).first == SectorRange(kAlbum, 451, 299));
+  }
   // Copied into a folder: refused, as a track file belongs at a drive's root.
   EXPECT_EQ(source->OpenSource((folder / "Track02.cda").string()), 1);
   EXPECT_EQ(source->OpenSource("E:/music/Track01.cda"), 1);
@@ -148,13 +140,11 @@ TEST_F(CdTrackSource, TrackFilesOnDiskPointAtADiscInAnyDrive) {
 TEST_F(CdTrackSource, RefusalsSayWhy) {
   InsertAlbum('D');
   auto source = MakeSource();
-  const fs::path before = fs::current_path();
-  fs::current_path(folder);
+  const testing::InFolder here(folder);
   std::ofstream("notcda.cda") << std::string(44, 'x');
-  const auto elsewhere = MakeCdaTrackFile(1, 1000, 300);  // no disc has it
-  std::ofstream("elsewhere.cda", std::ios::binary).write(reinterpret_cast<const char*>(elsewhere.data()), 44);
-  const auto truncated = MakeCdaTrackFile(1, 0, 451);
-  std::ofstream("short.cda", std::ios::binary).write(reinterpret_cast<const char*>(truncated.data()), 43);
+  testing::WriteTrackFile("elsewhere.cda", 1, 1000, 300);  // no disc has it
+  testing::WriteTrackFile("short.cda", 1, 0, 451);
+  fs::resize_file("short.cda", 43);
   struct Case {
     const char* path;
     int32_t code;
@@ -167,7 +157,6 @@ TEST_F(CdTrackSource, RefusalsSayWhy) {
     EXPECT_NE(source->Read(&byte, 1, got), 0) << c.path << ": a refused track leaves nothing open";
     EXPECT_EQ(got, 0u);
   }
-  fs::current_path(before);
   // No CD drive at all.
   DetachAllDrives();
   EXPECT_EQ(MakeSource()->OpenSource("D:/Track01.cda"), 4);
