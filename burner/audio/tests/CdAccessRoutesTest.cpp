@@ -8,6 +8,7 @@
 #include "burner/audio/DecCDA.h"
 #include "burner/audio/cd/cdASPI.h"
 #include "burner/audio/cd/cdIOCTL.h"
+#include "burner/audio/cd/cdManager.h"
 #include "burner/audio/cd/cdSPTI.h"
 #include "burner/audio/tests/CdTestDiscs.h"
 #include "burner/drive/AttachedDrives.h"
@@ -111,6 +112,26 @@ TEST_F(CdAccessRoutes, TheGenericDevicesWhenNoBlockDeviceWorks) {
   // Without the generic driver no way is left.
   devices->genericDriver = false;
   EXPECT_EQ(DecCDA(devices).OpenSource("Track02.cda"), 4);
+}
+
+TEST_F(CdAccessRoutes, TheFirstWayThatFindsADriveIsKept) {
+  AsOpticalDevices();
+  devices->genericDriver = true;
+  devices->generic = {"/dev/sg0"};
+  nodes.drives["/dev/sg0"] = album;
+  struct Case {
+    bool sgIo, disableIoctl;
+    const char* name;
+  };
+  for (const Case& c : {Case{true, false, "ACME     CD READER        2.0 "}, Case{false, false, "Generic CD-ROM drive v1"},
+                        Case{false, true, "ACME     CD READER        2.0 "}}) {
+    nodes.sgIo = c.sgIo;
+    cdManager manager(devices);
+    ASSERT_TRUE(manager.InitManager(c.disableIoctl));
+    EXPECT_EQ(manager.DeviceName(0), c.name);
+    // By letter both block devices; by host and target only the one generic device.
+    EXPECT_EQ(manager.DeviceCount(), c.sgIo || !c.disableIoctl ? 2 : 1);
+  }
 }
 
 TEST_F(CdAccessRoutes, EveryRouteAnswersWithTheSameCodes) {

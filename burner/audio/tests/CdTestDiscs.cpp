@@ -172,7 +172,7 @@ int DeviceNodes::Ioctl(const std::string& path, unsigned long request, void* arg
     return 0;
   }
   if (request != SG_IO) return ServeCdrom(drive, request, argument);
-  if (!sgIo) return -1;
+  if (!sgIo && path.rfind("/dev/sr", 0) == 0) return -1;
   auto* h = static_cast<sg_io_hdr_t*>(argument);
   sgIoTimeouts.push_back(h->timeout);
   ScsiCommand command;

@@ -69,7 +69,7 @@ class RecordingCdDrive final : public ScsiTarget {
 // generic driver's identity query, and the kernel's CD-ROM requests.
 struct DeviceNodes {
   std::map<std::string, std::shared_ptr<ScsiTarget>> drives;
-  bool sgIo = true;
+  bool sgIo = true;  // false: SG_IO is refused on the optical block devices (/dev/srN)
   std::vector<uint32_t> sgIoTimeouts;  // milliseconds of every SG_IO request
   int Ioctl(const std::string& path, unsigned long request, void* argument);
 };
