@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "burner/audio/DecCDA.h"
+#include "burner/audio/EncWAV.h"
 #include "burner/audio/SourceSelection.h"
+#include "burner/audio/cPCM.h"
 #include "burner/audio/tests/CdTestDiscs.h"
 #include "burner/drive/AttachedDrives.h"
 #include "burner/drive/tests/DriveTestSupport.h"
@@ -239,6 +241,34 @@ TEST_F(CdTrackSource, AFailedReadEndsTheTrackWithWhatArrived) {
   EXPECT_EQ(got, 0u);
   ASSERT_EQ(source->SeekTo(0, kSeekPercent), 0);
   EXPECT_TRUE(ReadToEnd(*source, 10000).first == SectorRange(kAlbum, 0, 451));
+}
+
+TEST_F(CdTrackSource, ATrackBecomesACacheFileOfExactlyItsSectors) {
+  // The writing engine's way: 16 bits forced, CD audio target, no header.
+  InsertAlbum('D');
+  auto source = MakeSource();
+  ASSERT_EQ(source->OpenSource("D:/Track03.cda"), 0);
+  cPCM pcm;
+  ASSERT_TRUE(pcm.InitConversion(*source, nullptr, true));
+  EncWAV encoder;
+  encoder.SetFormatX(44100, 2, 16);
+  encoder.WriteWAVHeader(false);
+  const std::string cache = (folder / "track.cd").string();
+  uint32_t block = 0;
+  ASSERT_EQ(encoder.Init(cache, pcm.OutputSamplerate(), pcm.OutputChannels(), pcm.OutputBitsPerSample(), block), 0);
+  Bytes buffer(30000);
+  while (!pcm.EndOfStream()) {
+    uint32_t got = 0;
+    pcm.GetSamples(buffer.data(), static_cast<uint32_t>(buffer.size()), got);
+    if (got > 0) {
+      ASSERT_EQ(encoder.Encode(buffer.data(), got), 0);
+    }
+  }
+  pcm.CloseConverter();
+  ASSERT_EQ(encoder.DeInit(), 0);
+  std::ifstream in(cache, std::ios::binary);
+  const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(written == SectorRange(kAlbum, 750, 250)) << written.size() << " bytes";
 }
 
 TEST_F(CdTrackSource, TheWritingEngineFindsItByExtension) {
