@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
+#include "burner/audio/CdaTrackPath.h"
 #include "burner/audio/DecAPE.h"
 #include "burner/audio/DecCDA.h"
 #include "burner/audio/DecOGG.h"
@@ -27,6 +29,11 @@ std::string TrackFileExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || dot < nameStart) return {};
   return path.substr(dot + 1, 12);
+}
+
+bool TrackFileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error) || ParseDriveTrackPath(path).has_value();
 }
 
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources) {

@@ -13,6 +13,11 @@ namespace tavrin::audio {
 // name has no dot.
 std::string TrackFileExtension(const std::string& path);
 
+// Whether the track file is there to be opened: a file on disk, or a track of a disc in a drive
+// named as "D:/Track01.cda" (no file stands for it; whether the disc has that track is known
+// only when the CD track source opens it).
+bool TrackFileExists(const std::string& path);
+
 // The first source whose joined extension list ("wma;mp3;wmv") contains the extension as a
 // substring, without regard to case; nullptr when none does or the file has no extension.
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources);

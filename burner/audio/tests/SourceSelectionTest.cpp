@@ -43,6 +43,13 @@ TEST(SourceSelection, ExtensionIsAtMostTwelveCharactersAfterTheLastDot) {
   EXPECT_EQ(TrackFileExtension("/a.b/c"), "");
 }
 
+TEST(SourceSelection, DriveTrackPathsExistWithoutAFile) {
+  EXPECT_TRUE(TrackFileExists("D:/Track01.cda"));
+  EXPECT_TRUE(TrackFileExists(QUORVEX_SOURCE_DIR "/burner/audio/README.md"));
+  EXPECT_FALSE(TrackFileExists("D:/Track01.wav"));
+  EXPECT_FALSE(TrackFileExists(QUORVEX_SOURCE_DIR "/no-such-file.cda"));
+}
+
 TEST(SourceSelection, SourcesAreTriedInTheirFixedOrder) {
   const cAudioSources sources;
   std::vector<std::string> lists;
