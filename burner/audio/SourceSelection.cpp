@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
+#include "burner/audio/CdaTrackPath.h"
 #include "burner/audio/DecAPE.h"
+#include "burner/audio/DecCDA.h"
 #include "burner/audio/DecOGG.h"
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWAV.h"
@@ -28,6 +31,11 @@ std::string TrackFileExtension(const std::string& path) {
   return path.substr(dot + 1, 12);
 }
 
+bool TrackFileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error) || ParseDriveTrackPath(path).has_value();
+}
+
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources) {
   // An empty extension would be "contained" in every list; a file without one has no source.
   const std::string extension = Lower(TrackFileExtension(path));
@@ -46,6 +54,7 @@ cAudioSources::cAudioSources() {
   Append(std::make_unique<DecOGG>());
   Append(std::make_unique<DecWAV>());
   Append(std::make_unique<DecSND>());
+  Append(std::make_unique<DecCDA>());
 }
 
 cAudioSources::~cAudioSources() = default;

@@ -117,6 +117,13 @@ std::shared_ptr<ScsiTarget> DriveTable::ByAddress(const ScsiAddress& address) {
     return nullptr;
 }
 
+std::vector<ScsiAddress> DriveTable::GenericAddresses() {
+    FillGeneric();
+    std::vector<ScsiAddress> addresses;
+    for (const GenericSlot& slot : generic_) addresses.push_back(slot.address);
+    return addresses;
+}
+
 void DriveTable::Close() {
     letters_ = {};
     generic_.clear();

@@ -41,6 +41,8 @@ public:
     // Generic table (the host/target route on /dev/sgN): only CD-ROM/WORM typed devices.
     void FillGeneric();
     std::shared_ptr<ScsiTarget> ByAddress(const ScsiAddress& address);
+    // Every drive of the generic table, in the order it was listed.
+    std::vector<ScsiAddress> GenericAddresses();
 
     void Close();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "burner/audio/CdaTrackFile.h"
+#include "burner/audio/CdaTrackPath.h"
 #include "burner/audio/cTOC.h"
 
 namespace tavrin::audio {
@@ -47,6 +48,51 @@ TEST(CdaTrackFile, RefusesWhatIsNotATrackFile) {
     bad[at + 1] ^= 0x20;
     EXPECT_FALSE(ParseCdaTrackFile(bad.data(), bad.size()).has_value()) << at;
   }
+}
+
+TEST(CdaTrackFile, TrackFilesMadeFromATableReadBackTheSame) {
+  for (auto [start, length] : {std::pair{0, 451}, {13660, 4499}, {330000, 22500}}) {
+    const auto bytes = MakeCdaTrackFile(7, start, length);
+    const auto track = ParseCdaTrackFile(bytes.data(), bytes.size());
+    ASSERT_TRUE(track.has_value());
+    EXPECT_EQ(track->startSector, start);
+    EXPECT_EQ(track->lengthSectors, length);
+    EXPECT_EQ(bytes[22], 7);
+  }
+  // The first track after the pause starts at 00:02:00.
+  const auto first = MakeCdaTrackFile(1, 0, 24000);
+  EXPECT_EQ((std::vector<uint8_t>(first.begin() + 36, first.end())), (std::vector<uint8_t>{0, 2, 0, 0, 0, 20, 5, 0}));
+}
+
+TEST(CdaTrackPath, DriveRootsAndDriveTrackNames) {
+  EXPECT_TRUE(IsDriveRootPath("D:/Track01.cda"));
+  EXPECT_TRUE(IsDriveRootPath("D:\\Track01.cda"));
+  EXPECT_TRUE(IsDriveRootPath("Track01.cda"));
+  EXPECT_TRUE(IsDriveRootPath("/Track01.cda"));
+  EXPECT_FALSE(IsDriveRootPath("/home/me/Track01.cda"));
+  EXPECT_FALSE(IsDriveRootPath("D:\\cd\\Track01.cda"));
+  EXPECT_FALSE(IsDriveRootPath("D:/cd\\Track01.cda"));
+
+  struct Case {
+    const char* path;
+    char letter;
+    int track;
+  };
+  const Case cases[] = {
+      {"D:/Track01.cda", 'D', 1}, {"e:\\TRACK12.CDA", 'E', 12}, {"F:Track5.cda", 'F', 5}, {"Z:/track099.cda", 'Z', 99},
+      {"D:/Track00.cda", 0, 0},   {"D:/Track100.cda", 0, 0},     {"D:/Track.cda", 0, 0},   {"D:/Track01.cdax", 0, 0},
+      {"D:/Song01.cda", 0, 0},    {"1:/Track01.cda", 0, 0},      {"Track01.cda", 0, 0},    {"D:/Track01.wav", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto name = ParseDriveTrackPath(c.path);
+    EXPECT_EQ(name.has_value(), c.letter != 0) << c.path;
+    if (name && c.letter) {
+      EXPECT_EQ(name->letter, c.letter) << c.path;
+      EXPECT_EQ(name->track, c.track) << c.path;
+    }
+  }
+  EXPECT_EQ(DriveTrackPath('d', 3), "D:/Track03.cda");
+  EXPECT_EQ(DriveTrackPath('E', 42), "E:/Track42.cda");
 }
 
 // A READ TOC answer (format 0): header, then one 8-byte descriptor per (number, start) pair.

@@ -43,11 +43,18 @@ TEST(SourceSelection, ExtensionIsAtMostTwelveCharactersAfterTheLastDot) {
   EXPECT_EQ(TrackFileExtension("/a.b/c"), "");
 }
 
+TEST(SourceSelection, DriveTrackPathsExistWithoutAFile) {
+  EXPECT_TRUE(TrackFileExists("D:/Track01.cda"));
+  EXPECT_TRUE(TrackFileExists(QUORVEX_SOURCE_DIR "/burner/audio/README.md"));
+  EXPECT_FALSE(TrackFileExists("D:/Track01.wav"));
+  EXPECT_FALSE(TrackFileExists(QUORVEX_SOURCE_DIR "/no-such-file.cda"));
+}
+
 TEST(SourceSelection, SourcesAreTriedInTheirFixedOrder) {
   const cAudioSources sources;
   std::vector<std::string> lists;
   for (cSoundSTRM* s : sources.All()) lists.push_back(s->Extensions().front());
-  EXPECT_EQ(lists, (std::vector<std::string>{"ape", "wma", "ogg", "wav", "au"}));
+  EXPECT_EQ(lists, (std::vector<std::string>{"ape", "wma", "ogg", "wav", "au", "cda"}));
   EXPECT_EQ(sources.All()[4]->Extensions().size(), 7u);
 }
 
