@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "burner/audio/EncWAV.h"
+#include "burner/audio/SourceSelection.h"
 #include "burner/audio/cPCM.h"
 #include "burner/drive/HostWait.h"
 #include "burner/writer/clsCDCDWriter.h"
@@ -19,8 +20,8 @@ std::int16_t CachePercent(const audio::cSoundInf& info) {
 }  // namespace
 
 bool clsCDCDWriter::DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return false;
+    // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
+    if (!audio::TrackFileExists(path)) return false;
     audio::cSoundSTRM* source = OpenSourceFor(path);
     if (!source) return false;
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "burner/audio/tests/AudioTestMedia.h"
+#include "burner/audio/tests/CdTestDiscs.h"
 #include "burner/drive/HostWait.h"
 #include "burner/writer/OverlappedFile.h"
 #include "burner/writer/clsCDCDWriter.h"
@@ -318,6 +319,24 @@ TEST_F(Burn, UndecodedBurnNeverTouchesAFileNamedLikeACache) {
     ASSERT_TRUE(writer.AddFile(track));
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
     EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
+TEST_F(Burn, TrackOfAPressedDiscInAnotherDriveIsCopiedSectorForSector) {
+    // Drive W holds a pressed CD; its second track (299 sectors, not a multiple of the 4-sector
+    // reads) is burned to the blank disc in V by its drive path.
+    const std::string cue = audio::testing::WriteAudioImage(folder / "pressed", 7, {{0, 150}, {449, 600}}, 899);
+    auto pressed = std::make_shared<audio::testing::RecordingCdDrive>(cue);
+    AttachDrive('W', pressed);
+    ASSERT_TRUE(writer.AddFile("W:/Track02.cda"));
+    ASSERT_EQ(writer.Burn("V"), kBurnDone);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
+    const auto& burned = drive->Disc()->Tracks()[0];
+    ASSERT_EQ(burned.length, 299);
+    std::ifstream bin(drive->WrittenBinPath(), std::ios::binary);
+    Bytes image((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
+    const Bytes expected = audio::testing::SectorRange(7, 600, 299);
+    ASSERT_GE(image.size(), std::size_t(burned.start + 299) * 2352);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + std::ptrdiff_t(burned.start) * 2352));
 }
 
 }  // namespace
