@@ -1,0 +1,27 @@
+#include "app/convert-cli/ConvertInfo.h"
+
+#include "platform/converter/ConverterControl.h"
+
+namespace quorvex {
+
+int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
+    ConverterControl control;
+    const int result = control.OpenMedia(path);
+    if (result != 0) {
+        err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")\n";
+        return 1;
+    }
+    out << "File: " << path << "\n"
+        << "Length: " << control.SourceLengthText() << " (" << control.SourceLengthSeconds() << " s)\n"
+        << "Video codec: " << control.SourceVideoCodec() << "\n"
+        << "Video resolution: " << control.SourceVideoResolution() << "\n"
+        << "Video frame rate: " << control.SourceVideoFps() << "\n"
+        << "Video bit rate: " << control.SourceVideoBitrate() << "\n"
+        << "Audio codec: " << control.SourceAudioCodec() << "\n"
+        << "Audio sample rate: " << control.SourceAudioSample() << "\n"
+        << "Audio bit rate: " << control.SourceAudioBitrate() << "\n"
+        << "Audio channels: " << control.SourceAudioChannels() << "\n";
+    return 0;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,13 @@
+#pragma once
+// `quorvex-convert --info FILE`: what the converter control learns when it opens a file.
+
+#include <QString>
+#include <QTextStream>
+
+namespace quorvex {
+
+// Prints the source information of `path` to `out`; returns the program's exit status
+// (0 readable, 1 not a readable media file).
+int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err);
+
+}  // namespace quorvex

@@ -1,0 +1,65 @@
+#pragma once
+// The ".flst" list file: one record per item in list order, nothing between records, one CR LF
+// at the end. A record is "<ITEM>", 25 fields "<tag>value</tag>", "</ITEM>". Values are written
+// as they are, without escaping, so a value that holds its own closing tag is cut there when read
+// back; readers of older files rely on exactly this layout.
+
+#include "app/lists/ItemRow.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace quorvex {
+
+class ItemListModel;
+
+// The value of one field of one record: the text between the first "<tag>" and the first
+// "</tag>". Empty when the record is 4 characters or shorter, when either tag is missing or when
+// the closing tag comes first. Tags match exactly: "Range" never matches "<RangeAll>".
+QString GetTagValue(const QString& tag, QStringView record);
+
+// The values of all 25 fields of one record, in file order (ListFileFields()): each exactly what
+// GetTagValue gives for its tag, found in one pass over the record.
+std::array<QString, kItemColumnCount> ReadRecordFields(QStringView record);
+
+// One item's record text.
+QString BuildItemRecord(const ItemRow& row);
+
+// The file content for these items, without the final CR LF (empty for no items).
+QString BuildListFileText(const std::vector<ItemRow>& rows);
+
+// Shows how far a load has come (the status bar's progress bar); every member may be empty.
+struct LoadProgress {
+    std::function<void(int maximum)> begin;
+    std::function<void(int loaded)> step;
+    std::function<void()> end;
+};
+
+// Whether an item's source file is still there; items whose source has gone are dropped.
+using SourceCheck = std::function<bool(const QString& sourcePath)>;
+
+// The items of a list file's text (as ReadTextFile gives it). Pieces that hold no record give
+// nothing; missing fields read as empty text.
+std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sourceExists,
+                                       const LoadProgress& progress = {});
+
+// Lists beyond this size are not lists the program wrote (10 000 items take about 7 MB); only
+// their beginning is read, so a huge or hostile file cannot exhaust memory.
+inline constexpr qint64 kLargestListFile = 64 * 1024 * 1024;
+
+// The list file's text as ReadTextFile gives it, but at most `maxBytes` of the file are read.
+QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile);
+
+// Writes every item to the list file. The old file stays intact until the new content is
+// completely on disk, so a crash or a full disk during the save never loses the list.
+// Failures are otherwise silent: the items stay in the model and the next save tries again.
+void SaveGridToFile(const ItemListModel& model, const QString& path);
+
+// Replaces the model's items with those of the list file; a missing file gives no items.
+void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
+
+}  // namespace quorvex

@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the list file reader, as a damaged or hostile ".flst" would.
+#include "app/lists/ItemListFile.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Every source "exists" so that each recognised record goes through the whole row reading.
+    (void)quorvex::ParseListFileText(text, [](const QString&) { return true; });
+
+    // The one-pass field reader must agree with the tag-by-tag rule on any input.
+    const auto values = quorvex::ReadRecordFields(text);
+    const auto& fields = quorvex::ListFileFields();
+    for (int i = 0; i < quorvex::kItemColumnCount; ++i) {
+        if (values[i] != quorvex::GetTagValue(QLatin1String(fields[i].tag), text)) std::abort();
+    }
+    return 0;
+}

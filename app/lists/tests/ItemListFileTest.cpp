@@ -1,0 +1,217 @@
+#include "app/lists/ItemListFile.h"
+#include "app/lists/ItemListModel.h"
+#include "app/shell/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace quorvex {
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ListFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // An item whose source file exists, so it survives a reload.
+    ItemRow ExistingItem(const QString& name) {
+        const QString source = path(name);
+        WriteBytes(source, "media");
+        ItemRow row;
+        row.cell(ItemColumn::File) = name;
+        row.cell(ItemColumn::Time) = "0:00:05";
+        row.cell(ItemColumn::Size) = "5 bytes";
+        row.cell(ItemColumn::Range) = "All";
+        row.cell(ItemColumn::Progress) = "Ready.";
+        row.cell(ItemColumn::Source) = source;
+        row.cell(ItemColumn::RangeAll) = "1";
+        row.cell(ItemColumn::FileInfo) = BuildItemSummary("mpeg4", "320x240", "25", "mp3",
+                                                          "44100", "128", 2);
+        row.cell(ItemColumn::TagTitle) = "[file_name]";
+        row.cell(ItemColumn::AudioChannels) = "2";
+        row.cell(ItemColumn::Percent) = "0";
+        return row;
+    }
+
+    // Two items with existing sources, saved to the list file `name`.
+    void SaveTwoItems(ItemListModel& model, const QString& name) {
+        model.appendItem(ExistingItem("a.avi"));
+        model.appendItem(ExistingItem("b.avi"));
+        SaveGridToFile(model, path(name));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST(GetTagValue, MatchesTagsExactly) {
+    struct Case {
+        const char* tag;
+        const char* record;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Range", "<RangeAll>1</RangeAll><Range>All</Range>", "All"},
+        {"Range", "<RangeAll>1</RangeAll>", ""},        // never matches the longer tag
+        {"range", "<Range>All</Range>", ""},            // letter case counts
+        {"Time", "<Time></Time>", ""},
+        {"Time", "</Time><Time>5", ""},                 // closing tag first
+        {"Time", "<Time>5", ""},                        // no closing tag
+        {"A", "<A>", ""},                               // too short to hold a field
+        {"TagTitle", "<TagTitle>a</TagTitle>b</TagTitle>", "a"},  // cut at the first close
+        {"Info", "<Info>x\r\ny</Info>", "x\r\ny"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetTagValue(c.tag, QString(c.record)), c.value) << c.tag << " in " << c.record;
+    }
+}
+
+TEST_F(ListFileTest, TwoItemsAreOneTextWithOneFinalLineEnd) {
+    ItemListModel model;
+    SaveTwoItems(model, "two.flst");
+    const QByteArray bytes = ReadBytes(path("two.flst"));
+    const QString first = BuildItemRecord(model.item(0));
+    ASSERT_TRUE(first.startsWith("<ITEM><Inc>1</Inc><Type>2</Type><Item Name>a.avi</Item Name>"));
+    ASSERT_TRUE(first.endsWith("<COL_PERCENT>0</COL_PERCENT></ITEM>"));
+    EXPECT_EQ(bytes, (first + BuildItemRecord(model.item(1)) + "\r\n").toUtf8());
+    // Record order differs from column order: Progress, Source, then Range.
+    EXPECT_LT(first.indexOf("<Progress>"), first.indexOf("<Source>"));
+    EXPECT_LT(first.indexOf("<Source>"), first.indexOf("<Range>"));
+}
+
+TEST_F(ListFileTest, SaveAndReloadGivesTheSameItems) {
+    ItemListModel model;
+    ItemRow item = ExistingItem("My.Clip.avi");
+    item.markIcon = kIconNotMarked;
+    item.kindIcon = kIconSoundOnly;
+    item.cell(ItemColumn::TagComment) = QString::fromUtf8("Grüße & <b>");
+    model.appendItem(item);
+    model.appendItem(ExistingItem("b.avi"));
+    SaveGridToFile(model, path("list.flst"));
+
+    ItemListModel reloaded;
+    LoadGridFromFile(reloaded, path("list.flst"));
+    ASSERT_EQ(reloaded.itemCount(), 2);
+    EXPECT_EQ(reloaded.item(0), item);  // the summary's line break comes back as it was
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "b.avi");
+    // Nothing but the list file is left in the folder after a save.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".flst").size(), 1);
+}
+
+TEST_F(ListFileTest, ReloadedItemShowsItsLastTextOverAnEmptyBar) {
+    ItemListModel model;
+    model.appendItem(ExistingItem("a.avi"));
+    model.DrowProgress(0, "45", true);
+    SaveGridToFile(model, path("p.flst"));
+    ItemListModel reloaded;
+    LoadGridFromFile(reloaded, path("p.flst"));
+    ASSERT_EQ(reloaded.itemCount(), 1);
+    EXPECT_EQ(reloaded.cell(0, ItemColumn::Progress), "45%");
+    EXPECT_EQ(reloaded.cell(0, ItemColumn::Percent), "0");
+}
+
+TEST_F(ListFileTest, ValueHoldingItsClosingTagIsCutThere) {
+    ItemListModel model;
+    ItemRow item = ExistingItem("a.avi");
+    item.cell(ItemColumn::TagTitle) = "My </TagTitle> title";
+    model.appendItem(item);
+    SaveGridToFile(model, path("cut.flst"));
+    ItemListModel reloaded;
+    LoadGridFromFile(reloaded, path("cut.flst"));
+    ASSERT_EQ(reloaded.itemCount(), 1);
+    EXPECT_EQ(reloaded.cell(0, ItemColumn::TagTitle), "My ");
+}
+
+TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreDropped) {
+    ItemListModel model;
+    model.appendItem(ExistingItem("a.avi"));
+    model.appendItem(ExistingItem("b.avi"));
+    model.appendItem(ExistingItem("c.avi"));
+    SaveGridToFile(model, path("gone.flst"));
+    QFile::remove(path("b.avi"));
+    ItemListModel reloaded;
+    int maximum = -1, lastStep = 0, ends = 0;
+    LoadGridFromFile(reloaded, path("gone.flst"),
+                     {[&](int m) { maximum = m; }, [&](int n) { lastStep = n; }, [&] { ++ends; }});
+    ASSERT_EQ(reloaded.itemCount(), 2);
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "c.avi");
+    EXPECT_EQ(maximum, 3);
+    EXPECT_EQ(lastStep, 2);
+    EXPECT_EQ(ends, 1);
+
+    QFile::remove(path("a.avi"));
+    QFile::remove(path("c.avi"));
+    LoadGridFromFile(reloaded, path("gone.flst"));
+    EXPECT_EQ(reloaded.itemCount(), 0);
+}
+
+TEST_F(ListFileTest, EmptyForms) {
+    WriteBytes(path("zero.flst"), "");
+    WriteBytes(path("crlf.flst"), "\r\n");
+    ItemListModel model;
+    model.appendItem(ExistingItem("a.avi"));
+    for (const char* name : {"zero.flst", "crlf.flst", "missing.flst"}) {
+        LoadGridFromFile(model, path(name));
+        EXPECT_EQ(model.itemCount(), 0) << name;
+    }
+    SaveGridToFile(model, path("none.flst"));
+    EXPECT_EQ(ReadBytes(path("none.flst")), "\r\n");
+}
+
+TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
+    ItemListModel model;
+    SaveTwoItems(model, "full.flst");
+    QByteArray bytes = ReadBytes(path("full.flst"));
+    // Cut in the middle of the second record's fields, after its Source.
+    const qsizetype cut = bytes.lastIndexOf("<Range>");
+    WriteBytes(path("cut.flst"), bytes.left(cut) + QByteArray("\0\xff\xfe<Tag", 8));
+    ItemListModel reloaded;
+    LoadGridFromFile(reloaded, path("cut.flst"));
+    ASSERT_EQ(reloaded.itemCount(), 2);
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "b.avi");
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::Range), "");
+    EXPECT_EQ(reloaded.markIcon(1), kIconMarked);  // fields before the cut are kept
+}
+
+TEST_F(ListFileTest, OversizedFileGivesTheItemsOfItsBeginning) {
+    ItemListModel model;
+    SaveTwoItems(model, "big.flst");
+    const QByteArray bytes = ReadBytes(path("big.flst"));
+    const qint64 firstRecord = bytes.indexOf("<ITEM>", 1);
+    const QString text = ReadListFileText(path("big.flst"), firstRecord + 40);
+    const auto rows = ParseListFileText(text, [](const QString&) { return true; });
+    ASSERT_EQ(rows.size(), 2u);  // the second record is cut short but still recognised
+    EXPECT_EQ(rows[0].cell(ItemColumn::FileInfo), model.item(0).cell(ItemColumn::FileInfo));
+    EXPECT_EQ(rows[1].cell(ItemColumn::File), "");
+    EXPECT_EQ(ReadListFileText(path("big.flst")), ReadTextFile(path("big.flst")));
+}
+
+TEST(ParseListFileText, IconFieldsReadLeniently) {
+    const auto always = [](const QString&) { return true; };
+    const auto rows = ParseListFileText(
+        u"<ITEM><Inc> 1</Inc><Type>x</Type><Source>s</Source></ITEM>"
+        u"<ITEM><Inc>1</Inc><Type>3</Type><Source>s</Source></ITEM>",
+        always);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].markIcon, kIconNotMarked);  // only exactly "1" marks
+    EXPECT_EQ(rows[0].kindIcon, 0);
+    EXPECT_EQ(rows[1].markIcon, kIconMarked);
+    EXPECT_EQ(rows[1].kindIcon, kIconSoundOnly);
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,41 @@
+#pragma once
+// Compressed WAV encodings decoded by FFmpeg: the WAV tag picks the decoder (FFmpeg's own table
+// of RIFF audio tags), the format block's extra bytes become the decoder's extra data. Block
+// codecs (ADPCM) get one packet per block; framed codecs (MPEG audio, GSM) are cut by FFmpeg's parsers.
+#include <vector>
+
+#include "burner/audio/FfmpegPtr.h"
+#include "burner/audio/FrameToPcm.h"
+#include "burner/audio/PcmDecodeStream.h"
+
+namespace tavrin::audio {
+
+class FfmpegDecodeStream final : public PcmDecodeStream {
+ public:
+  static std::unique_ptr<FfmpegDecodeStream> Open(const WAVEFORMATEX* source, const WAVEFORMATEX& output);
+
+  uint32_t SourceSizeFor(uint32_t outputBytes) const override;
+  bool Convert(const uint8_t* src, uint32_t length, bool end, uint8_t* dst, uint32_t dstSize, uint32_t& consumed,
+               uint32_t& produced) override;
+  bool HasPendingOutput() const override { return pending_.size() > 0; }
+
+ private:
+  FfmpegDecodeStream(WAVEFORMATEX source, WAVEFORMATEX output, AVSampleFormat outFormat)
+      : source_(source), output_(output), toPcm_(outFormat) {}
+  bool Decode(const uint8_t* data, int size);  // nullptr: drain
+  void ReceiveFrames();
+
+  WAVEFORMATEX source_;
+  WAVEFORMATEX output_;
+  CodecContextPtr codec_;
+  ParserPtr parser_;
+  PacketPtr packet_;
+  FramePtr frame_;
+  FrameToPcm toPcm_;
+  ByteQueue pending_;
+  std::vector<uint8_t> scratch_;
+  bool wholeBlocksPerPacket_ = false;
+  bool drained_ = false;
+};
+
+}  // namespace tavrin::audio

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "burner/audio/DecAPE.h"
+#include "burner/audio/DecOGG.h"
+#include "burner/audio/DecSND.h"
+#include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/tests/AudioTestMedia.h"
+
+namespace tavrin::audio {
+namespace {
+
+std::string Sine(int channels, double seconds = 1.3, int rate = 44100) {
+  return "-f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) + ":sample_rate=" + std::to_string(rate) +
+         " -ac " + std::to_string(channels);
+}
+
+std::vector<std::pair<std::string, std::string>> TagList(const StrmTags& tags) {
+  std::vector<std::pair<std::string, std::string>> list;
+  for (const StrmTag& t : tags) list.emplace_back(t.TagName(), t.TagValue());
+  return list;
+}
+
+// Every decoder's output against FFmpeg's own decoding of the same file.
+struct DecodeCase {
+  const char* name;
+  std::function<std::unique_ptr<cSoundSTRM>()> make;
+  std::function<std::string()> file;
+  int tolerance;  // lossy formats decoded by another library may differ in the last bits
+  int durationTolerance = 30;  // compressed containers estimate their length from the header
+  std::function<std::vector<int16_t>(const std::string&)> reference = [](const std::string& p) { return test::FfmpegS16(p); };
+};
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class DecoderMatchesFfmpeg : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecoderMatchesFfmpeg, SameSampleCountAndSamplesWithinTolerance) {
+  const DecodeCase& c = GetParam();
+  const std::string path = c.file();
+  auto source = c.make();
+  ASSERT_EQ(source->OpenSource(path), 0);
+  EXPECT_EQ(source->WFXPointer()->wBitsPerSample, 16);
+  EXPECT_TRUE(source->Info().Force16Bit());
+  const auto ours = test::AsS16(test::ReadAll(*source, 8192));
+  EXPECT_TRUE(source->EndOfStream());
+  const auto reference = c.reference(path);
+  EXPECT_EQ(ours.size(), reference.size());
+  EXPECT_LE(test::MaxAbsDifference(ours, reference), c.tolerance);
+  EXPECT_NEAR(source->Info().Duration(), reference.size() * 1000.0 / source->Info().SampleRate() / source->Info().Channels(),
+              c.durationTolerance);
+}
+
+std::vector<int16_t> SoxS16(const std::string& path) {
+  const std::string out = test::ScratchPath("sox-reference.raw");
+  if (std::system(("sox '" + path + "' -t s16 -e signed-integer -L '" + out + "'").c_str()) != 0) return {};
+  return test::AsS16(test::ReadFileBytes(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DecoderMatchesFfmpeg,
+    ::testing::Values(
+        DecodeCase{"ogg_mono", [] { return std::make_unique<DecOGG>(); },
+                   [] { return test::Ffmpeg("mono.ogg", Sine(1) + " -c:a libvorbis"); }, 3},
+        DecodeCase{"ogg_stereo", [] { return std::make_unique<DecOGG>(); },
+                   [] { return test::Ffmpeg("stereo.ogg", Sine(2, 1.3, 48000) + " -c:a libvorbis"); }, 3},
+        DecodeCase{"mp3", [] { return std::make_unique<DecWMAMP3>(); },
+                   [] { return test::Ffmpeg("stereo.mp3", Sine(2) + " -c:a libmp3lame -b:a 128k"); }, 0, 60},
+        DecodeCase{"wma", [] { return std::make_unique<DecWMAMP3>(); },
+                   [] { return test::Ffmpeg("stereo.wma", Sine(2) + " -c:a wmav2 -b:a 128k"); }, 0, 60},
+        DecodeCase{"wmv", [] { return std::make_unique<DecWMAMP3>(); },
+                   [] {
+                     return test::Ffmpeg("clip.wmv", "-f lavfi -i testsrc=duration=1.3:size=64x48:rate=10 " + Sine(1) +
+                                                         " -c:v msmpeg4v2 -c:a wmav2");
+                   },
+                   0, 160},
+        DecodeCase{"aiff_24bit", [] { return std::make_unique<DecSND>(); },
+                   [] { return test::Ffmpeg("s24.aiff", Sine(2) + " -c:a pcm_s24be"); }, 1},
+        DecodeCase{"au", [] { return std::make_unique<DecSND>(); },
+                   [] { return test::Ffmpeg("mono.au", Sine(1, 1.3, 8000) + " -c:a pcm_mulaw"); }, 0},
+        DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
+                   [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
+                   0, 30, SoxS16},
+        DecodeCase{"vox", [] { return std::make_unique<DecSND>(); },
+                   [] { return test::Sox("mono.vox", "-n -r 8000 -c 1 -e oki-adpcm {out} synth 1.3 sine 440 gain -6"); }, 0,
+                   30, SoxS16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecOGG, RefusesMoreThanTwoChannels) {
+  DecOGG ogg;
+  ASSERT_TRUE(ogg.LibrariesReady());
+  EXPECT_EQ(ogg.OpenSource(test::Ffmpeg("six.ogg", Sine(6, 0.5) + " -c:a libvorbis")), 1);
+  EXPECT_EQ(ogg.OpenSource(test::ScratchPath("missing.ogg")), 1);
+  EXPECT_EQ(ogg.OpenSource(test::DataFile("mono22_16.ape")), 1);  // not an Ogg stream
+}
+
+TEST(DecOGG, ReadsItsCommentsInItsOwnOrder) {
+  const std::string path = test::Ffmpeg(
+      "tagged.ogg", Sine(1, 0.5) + " -c:a libvorbis -metadata title=Tone -metadata artist=Quorvex -metadata genre=Test "
+                                   "-metadata album= -metadata TRACKNUMBER=7");
+  DecOGG ogg;
+  ASSERT_EQ(ogg.OpenSource(path), 0);
+  EXPECT_EQ(TagList(ogg.Tags()),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"artist", "Quorvex"}, {"title", "Tone"}, {"genre", "Test"}, {"tracknumber", "7"}}));
+  EXPECT_EQ(ogg.Channels(), 1);
+  EXPECT_GT(ogg.Bitrate(), 0u);
+}
+
+TEST(DecOGG, WithoutItsLibraryEveryFileIsRefusedWithFour) {
+  DecOGG ogg("libvorbisfile-not-installed.so.3");
+  EXPECT_FALSE(ogg.LibrariesReady());
+  EXPECT_EQ(ogg.OpenSource(test::Ffmpeg("mono.ogg", Sine(1) + " -c:a libvorbis")), 4);
+}
+
+TEST(DecSND, WithoutItsLibraryEveryCallAnswersThree) {
+  DecSND snd("libsndfile-not-installed.so.1");
+  EXPECT_EQ(snd.OpenSource(test::Ffmpeg("mono.au", Sine(1, 1.3, 8000) + " -c:a pcm_mulaw")), 3);
+  uint32_t got = 0;
+  uint8_t buffer[4];
+  EXPECT_EQ(snd.Read(buffer, 4, got), 3);
+  EXPECT_EQ(snd.SeekTo(0, kSeekPercent), 3);
+  EXPECT_EQ(snd.CloseSource(), 3);
+}
+
+TEST(DecSND, ClosedSourceAnswersOne) {
+  DecSND snd;
+  ASSERT_TRUE(snd.LibraryLoaded());
+  EXPECT_EQ(snd.OpenSource(test::ScratchPath("missing.aiff")), 1);
+  uint32_t got = 0;
+  uint8_t buffer[4];
+  EXPECT_EQ(snd.Read(buffer, 4, got), 1);
+  EXPECT_EQ(snd.SeekTo(0, kSeekPercent), 1);
+  EXPECT_EQ(snd.CloseSource(), 1);
+}
+
+TEST(DecWMAMP3, ReadsTagsUnderOurNames) {
+  const std::string path = test::Ffmpeg(
+      "tagged.mp3", Sine(2, 0.5) + " -c:a libmp3lame -metadata title=Tone -metadata artist=Quorvex -metadata album=Gen "
+                                   "-metadata track=3 -metadata date=2026 -metadata genre=Test -id3v2_version 3");
+  DecWMAMP3 mp3;
+  ASSERT_EQ(mp3.OpenSource(path), 0);
+  auto tags = TagList(mp3.Tags());
+  std::sort(tags.begin(), tags.end());
+  EXPECT_EQ(tags, (std::vector<std::pair<std::string, std::string>>{{"album", "Gen"},
+                                                                      {"artist", "Quorvex"},
+                                                                      {"genre", "Test"},
+                                                                      {"title", "Tone"},
+                                                                      {"tracknumber", "3"},
+                                                                      {"year", "2026"}}));
+  EXPECT_EQ(mp3.CloseSource(), 0);
+  EXPECT_EQ(mp3.Tags().TagCount(), 0u);
+  EXPECT_EQ(mp3.CloseSource(), 1);
+}
+
+TEST(DecWMAMP3, FileWithoutAudioIsRefusedWithTwelveAndNonMediaWithOne) {
+  DecWMAMP3 wma;
+  EXPECT_EQ(wma.OpenSource(test::Ffmpeg("silent.wmv", "-f lavfi -i testsrc=duration=0.5:size=64x48:rate=10 -c:v msmpeg4v2")), 12);
+  const std::string text = test::ScratchPath("notes.mp3");
+  test::WriteFileBytes(text, std::vector<uint8_t>(100, 'x'));
+  EXPECT_EQ(wma.OpenSource(text), 1);
+  EXPECT_EQ(wma.OpenSource(test::ScratchPath("missing.wma")), 1);
+}
+
+// Seeking: accepted ranges differ by source; a seek lands where the full decoding has that sample.
+struct SeekCase {
+  const char* name;
+  std::function<std::unique_ptr<cSoundSTRM>()> make;
+  std::function<std::string()> file;
+  int32_t hundredPercent;  // SeekTo(100, 0)
+  int32_t outOfRange;      // code for values out of range
+  int tolerance;
+  long slackFrames = 0;  // Windows Media stamps its packets in whole milliseconds only
+};
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
+
+class SourceSeeking : public ::testing::TestWithParam<SeekCase> {};
+
+TEST_P(SourceSeeking, RangesAndLandingPlace) {
+  const SeekCase& c = GetParam();
+  auto source = c.make();
+  ASSERT_EQ(source->OpenSource(c.file()), 0);
+  const uint32_t frameBytes = source->WFXPointer()->nBlockAlign;
+  const auto whole = test::ReadAll(*source, 4096);
+  EXPECT_EQ(source->SeekTo(100, kSeekPercent), c.hundredPercent);
+  EXPECT_EQ(source->SeekTo(101, kSeekPercent), c.outOfRange);
+  EXPECT_EQ(source->SeekTo(-1, kSeekSeconds), c.outOfRange);
+  EXPECT_EQ(source->SeekTo(60, kSeekSeconds), c.outOfRange);
+  EXPECT_EQ(source->SeekTo(99, kSeekPercent), 0);
+  EXPECT_FALSE(source->EndOfStream());
+
+  ASSERT_EQ(source->SeekTo(1, kSeekSeconds), 0);
+  const size_t at = static_cast<size_t>(source->Info().SampleRate()) * frameBytes;
+  const auto rest = test::ReadAll(*source, 4096);
+  ASSERT_GT(rest.size(), 0u);
+  EXPECT_LE(std::abs(static_cast<long>(rest.size()) - static_cast<long>(whole.size() - at)), c.slackFrames * frameBytes);
+  if (c.slackFrames == 0) {
+    const auto expected = test::AsS16(std::vector<uint8_t>(whole.begin() + static_cast<long>(at), whole.end()));
+    EXPECT_LE(test::MaxAbsDifference(test::AsS16(rest), expected), c.tolerance);
+  }
+  EXPECT_NEAR(source->Info().Position(), rest.size() * 1000.0 / frameBytes / source->Info().SampleRate() + 1000, 1);
+
+  ASSERT_EQ(source->SeekTo(0, 9), 0);  // any other mode: the start
+  EXPECT_EQ(test::ReadAll(*source, 4096), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceSeeking,
+    ::testing::Values(
+        SeekCase{"ogg", [] { return std::make_unique<DecOGG>(); },
+                 [] { return test::Ffmpeg("mono.ogg", Sine(1) + " -c:a libvorbis"); }, 0, 3, 3},
+        SeekCase{"ape", [] { return std::make_unique<DecAPE>(); }, [] { return test::DataFile("stereo44_16.ape"); }, 0, 3, 0},
+        SeekCase{"aiff", [] { return std::make_unique<DecSND>(); },
+                 [] { return test::Ffmpeg("s24.aiff", Sine(2) + " -c:a pcm_s24be"); }, 4, 4, 0},
+        SeekCase{"mp3", [] { return std::make_unique<DecWMAMP3>(); },
+                 [] { return test::Ffmpeg("stereo.mp3", Sine(2) + " -c:a libmp3lame -b:a 128k"); }, 4, 4, 0},
+        SeekCase{"wma", [] { return std::make_unique<DecWMAMP3>(); },
+                 [] { return test::Ffmpeg("stereo.wma", Sine(2) + " -c:a wmav2 -b:a 128k"); }, 4, 4, 0, 45}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavrin::audio

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "burner/drive/AttachedDrives.h"
+#include "burner/drive/virtual/VirtualDriveSettings.h"
+
+namespace tavrin {
+namespace {
+
+TEST(VirtualDriveSettings, ParsesLettersKindsAndPaths) {
+    std::vector<std::string> errors;
+    const auto settings =
+        ParseVirtualDriveSettings(" v=blank-cdr:/tmp/out.cue ; W=Audio:/music/a b.cue;X=dvd;Y=open;Z=empty;", errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(settings.size(), 5u);
+    EXPECT_EQ(settings[0].letter, 'V');
+    EXPECT_EQ(settings[0].kind, "blank-cdr");
+    EXPECT_EQ(settings[0].path, "/tmp/out.cue");
+    EXPECT_EQ(settings[1].kind, "audio");
+    EXPECT_EQ(settings[1].path, "/music/a b.cue");
+    EXPECT_EQ(settings[2].kind, "dvd");
+}
+
+TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
+    std::vector<std::string> errors;
+    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C", errors);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].letter, 'B');
+    EXPECT_EQ(errors.size(), 6u);
+}
+
+TEST(VirtualDriveSettings, DrivesAreMadeWithTheirDiscs) {
+    std::string error;
+    EXPECT_EQ(MakeVirtualDrive({'V', "dvd", ""}, error)->Medium(), VirtualMedium::Dvd);
+    EXPECT_EQ(MakeVirtualDrive({'V', "open", ""}, error)->Medium(), VirtualMedium::TrayOpen);
+    EXPECT_EQ(MakeVirtualDrive({'V', "empty", ""}, error)->Medium(), VirtualMedium::NoDisc);
+    EXPECT_EQ(MakeVirtualDrive({'V', "finished", ""}, error)->Medium(), VirtualMedium::FinishedCd);
+    EXPECT_EQ(MakeVirtualDrive({'V', "blank-cdrw", ""}, error)->Medium(), VirtualMedium::BlankCdRw);
+    EXPECT_EQ(MakeVirtualDrive({'V', "audio", "/nonexistent/x.cue"}, error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+TEST(VirtualDriveSettings, TheEnvironmentAttachesDrives) {
+    DetachAllDrives();
+    setenv(kVirtualDrivesVariable, "V=blank-cdr;W=dvd;X=audio:/nonexistent.cue", 1);
+    EXPECT_EQ(AttachVirtualDrivesFromEnvironment(), 2);
+    unsetenv(kVirtualDrivesVariable);
+    const auto drives = AttachedDrives();
+    EXPECT_EQ(drives.size(), 2u);
+    EXPECT_TRUE(drives.count('V'));
+    EXPECT_TRUE(drives.count('W'));
+    DetachAllDrives();
+    EXPECT_EQ(AttachVirtualDrivesFromEnvironment(), 0);
+}
+
+}  // namespace
+}  // namespace tavrin

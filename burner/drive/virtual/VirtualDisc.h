@@ -1,0 +1,100 @@
+#pragma once
+// The disc in a virtual drive: what kind it is, its tracks, and the BIN/CUE image behind it.
+// A recordable disc enforces what a CD writer enforces for track-at-once audio: data only at
+// the next writable address of the open track, tracks closed in order, nothing after the
+// session is closed.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "burner/drive/virtual/CueSheet.h"
+
+namespace tavrin {
+
+enum class DiscKind { BlankCdR, BlankCdRw, FinishedCd, PressedAudioCd, Dvd };
+
+// Why a disc operation was refused, as sense key / ASC / ASCQ.
+struct DiscRefusal {
+    std::uint8_t key, asc, ascq;
+};
+
+struct DiscTrack {
+    int number = 0;
+    bool audio = true;
+    std::int32_t pregapStart = 0;  // INDEX 00 (equal to start when the track has no pause)
+    std::int32_t start = 0;        // INDEX 01
+    std::int32_t length = 0;       // sectors from start to the next track's pause or the lead-out
+};
+
+inline constexpr std::uint32_t kCdSectorBytes = 2352;
+// Last possible lead-out start of an 80-minute blank: 79:59:74.
+inline constexpr std::int32_t kBlankLeadOutLimit = 79 * 4500 + 59 * 75 + 74 - 150;
+
+class VirtualDisc {
+public:
+    // imagePath names the CUE sheet to write; the BIN goes beside it. When either already
+    // exists, the image gets a free name (name-2.cue, name-3.cue, …) at the first write.
+    static VirtualDisc Blank(bool rewritable, std::string imagePath);
+    static std::optional<VirtualDisc> FromAudioImage(const std::string& cuePath, std::string& error);
+    // A closed CD-R with one minute of silence on one audio track.
+    static VirtualDisc Finished();
+    static VirtualDisc Dvd();
+
+    VirtualDisc(VirtualDisc&&) noexcept;
+    VirtualDisc& operator=(VirtualDisc&&) noexcept;
+    ~VirtualDisc();
+
+    DiscKind kind() const { return kind_; }
+    bool IsCd() const { return kind_ != DiscKind::Dvd; }
+    bool Recordable() const { return recordable_; }
+    bool Rewritable() const { return kind_ == DiscKind::BlankCdRw; }
+    bool SessionClosed() const { return sessionClosed_; }
+    // 0 empty, 1 incomplete, 2 complete.
+    int Status() const;
+    const std::vector<DiscTrack>& Tracks() const { return tracks_; }
+    // Start of the lead-out (the sector after the last track).
+    std::int32_t LeadOut() const;
+    bool CanAppend() const { return recordable_ && !sessionClosed_; }
+    int OpenTrackNumber() const { return static_cast<int>(tracks_.size()) + 1; }
+    std::int32_t OpenTrackStart() const { return openIndex1_; }
+    std::int32_t NextWritable() const { return nextWritable_; }
+    std::int32_t LeadOutLimit() const { return kBlankLeadOutLimit; }
+
+    // blocks sectors of 2352 bytes at lba; simulate: check and advance without storing data.
+    std::optional<DiscRefusal> Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data, bool simulate);
+    // Closes the open track; the next one starts after a pause of pauseSectors.
+    std::optional<DiscRefusal> CloseTrack(int number, std::uint16_t pauseSectors);
+    std::optional<DiscRefusal> CloseSession();
+    // 2352-byte sectors; false when the range is not on the disc.
+    bool Read(std::int32_t lba, std::uint32_t count, std::uint8_t* out) const;
+
+    const std::string& CuePath() const { return cuePath_; }
+    const std::string& BinPath() const { return binPath_; }
+    const std::string& RequestedImagePath() const { return requestedImage_; }
+
+private:
+    VirtualDisc() = default;
+    bool OpenImageForWriting();
+    void WriteCue() const;
+    void CloseFile();
+
+    DiscKind kind_ = DiscKind::BlankCdR;
+    bool recordable_ = false;
+    bool sessionClosed_ = false;
+    bool simulated_ = false;
+    std::vector<DiscTrack> tracks_;
+    std::int32_t openStart_ = 0;     // INDEX 00 of the open track (where the previous one ended)
+    std::int32_t openIndex1_ = 0;    // where the open track's data starts, after its pause
+    std::int32_t nextWritable_ = 0;  // next sector to write
+    std::int32_t leadOut_ = 0;       // pressed and finished discs
+    std::string requestedImage_;
+    std::string cuePath_;
+    std::string binPath_;
+    int fd_ = -1;
+    mutable int readFd_ = -1;
+};
+
+}  // namespace tavrin

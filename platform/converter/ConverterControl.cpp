@@ -1,0 +1,120 @@
+#include "platform/converter/ConverterControl.h"
+
+#include <QMetaObject>
+#include <filesystem>
+
+#include "platform/converter/ConverterErrors.h"
+#include "platform/converter/ConverterValueLists.h"
+#include "platform/converter/TranscodeEngine.h"
+
+namespace quorvex {
+
+ConverterControl::ConverterControl(QObject* parent) : QObject(parent) {}
+
+ConverterControl::~ConverterControl() {
+    if (stop_) stop_->store(true);
+    JoinWorker();
+}
+
+void ConverterControl::SetVideoRateIndex(int v) {
+    s_.videoRateIndex = v;
+    const VideoRatePreset p = VideoRatePresetAt(v);
+    s_.videoBitrateKbps = p.bitrateKbps;
+    s_.videoMinRateKbps = p.minRateKbps;
+    s_.videoMaxRateKbps = p.maxRateKbps;
+    s_.videoBufferKbit = p.bufferKbit;
+    s_.videoQMin = p.qMin;
+    s_.videoQMax = p.qMax;
+}
+
+void ConverterControl::SetVideoFpsIndex(int v) {
+    s_.videoFpsIndex = v;
+    s_.videoFps = -1;  // a hand-typed rate belongs to the entry it was typed for
+}
+
+void ConverterControl::SetAudioRateIndex(int v) {
+    s_.audioRateIndex = v;
+    s_.audioBitrateKbps = AudioBitratePresetAt(v);
+}
+
+void ConverterControl::SetAudioSampleIndex(int v) {
+    audioSampleIndex_ = v;
+    s_.audioSampleRate = AudioSamplePresetAt(v);
+}
+
+int ConverterControl::OpenMedia(const QString& path) {
+    rangeStart_ = 0;
+    rangeLength_ = 0;
+    s_.sizeLimitMB = 0;
+    return ProbeMedia(path.toStdString(), info_);
+}
+
+void ConverterControl::PrepareConversion() {
+    prepared_ = s_;
+    prepared_.inputPath = inputFileName_.toStdString();
+    prepared_.outputPath = outputFileName_.toStdString();
+    prepared_.rangeStartSeconds = rangeStart_;
+    prepared_.rangeLengthSeconds = rangeLength_;
+    prepared_.tagTitle = tagTitle_.toStdString();
+    prepared_.tagAuthor = tagAuthor_.toStdString();
+    prepared_.tagComment = tagComment_.toStdString();
+    havePrepared_ = true;
+}
+
+void ConverterControl::StartConversion() {
+    if (running_) {
+        // One job at a time; the running job keeps its own ConvertDone.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit ConvertError(ErrorCode(ConverterError::Busy),
+                                  QStringLiteral("A conversion is already running."));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!havePrepared_) PrepareConversion();
+    havePrepared_ = false;
+    JoinWorker();
+    running_ = true;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    worker_ = std::thread([this, job = prepared_, stop = stop_] {
+        EngineCallbacks callbacks;
+        callbacks.progress = [this](int percent, double seconds, double fps) {
+            QMetaObject::invokeMethod(
+                this, [this, percent, seconds, fps] { emit ConvertProgress(percent, seconds, fps); },
+                Qt::QueuedConnection);
+        };
+        callbacks.error = [this](int code, const std::string& text) {
+            QMetaObject::invokeMethod(
+                this, [this, code, message = QString::fromStdString(text)] { emit ConvertError(code, message); },
+                Qt::QueuedConnection);
+        };
+        const EngineOutcome outcome = TranscodeEngine::Run(job, callbacks, *stop);
+        std::error_code ec;
+        const bool produced = outcome != EngineOutcome::Failed && std::filesystem::exists(job.outputPath, ec);
+        QMetaObject::invokeMethod(this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);
+    });
+}
+
+void ConverterControl::FinishJob(bool produced) {
+    JoinWorker();
+    running_ = false;
+    if (!produced) outputFileName_.clear();
+    emit ConvertDone();
+}
+
+void ConverterControl::StopConversion() {
+    if (stop_) stop_->store(true);
+}
+
+void ConverterControl::ShutdownControl() {
+    StopConversion();
+    JoinWorker();
+}
+
+void ConverterControl::JoinWorker() {
+    if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace quorvex

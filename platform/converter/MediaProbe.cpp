@@ -1,0 +1,114 @@
+#include "platform/converter/MediaProbe.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/converter/ConverterErrors.h"
+#include "platform/converter/FfmpegHandles.h"
+
+namespace quorvex {
+namespace {
+
+std::string RateText(int64_t bitsPerSecond) {
+    if (bitsPerSecond <= 0) return {};
+    return std::to_string((bitsPerSecond + 500) / 1000) + " kbps";
+}
+
+std::string FpsText(AVRational rate) {
+    if (rate.num <= 0 || rate.den <= 0) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", av_q2d(rate));
+    std::string text = buf;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+// A file counts as media only when one of its streams really decodes: a truncated file or a
+// text file that a demuxer happens to accept fail here instead of failing a later conversion.
+bool DecodesAFrame(AVFormatContext* input, const int streams[2]) {
+    ff::CodecPtr decoders[2];
+    for (int i = 0; i < 2; ++i) {
+        int err = 0;
+        if (streams[i] >= 0) decoders[i] = ff::OpenDecoder(input->streams[streams[i]], err);
+    }
+    ff::PacketPtr packet = ff::MakePacket();
+    ff::FramePtr frame = ff::MakeFrame();
+    for (int read = 0; read < 500; ++read) {
+        const int err = av_read_frame(input, packet.get());
+        const bool eof = err < 0;
+        for (int i = 0; i < 2; ++i) {
+            AVCodecContext* dec = decoders[i].get();
+            if (!dec) continue;
+            if (eof) {
+                avcodec_send_packet(dec, nullptr);
+            } else if (packet->stream_index == streams[i]) {
+                avcodec_send_packet(dec, packet.get());
+            } else {
+                continue;
+            }
+            if (avcodec_receive_frame(dec, frame.get()) == 0) return true;
+        }
+        av_packet_unref(packet.get());
+        if (eof) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string LengthText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buf;
+}
+
+int ProbeMedia(const std::string& path, MediaInfo& info) {
+    info = MediaInfo{};
+    const int unreadable = ErrorCode(ConverterError::SourceUnreadable);
+    int err = 0;
+    ff::InputPtr input = ff::OpenInput(path, err);
+    if (!input) return unreadable;
+    // The "tty" demuxer takes any text file as a picture of its characters.
+    if (std::strcmp(input->iformat->name, "tty") == 0) return unreadable;
+
+    int streams[2] = {av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0),
+                      av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)};
+    if (streams[0] >= 0 &&
+        (input->streams[streams[0]]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+        streams[0] = -1;  // cover art of a sound file is no video
+    }
+    if (streams[0] < 0 && streams[1] < 0) return unreadable;
+
+    MediaInfo found;
+    if (streams[0] >= 0) {
+        const AVStream* v = input->streams[streams[0]];
+        const AVCodecParameters* p = v->codecpar;
+        found.videoCodec = avcodec_get_name(p->codec_id);
+        if (p->width > 0 && p->height > 0) {
+            found.videoResolution = std::to_string(p->width) + "x" + std::to_string(p->height);
+        }
+        found.videoFps = FpsText(v->avg_frame_rate.num > 0 ? v->avg_frame_rate : v->r_frame_rate);
+        found.videoBitrate = RateText(p->bit_rate);
+    }
+    if (streams[1] >= 0) {
+        const AVCodecParameters* p = input->streams[streams[1]]->codecpar;
+        found.audioCodec = avcodec_get_name(p->codec_id);
+        if (p->sample_rate > 0) found.audioSample = std::to_string(p->sample_rate) + " Hz";
+        found.audioBitrate = RateText(p->bit_rate);
+        found.audioChannels = p->ch_layout.nb_channels;
+    }
+    if (input->duration != AV_NOPTS_VALUE && input->duration > 0) {
+        found.lengthExact = static_cast<double>(input->duration) / AV_TIME_BASE;
+    }
+    found.lengthSeconds = static_cast<int>(std::lround(found.lengthExact));
+    found.lengthText = LengthText(found.lengthSeconds);
+
+    if (!DecodesAFrame(input.get(), streams)) return unreadable;
+    info = found;
+    return 0;
+}
+
+}  // namespace quorvex

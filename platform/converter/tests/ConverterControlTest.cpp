@@ -1,0 +1,227 @@
+// The control as the tools drive it: presets read back, source information, and the events of
+// a job on the owner's thread.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <filesystem>
+#include <vector>
+
+#include "platform/converter/ConverterControl.h"
+#include "platform/converter/ConverterErrors.h"
+#include "platform/converter/tests/MediaFixtures.h"
+
+namespace quorvex::testing {
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "converter_control_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Records every event of one control and checks it arrives on the owner's thread.
+struct EventLog {
+    explicit EventLog(ConverterControl& control) {
+        QObject::connect(&control, &ConverterControl::ConvertProgress, [this](int p, double, double) {
+            percents.push_back(p);
+            onOwnerThread = onOwnerThread && QThread::currentThread() == App().thread();
+        });
+        QObject::connect(&control, &ConverterControl::ConvertError, [this](int code, const QString& text) {
+            errors.push_back({code, text});
+            onOwnerThread = onOwnerThread && QThread::currentThread() == App().thread();
+        });
+        QObject::connect(&control, &ConverterControl::ConvertDone, [this] {
+            ++done;
+            errorsBeforeDone = static_cast<int>(errors.size());
+            onOwnerThread = onOwnerThread && QThread::currentThread() == App().thread();
+        });
+    }
+    // Runs the event loop until `count` ConvertDone arrived, then a little longer so that a
+    // second, wrong ConvertDone would be seen.
+    void WaitForDone(int count = 1) {
+        QElapsedTimer timer;
+        timer.start();
+        while (done < count && timer.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const qint64 settle = timer.elapsed() + 150;
+        while (timer.elapsed() < settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    std::vector<int> percents;
+    std::vector<std::pair<int, QString>> errors;
+    int done = 0;
+    int errorsBeforeDone = 0;
+    bool onOwnerThread = true;
+};
+
+void PrepareJob(ConverterControl& c, const std::string& source, const std::string& output, int format) {
+    ASSERT_EQ(c.OpenMedia(Q(source)), 0);
+    c.SetOutputFormatIndex(format);
+    c.SetInputFileName(Q(source));
+    c.SetOutputFileName(Q(output));
+}
+
+TEST(ConverterControl, PresetsReadBackAndLaterWritesOverride) {
+    ConverterControl c;
+    c.SetVideoRateIndex(12);  // Avg/Max 700/1400 kbps (VCD Compliant)
+    EXPECT_EQ(c.VideoBitrateValue(), 700);
+    EXPECT_EQ(c.VideoMaxRateValue(), 1400);
+    EXPECT_EQ(c.VideoMinRateValue(), -1);
+    EXPECT_GT(c.VideoBufferSizeValue(), 0);
+    EXPECT_EQ(c.VideoQMinValue(), -1);
+    c.SetVideoBitrateValue(800);
+    EXPECT_EQ(c.VideoBitrateValue(), 800);
+    EXPECT_EQ(c.VideoRateIndex(), 12);
+    c.SetVideoRateIndex(1);  // As Default sets nothing
+    EXPECT_EQ(c.VideoBitrateValue(), -1);
+    EXPECT_EQ(c.VideoMaxRateValue(), -1);
+
+    c.SetAudioRateIndex(8);  // "288  kbps"
+    EXPECT_EQ(c.AudioBitrateValue(), 288);
+    c.SetAudioBitrateValue(100);
+    EXPECT_EQ(c.AudioBitrateValue(), 100);
+    c.SetAudioSampleIndex(4);  // 22.05 KHz
+    EXPECT_EQ(c.AudioSampleRateValue(), 22050);
+    c.SetAudioSampleIndex(1);
+    EXPECT_EQ(c.AudioSampleRateValue(), -1);
+}
+
+TEST(ConverterControl, OpenMediaDescribesTheSource) {
+    const Fixtures& f = GetFixtures();
+    ConverterControl c;
+    c.SetRangeStartSeconds(5);
+    c.SetRangeLengthSeconds(5);
+    c.SetRangeSizeLimitMB(5);
+    ASSERT_EQ(c.OpenMedia(Q(f.av)), 0);
+    EXPECT_EQ(c.RangeStartSeconds(), 0);  // a new source has no range yet
+    EXPECT_EQ(c.RangeLengthSeconds(), 0);
+    EXPECT_EQ(c.RangeSizeLimitMB(), 0);
+    EXPECT_EQ(c.SourceLengthSeconds(), 3);
+    EXPECT_EQ(c.SourceLengthText(), "0:00:03");
+    EXPECT_EQ(c.SourceVideoCodec(), "h264");
+    EXPECT_EQ(c.SourceVideoResolution(), "320x240");
+    EXPECT_EQ(c.SourceVideoFps(), "25");
+    EXPECT_EQ(c.SourceAudioCodec(), "aac");
+    EXPECT_EQ(c.SourceAudioSample(), "48000 Hz");
+    EXPECT_EQ(c.SourceAudioChannels(), 2);
+
+    ASSERT_EQ(c.OpenMedia(Q(f.tone)), 0);
+    EXPECT_EQ(c.SourceVideoCodec(), "");
+    EXPECT_EQ(c.SourceVideoResolution(), "");
+    EXPECT_EQ(c.SourceVideoFps(), "");
+    EXPECT_EQ(c.SourceAudioCodec(), "pcm_s16le");
+    EXPECT_EQ(c.SourceLengthSeconds(), 2);
+    EXPECT_EQ(c.SourceAudioChannels(), 2);
+
+    for (const std::string& bad : {f.text, f.truncated, f.missing, f.dir}) {
+        EXPECT_NE(c.OpenMedia(Q(bad)), 0) << bad;
+    }
+}
+
+TEST(ConverterControl, ACompletedJobRaisesProgressAndOneDone) {
+    App();
+    const std::string out = OutputPath("job.mp4");
+    ConverterControl c;
+    EventLog log(c);
+    PrepareJob(c, GetFixtures().av, out, 7);
+    c.SetTagsEnabled(true);
+    c.SetTagTitle("Title");
+    c.PrepareConversion();
+    c.SetTagTitle("changed after PrepareConversion");
+    c.StartConversion();
+    EXPECT_TRUE(c.IsConverting());
+    EXPECT_EQ(log.done, 0);  // StartConversion returned before the job ended
+    log.WaitForDone();
+    EXPECT_EQ(log.done, 1);
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_FALSE(log.percents.empty());
+    EXPECT_EQ(log.percents.back(), 100);
+    EXPECT_TRUE(log.onOwnerThread);
+    EXPECT_FALSE(c.IsConverting());
+    EXPECT_EQ(c.OutputFileName(), Q(out));
+    const OutputInfo info = ReadOutput(out);
+    EXPECT_EQ(info.videoCodec, "h264");
+    EXPECT_EQ(info.tags.count("title") ? info.tags.at("title") : "", "Title");
+}
+
+TEST(ConverterControl, AFailedJobRaisesErrorThenOneDoneAndNoOutput) {
+    App();
+    const std::string out = OutputPath("failed.avi");
+    ConverterControl c;
+    EventLog log(c);
+    PrepareJob(c, GetFixtures().av, out, 1);
+    c.SetVideoCodecIndex(14);  // Microsoft MPEG-4 v1: no encoder
+    c.PrepareConversion();
+    c.StartConversion();
+    log.WaitForDone();
+    EXPECT_EQ(log.done, 1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errorsBeforeDone, 1);
+    EXPECT_EQ(log.errors[0].first, ErrorCode(ConverterError::VideoCodecUnavailable));
+    EXPECT_TRUE(log.onOwnerThread);
+    EXPECT_TRUE(c.OutputFileName().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A source that vanished between OpenMedia and the start fails the same way.
+    c.SetVideoCodecIndex(1);
+    c.SetInputFileName(Q(GetFixtures().missing));
+    c.SetOutputFileName(Q(out));
+    c.PrepareConversion();
+    c.StartConversion();
+    log.WaitForDone(2);
+    EXPECT_EQ(log.done, 2);
+    EXPECT_EQ(log.errors.back().first, ErrorCode(ConverterError::SourceUnreadable));
+    EXPECT_TRUE(c.OutputFileName().isEmpty());
+}
+
+TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoError) {
+    App();
+    ConverterControl c;
+    EventLog log(c);
+    PrepareJob(c, GetFixtures().av, OutputPath("stopped.ogm"), 11);
+    c.SetVideoResolutionIndex(16);  // slow enough to be stopped midway
+    c.PrepareConversion();
+    c.StartConversion();
+    c.StopConversion();
+    log.WaitForDone();
+    EXPECT_EQ(log.done, 1);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.onOwnerThread);
+}
+
+TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
+    App();
+    ConverterControl c;
+    EventLog log(c);
+    PrepareJob(c, GetFixtures().av, OutputPath("busy.avi"), 1);
+    c.PrepareConversion();
+    c.StartConversion();
+    c.StartConversion();
+    log.WaitForDone();
+    EXPECT_EQ(log.done, 1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].first, ErrorCode(ConverterError::Busy));
+}
+
+TEST(ConverterControl, DestroyingTheControlEndsItsJob) {
+    App();
+    auto c = std::make_unique<ConverterControl>();
+    PrepareJob(*c, GetFixtures().av, OutputPath("dropped.ogm"), 11);
+    c->PrepareConversion();
+    c->StartConversion();
+    c->ShutdownControl();
+    c.reset();  // must neither hang nor deliver events to a dead object
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace quorvex::testing
