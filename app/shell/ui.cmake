@@ -7,12 +7,26 @@ add_library(quorvex_shell_ui STATIC
   ui/SplashWindow.cpp
   ui/Startup.cpp
   ui/WindowHelpers.cpp
+  ui/AppIcons.cpp
   data/icons.qrc)
 set_target_properties(quorvex_shell_ui PROPERTIES AUTORCC ON)
 target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
 
+# The main window over the lists widgets, the preview and the players.
+add_library(quorvex_mainwindow STATIC
+  ui/mainwindow/MainWindow.cpp
+  ui/mainwindow/MainWindowCommands.cpp
+  ui/mainwindow/MainWindowItems.cpp
+  ui/mainwindow/MainWindowLists.cpp
+  ui/mainwindow/MainWindowPreview.cpp
+  ui/mainwindow/NotesWindow.cpp
+  ui/mainwindow/AboutBox.cpp)
+set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
+target_link_libraries(quorvex_mainwindow PUBLIC
+  quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios)
+
 add_executable(quorvex main.cpp)
-target_link_libraries(quorvex PRIVATE quorvex_shell_ui quorvex_system)
+target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_shell_ui quorvex_system)
 set_target_properties(quorvex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVEX_APP_BUILD_DIR})
 # Installed, the program sits in the application folder and finds libtavrin in its lib folder.
 set_target_properties(quorvex PROPERTIES INSTALL_RPATH "$ORIGIN/${CMAKE_INSTALL_LIBDIR}")

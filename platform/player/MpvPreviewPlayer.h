@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include "platform/player/MpvVideoWidget.h"
+
 class QWidget;
 
 namespace quorvex {
