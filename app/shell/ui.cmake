@@ -43,3 +43,7 @@ quorvex_add_gtest(quorvex_shell_ui_tests
 add_test(NAME shell.install_step
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/install-step-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
+
+quorvex_add_gtest(quorvex_mainwindow_tests
+  SOURCES ui/mainwindow/tests/MainWindowTest.cpp
+  LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing Qt6::Test)

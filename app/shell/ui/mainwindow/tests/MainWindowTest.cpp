@@ -1,0 +1,373 @@
+#include "app/shell/ui/mainwindow/tests/MainWindowFixture.h"
+
+#include "app/lists/ui/EmptyListPanel.h"
+#include "app/lists/ui/ItemPropertiesDialog.h"
+#include "app/lists/ui/ListPropertiesDialog.h"
+#include "app/shell/ui/mainwindow/NotesWindow.h"
+#include "app/shell/SettingsRoot.h"
+#include "app/shell/TextFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace quorvex {
+namespace {
+
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* a : menu->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    return captions;
+}
+
+TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    ASSERT_EQ(window->tree()->listCount(), 1);
+    EXPECT_EQ(window->tree()->root()->text(0), "Items Lists");
+    EXPECT_EQ(ListsTree::keyOf(window->tree()->root()), "##MAINITEMS" + lists.path() + "/");
+    EXPECT_EQ(window->tree()->selectedText(), "New Items List 1");
+    EXPECT_TRUE(QFile::exists(lists.path() + "/New Items List 1.flst"));
+    EXPECT_EQ(window->listTitle()->text(), "New Items List 1");
+    EXPECT_TRUE(window->emptyMessageShown());
+    EXPECT_EQ(window->emptyPanel()->hint(), "Add or Drag and Drop audio items to here.");
+    EXPECT_EQ(window->statusPaneText(1), "0 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");
+    EXPECT_EQ(window->statusPaneText(3), "Ready.");
+    EXPECT_EQ(window->scenarios().selectedName(), "");  // no scenarios shipped into this folder
+    EXPECT_TRUE(dialogs.entries().isEmpty());
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
+    open();
+    EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
+    EXPECT_EQ(Captions(window->menuByName("Edit")), (QStringList{"&Convert", "-", "&Info", "&Range"}));
+    EXPECT_EQ(Captions(window->menuByName("Tools")),
+              (QStringList{"Converter", "-", "Joiner", "Splitter", "-", "Camera Capture", "Audio Recorder",
+                           "Audio CD Burner", "-", "Video Effects (AVS Creator)", "-", "Notes"}));
+    EXPECT_EQ(Captions(window->menuByName("Options")),
+              (QStringList{"&General", "-", "&Events", "&Destination", "-", "&View"}));
+    EXPECT_EQ(Captions(window->menuByName("Help")).mid(0, 3), (QStringList{"Help Topics     ", "Support", "-"}));
+    EXPECT_EQ(Captions(window->menuByName("ItemList")),
+              (QStringList{"Play", "-", "Mark/Unmark All", "-", "Move Up", "Move Down", "-", "Move To First",
+                           "Move To Last", "-", "Edit"}));
+    EXPECT_EQ(Captions(window->menuByName("Add")),
+              (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
+    for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Camera Capture", "General", "AddFromMic"})
+        EXPECT_FALSE(window->action(key)->isEnabled()) << key;
+    EXPECT_TRUE(window->action("Notes")->isEnabled());
+    EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
+
+    window->setCommandOpener("Joiner", [] {});
+    EXPECT_TRUE(window->action("Joiner")->isEnabled());
+    EXPECT_TRUE(window->findChild<QToolButton*>("tool:Joiner")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
+    const QString path = writeList("Films", {"1", "2", "3", "4", "5"});
+    open();
+    EXPECT_EQ(window->statusPaneText(1), "5 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");  // the total shows after a change
+    window->grid()->selectRow(2, 3);
+    window->runCommand("Move To First");
+    EXPECT_EQ(order(), "3,2,1,4,5");
+    EXPECT_EQ(window->grid()->selectedRow(), 0);
+    EXPECT_EQ(storedOrder(path), "3,2,1,4,5");
+    window->runCommand("Move To Last");
+    EXPECT_EQ(order(), "5,2,1,4,3");
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Move Down");
+    EXPECT_EQ(order(), "2,5,1,4,3");
+
+    // Nothing moves for the first item going up, but the list file is written again.
+    window->grid()->selectRow(0, 3);
+    ASSERT_TRUE(QFile::remove(path));
+    window->runCommand("Move Up");
+    EXPECT_EQ(order(), "2,5,1,4,3");
+    EXPECT_EQ(storedOrder(path), "2,5,1,4,3");
+}
+
+TEST_F(MainWindowTest, RemoveTakesTheSelectedItemsAndRemoveAllAsksFirst) {
+    const QString path = writeList("Films", {"a", "b", "c", "d"});
+    open();
+    window->grid()->selectRow(1, 3);
+    window->grid()->selectionModel()->select(window->items().index(3, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->runCommand("Remove");
+    EXPECT_EQ(order(), "a,c");
+    EXPECT_EQ(storedOrder(path), "a,c");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_EQ(window->statusPaneText(3), "Ready.");
+    EXPECT_TRUE(dialogs.entries().isEmpty());  // no confirmation
+
+    dialogs.answerMessage(DialogAnswer::No);
+    window->runCommand("Remove All");
+    EXPECT_EQ(order(), "a,c");
+    dialogs.answerMessage(DialogAnswer::Yes);
+    window->runCommand("Remove All");
+    EXPECT_EQ(dialogs.messageTexts().last(), "Remove all the items from the list?" + QString(43, ' '));
+    EXPECT_EQ(window->items().itemCount(), 0);
+    EXPECT_EQ(storedOrder(path), "");
+    EXPECT_TRUE(window->emptyMessageShown());
+    EXPECT_EQ(window->infoPanel()->item(0, 1)->text(), "");
+}
+
+TEST_F(MainWindowTest, AClickInTheMarkColumnTogglesTheMarkAndSaves) {
+    const QString path = writeList("Films", {"a", "b"});
+    open();
+    QWidget* viewport = window->grid()->viewport();
+    const QRect cell = window->grid()->visualRect(window->items().index(1, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(window->items().isMarked(1));
+    ItemListModel stored;
+    LoadGridFromFile(stored, path);
+    EXPECT_FALSE(stored.isMarked(1));
+    EXPECT_TRUE(stored.isMarked(0));
+    // A click elsewhere leaves the mark alone.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, window->grid()->visualRect(window->items().index(1, 2)).center());
+    EXPECT_FALSE(window->items().isMarked(1));
+
+    window->runCommand("MarkUnmark All");  // one is marked: all become unmarked
+    EXPECT_FALSE(window->items().isMarked(0));
+}
+
+TEST_F(MainWindowTest, AddingWithTheRootSelected) {
+    const QString path = writeList("Films", {"old.avi"});
+    open();
+    // Dropped on the grid while the root is selected: shown, but no list file changes.
+    window->tree()->setCurrentItem(window->tree()->root());
+    emit window->tree()->nodeClicked(window->tree()->root());
+    EXPECT_EQ(window->items().itemCount(), 0);
+    addAndWait({media("new.avi")});
+    EXPECT_EQ(order(), "new.avi");
+    EXPECT_EQ(storedOrder(path), "old.avi");
+
+    // "Add" with the root selected loads the first list first and keeps its items.
+    emit window->tree()->nodeClicked(window->tree()->root());
+    dialogs.answerOpenFiles(QStringList{media("clip.mp4"), media("zero.avi", 0)});
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    window->runCommand("AddFile");
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(order(), "old.avi,clip.mp4");
+    EXPECT_EQ(storedOrder(path), "old.avi,clip.mp4");
+    ASSERT_EQ(dialogs.openRequests().size(), 1);
+    EXPECT_EQ(dialogs.openRequests()[0].title, "Add all supported media files");
+    EXPECT_TRUE(dialogs.openRequests()[0].multiSelect);
+    EXPECT_TRUE(dialogs.openRequests()[0].filter.contains("*.avi"));
+    EXPECT_EQ(window->items().cell(1, ItemColumn::TagAuth), "Me");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_FALSE(window->emptyMessageShown());
+}
+
+TEST_F(MainWindowTest, AddingAsksAboutDuplicatesAndShowsItsWindow) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QString a = window->items().cell(0, ItemColumn::Source);
+    dialogs.answerMessage(DialogAnswer::No);
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    window->AddVideoFilesToList({a, media("b.avi")});
+    ASSERT_NE(window->addingWindow(), nullptr);
+    EXPECT_TRUE(window->addingWindow()->isVisible());
+    EXPECT_FALSE(window->tree()->isEnabled());  // the list cannot change under the run
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(order(), "a.avi,b.avi");
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"The file: '" + a + "' is already exists.\n\nAdd it anyway?"});
+    EXPECT_TRUE(window->tree()->isEnabled());
+    QTRY_VERIFY(window->addingWindow() == nullptr);
+}
+
+TEST_F(MainWindowTest, ConverterOnAnEmptyListAsksForFilesAndStaysClosed) {
+    open();
+    int opened = 0;
+    window->setCommandOpener("Converter", [&] { ++opened; });
+    dialogs.answerOpenFiles(OpenFileResult{});  // cancelled
+    window->runCommand("Converter");
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"The video files list is empty." + QString(48, ' ')});
+    EXPECT_EQ(dialogs.openRequests().size(), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window->destinationCombo()->currentText().endsWith('/'));
+
+    writeList("Films", {"a.avi"});
+    window->setTree();
+    window->runCommand("Converter");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, ListCommandsCreateRenameAndRemove) {
+    writeList("Films", {"a.avi"});
+    open();
+    window->runCommand("New Items List");
+    EXPECT_EQ(window->tree()->selectedText(), "New Items List 1");
+    EXPECT_EQ(window->items().itemCount(), 0);
+
+    window->runCommand("Items List Properties");
+    auto* props = window->findChild<ListPropertiesDialog*>();
+    ASSERT_NE(props, nullptr);
+    EXPECT_FALSE(props->isModal());
+    EXPECT_EQ(props->contentsLabel()->text(), "0 Items.");
+    EXPECT_EQ(props->pathField()->text(), lists.path() + "/New Items List 1.flst");
+    props->nameField()->setText("  Car ?");
+    props->okButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "Illegal Item Name." + QString(42, ' '));
+    props->nameField()->setText("  Car music ");
+    props->okButton()->click();
+    EXPECT_EQ(window->tree()->selectedText(), "Car music");
+    EXPECT_EQ(window->listTitle()->text(), "Car music");
+    EXPECT_TRUE(QFile::exists(lists.path() + "/Car music.flst"));
+
+    // The list with items asks before it goes; then the last list is shown.
+    window->tree()->selectNode(window->tree()->findList(lists.path() + "/Films.flst"));
+    dialogs.answerMessage(DialogAnswer::Yes);
+    window->runCommand("Remove Items List");
+    EXPECT_EQ(dialogs.messageTexts().last(), "This operation will erase the 'Films.flst', are you sure?");
+    EXPECT_EQ(window->tree()->listCount(), 1);
+    EXPECT_EQ(window->tree()->selectedText(), "Car music");
+    window->runCommand("Remove Items List");  // the last list stays
+    EXPECT_EQ(window->tree()->listCount(), 1);
+}
+
+TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
+    const QString path = writeList("Films", {"a.avi", "b.avi"});
+    open();
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Range To Convert");
+    auto* dialog = window->findChild<ItemPropertiesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
+    EXPECT_EQ(dialog->windowTitle(), "a.avi");
+    EXPECT_FALSE(dialog->applyButton()->isEnabled());
+    EXPECT_FALSE(dialog->previousButton()->isEnabled());
+    EXPECT_TRUE(dialog->nextButton()->isEnabled());
+    EXPECT_FALSE(dialog->sizeField()->isEnabled());
+
+    dialog->sizeChoice()->click();
+    EXPECT_TRUE(dialog->applyButton()->isEnabled());
+    EXPECT_TRUE(dialog->sizeField()->isEnabled());
+    dialog->sizePresets()->activated(2);  // "700 MB CD"
+    EXPECT_EQ(dialog->sizeField()->text(), "718");
+    dialog->applyButton()->click();
+    EXPECT_EQ(window->items().cell(0, ItemColumn::Range), "718 MB");
+    ItemListModel stored;
+    LoadGridFromFile(stored, path);
+    EXPECT_EQ(stored.cell(0, ItemColumn::RangeMB), "718");
+
+    // A picker beyond the item's length goes back to it.
+    dialog->timeChoice()->click();
+    dialog->untilPicker()->setTime(QTime(0, 5, 0));
+    EXPECT_EQ(dialog->untilPicker()->time(), QTime(0, 1, 0));
+
+    // Unapplied changes are asked about before moving on.
+    dialogs.answerMessage(DialogAnswer::No);
+    dialog->nextButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "Save changes?" + QString(27, ' '));
+    EXPECT_EQ(dialog->row(), 1);
+    EXPECT_EQ(window->grid()->selectedRow(), 1);
+    EXPECT_EQ(window->items().cell(0, ItemColumn::RangeMB), "718");
+
+    // A refused OK leaves the dialog open.
+    dialog->sizeChoice()->click();
+    dialog->sizeField()->setText("8617");
+    dialog->okButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "'File size limit (MB)' field is to long.         ");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensTheRangePageOnTheRangeColumn) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QRect range = window->grid()->visualRect(window->items().index(0, ColumnIndex(ItemColumn::Range)));
+    QTest::mouseDClick(window->grid()->viewport(), Qt::LeftButton, {}, range.center());
+    auto* dialog = window->findChild<ItemPropertiesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
+    EXPECT_EQ(dialog->infoValue(9)->text(), "MONO");
+    dialog->reject();
+}
+
+TEST_F(MainWindowTest, PreviewFollowsTheSelectionAndStopsForARemovedItem) {
+    writeList("Films", {"a.avi", "b.avi"});
+    open();
+    const QString a = window->items().cell(0, ItemColumn::Source);
+    const QString b = window->items().cell(1, ItemColumn::Source);
+    window->grid()->selectRow(0, 3);
+    window->runCommand("PreviewPlay");
+    EXPECT_EQ(window->preview().previewedFile(), a);
+    EXPECT_EQ(playerLog.calls, (QStringList{"open " + a, "play"}));  // mode 0
+    window->runCommand("PreviewPause");
+    EXPECT_EQ(playerLog.calls.last(), "pause");
+    window->grid()->selectRow(1, 3);
+    window->runCommand("PreviewPlay");
+    EXPECT_EQ(window->preview().previewedFile(), b);
+    EXPECT_EQ(playerLog.destroyed, 1);
+
+    window->runCommand("External Player");
+    EXPECT_EQ(playerLog.externalArguments, QStringList{'"' + b + '"'});
+    EXPECT_TRUE(window->preview().hasPlayerObject());
+
+    window->runCommand("Remove");  // the previewed item goes: the preview stops first
+    EXPECT_FALSE(window->preview().hasPlayerObject());
+    EXPECT_EQ(window->previewPositionLabel()->text(), "0:00:00");
+}
+
+TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
+    open();
+    window->runCommand("PreviewPlay");
+    window->runCommand("External Player");
+    EXPECT_EQ(playerLog.created, 0);
+    EXPECT_TRUE(playerLog.externalArguments.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndStoresTheSizeOnlyInTheNormalState) {
+    open();
+    window->resize(900, 600);
+    dialogs.answerMessage(DialogAnswer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Are you sure you want to exit 'Quorvex 1.0' ?"});
+    dialogs.answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    RegistryRoutines general = SettingsKey(GeneralSubkey);
+    EXPECT_EQ(general.GetRegistryValue("l_Width").toString(), "13500");
+    EXPECT_EQ(general.GetRegistryValue("l_Height").toString(), "9000");
+    window.reset();
+
+    open();
+    window->resize(700, 500);
+    window->setWindowState(Qt::WindowMinimized);
+    dialogs.answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(general.GetRegistryValue("l_Width").toString(), "13500");
+    window.reset();
+}
+
+TEST_F(MainWindowTest, NotesAreReadAndWrittenWithCrLf) {
+    WriteTextFile("first\r\nsecond", app.path() + "/Notes");
+    open();
+    window->runCommand("Notes");
+    ASSERT_NE(window->notesWindow(), nullptr);
+    EXPECT_EQ(window->notesWindow()->editor()->toPlainText(), "first\nsecond");
+    window->notesWindow()->editor()->setPlainText("one\ntwo");
+    window->notesWindow()->close();
+    QFile notes(app.path() + "/Notes");
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "one\r\ntwo\r\n");
+}
+
+TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
+    open();
+    window->runCommand("HelpTopic");
+    window->runCommand("Support");
+    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+}
+
+}  // namespace
+}  // namespace quorvex
