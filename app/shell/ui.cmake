@@ -47,3 +47,8 @@ set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
 quorvex_add_gtest(quorvex_mainwindow_tests
   SOURCES ui/mainwindow/tests/MainWindowTest.cpp
   LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+
+# The real program under Xvfb with a sample list: its main window starts and draws.
+add_test(NAME shell.main_window_screenshot
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/main-window-screenshot-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(shell.main_window_screenshot PROPERTIES TIMEOUT 120)

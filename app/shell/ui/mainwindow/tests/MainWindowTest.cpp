@@ -6,6 +6,7 @@
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/shell/SettingsRoot.h"
 #include "app/shell/TextFiles.h"
+#include "app/shell/ui/Startup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -367,6 +368,37 @@ TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
     window->runCommand("HelpTopic");
     window->runCommand("Support");
     EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, StartupLoadsTheMainWindowWithItsSplashLinesAndMinusStHidesIt) {
+    ASSERT_TRUE(SettingsKey(GeneralSubkey).SetRegistryValue("chkDisplaySplash", "1", kRegString));
+    ASSERT_TRUE(SettingsKey(GeneralSubkey).SetRegistryValue("txtToPath", lists.path() + "/", kRegString));
+    Startup startup(dialogs, [this](Startup& s) -> std::unique_ptr<QWidget> {
+        MainWindowServices services;
+        services.dialogs = &dialogs;
+        services.system = &system;
+        services.examiner = &examiner;
+        services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
+        services.splashStatus = [&s](const QString& text) { s.splashStatus(text); };
+        return std::make_unique<MainWindow>(std::move(services));
+    });
+    std::unique_ptr<QWidget> shown = startup.run({"-st"});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(startup.splashLines(),
+              (QStringList{"Loading options...", "Loading audio properties...", "Loading GUI...", "Loading GUI...",
+                           "Loading bars...", "Loading player...", "Loading scenarios...", "Loading properties..."}));
+    auto* main = qobject_cast<MainWindow*>(shown.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->tree()->selectedText(), "New Items List 1");
+    dialogs.answerMessage(DialogAnswer::Yes);
+    main->close();
 }
 
 }  // namespace
