@@ -104,7 +104,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     scenarios_.selectName(ReadMainScenario());
     splash(QStringLiteral("Loading properties..."));
     // 7. Lists.
-    folder_ = std::make_unique<ListsFolder>(CurrentOptions().ListsFolder, dialogs_);
     setTree();
     // 8. The total shows after the next change.
     panes_[1]->setText(TotalTimeStatusText(0));
@@ -144,7 +143,9 @@ void MainWindow::buildLayout() {
     right->addWidget(buildGridArea());
     right->addWidget(buildBottomPanel());
     right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 1);
+    right->setStretchFactor(1, 2);
+    right->setSizes({Pixels(MainWindowHeightTwips(CurrentOptions())) * 3 / 5,
+                     Pixels(MainWindowHeightTwips(CurrentOptions())) * 2 / 5});
     splitter_->addWidget(right);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({Pixels(2535), width() - Pixels(2535)});
@@ -268,7 +269,7 @@ QWidget* MainWindow::buildToolButtons() {
         button->setIconSize(QSize(32, 32));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFixedWidth(96);
+        button->setFixedWidth(112);
         button->setProperty("commandKey", QString::fromLatin1(tool.key));
         connect(button, &QToolButton::clicked, this,
                 [this, key = QString::fromLatin1(tool.key)] { runCommand(key); });

@@ -140,6 +140,8 @@ private:
     void popupUnder(QMenu* menu, QWidget* button);
     void afterToolbarCommand();
     void openModalTool(const QString& key);
+    // Tells the user the list is empty and offers to add files; true while it stays empty.
+    bool askForItems();
     void openHelp();
     void openAbout();
     void openNotes();

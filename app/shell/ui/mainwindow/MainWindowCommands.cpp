@@ -83,6 +83,8 @@ void MainWindow::createActions() {
             if (key == QLatin1String("Converter") || key == QLatin1String("Joiner") ||
                 key == QLatin1String("Splitter")) {
                 openModalTool(key);
+            } else if (key == QLatin1String("Audio Burner")) {
+                if (listHasItems() || !askForItems()) openers_.value(key)();
             } else if (openers_.contains(key)) {
                 openers_.value(key)();
             }
@@ -426,13 +428,16 @@ void MainWindow::openModalTool(const QString& key) {
     RangeComboLast(combo, history);
     FillCombInLast(combo, history);
     QApplication::restoreOverrideCursor();
-    if (!listHasItems()) {
-        dialogs_.message(QStringLiteral("The video files list is empty.") + Blanks(48));
-        addButton();
-        // Files are examined in the background; the tool opens only over a list with items.
-        return;
-    }
+    if (!listHasItems() && askForItems()) return;
     if (openers_.contains(key)) openers_.value(key)();
+}
+
+bool MainWindow::askForItems() {
+    dialogs_.message(QStringLiteral("The video files list is empty.") + Blanks(48));
+    addButton();
+    // Files are examined in the background, so the list is still empty here: the tool opens
+    // only over a list that has items.
+    return !listHasItems();
 }
 
 void MainWindow::openHelp() {

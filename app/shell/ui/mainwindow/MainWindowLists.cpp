@@ -9,6 +9,7 @@
 #include "app/lists/ui/ItemGridView.h"
 #include "app/lists/ui/ListPropertiesDialog.h"
 #include "app/lists/ui/ListsTree.h"
+#include "app/shell/AppOptions.h"
 #include "app/shell/FolderActions.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ QString MainWindow::currentListPath() const {
 }
 
 void MainWindow::setTree() {
+    // The lists folder may have changed in the options since the last build.
+    folder_ = std::make_unique<ListsFolder>(CurrentOptions().ListsFolder, dialogs_);
     const std::vector<ListEntry> lists = folder_->prepare();
     tree_->rebuild(folder_->rootKey(), lists);
     if (tree_->listCount() == 0) {
