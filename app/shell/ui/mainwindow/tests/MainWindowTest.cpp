@@ -403,3 +403,56 @@ TEST_F(MainWindowTest, StartupLoadsTheMainWindowWithItsSplashLinesAndMinusStHide
 
 }  // namespace
 }  // namespace quorvex
+
+#include "app/lists/ui/ItemGridDelegate.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, DroppedFilesAreAddedFoldersAndEmptyFilesAreNot) {
+    writeList("Films", {});
+    open();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(media("clip.avi")), QUrl::fromLocalFile(mediaDir.path()),
+                  QUrl::fromLocalFile(media("zero.avi", 0))});
+    QWidget* target = window->emptyPanel();
+    ASSERT_TRUE(window->emptyMessageShown());
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(done.count() == 1 || done.wait(10000));
+    EXPECT_EQ(order(), "clip.avi");
+    EXPECT_FALSE(window->emptyMessageShown());
+    EXPECT_TRUE(dialogs.entries().isEmpty());
+}
+
+// The progress cell: white to the application colour over the done fraction, then white, all
+// inside a black frame.
+TEST_F(MainWindowTest, TheProgressCellDrawsItsBarOverTheFraction) {
+    CurrentOptions().AppColour = 0x0000FF;  // red, stored as 0x00BBGGRR
+    writeList("Films", {"a.avi"});
+    open();
+    window->items().DrowProgress(0, "50", true);
+    EXPECT_EQ(window->items().cell(0, ItemColumn::Progress), "50%");
+    const QRect cell = window->grid()->visualRect(window->items().index(0, ColumnIndex(ItemColumn::Progress)));
+    const QImage shot = window->grid()->viewport()->grab().toImage();
+    const QRect bar = ItemGridDelegate::BarRect(cell);
+    const int y = bar.top() + 3;
+    const QColor nearEnd = shot.pixelColor(bar.left() + bar.width() / 2 - 3, y);
+    EXPECT_GT(nearEnd.red(), 200);
+    EXPECT_LT(nearEnd.green(), 60);
+    EXPECT_EQ(shot.pixelColor(bar.left() + bar.width() * 3 / 4, y), QColor(Qt::white));
+    EXPECT_GT(shot.pixelColor(bar.left() + 2, y).green(), 200);  // the gradient starts white
+    EXPECT_EQ(shot.pixelColor(bar.left(), bar.center().y()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(bar.right(), bar.center().y()), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace quorvex
