@@ -152,6 +152,7 @@ private:
     void AddFromLocal();
     void dropFiles(const QStringList& paths);
     void addingDone(int added);
+    void setListCommandsEnabled(bool enabled);
     void removeSelected();
     void removeAll();
     void moveItem(int command);

@@ -80,13 +80,19 @@ void MainWindow::AddVideoFilesToList(const QStringList& paths) {
     addingWindow_->setAttribute(Qt::WA_DeleteOnClose);
     addingWindow_->show();
     // While items arrive the list must stay the one they are added to.
-    tree_->setEnabled(false);
+    setListCommandsEnabled(false);
     gridStack_->setCurrentWidget(grid_);
     addRun_->start(paths);
 }
 
+void MainWindow::setListCommandsEnabled(bool enabled) {
+    tree_->setEnabled(enabled);
+    for (const char* key : {"New Items List", "Rename Items List", "Remove Items List", "Items List Properties"})
+        action(QString::fromLatin1(key))->setEnabled(enabled);
+}
+
 void MainWindow::addingDone(int added) {
-    tree_->setEnabled(true);
+    setListCommandsEnabled(true);
     if (listHasItems()) grid_->selectRow(0, grid_->selectedColumn() < 0 ? 1 : grid_->selectedColumn());
     updateEmptyMessage();
     DisplayGridInfoStatusBar();

@@ -179,10 +179,12 @@ TEST_F(MainWindowTest, AddingAsksAboutDuplicatesAndShowsItsWindow) {
     ASSERT_NE(window->addingWindow(), nullptr);
     EXPECT_TRUE(window->addingWindow()->isVisible());
     EXPECT_FALSE(window->tree()->isEnabled());  // the list cannot change under the run
+    EXPECT_FALSE(window->action("New Items List")->isEnabled());
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(order(), "a.avi,b.avi");
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"The file: '" + a + "' is already exists.\n\nAdd it anyway?"});
     EXPECT_TRUE(window->tree()->isEnabled());
+    EXPECT_TRUE(window->action("New Items List")->isEnabled());
     QTRY_VERIFY(window->addingWindow() == nullptr);
 }
 
