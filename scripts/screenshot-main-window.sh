@@ -61,7 +61,7 @@ m=$work/media
 {
   record 1 2 "Holiday by the sea.avi" 0:00:02 "$(size "$m/Holiday by the sea.avi")" "Done." "$m/Holiday by the sea.avi" All \
     $'Video: mpeg4, 320x240, 25\r\nAudio: mp3, 44100 Hz, 64 kbps, MONO' mpeg4 320x240 25 "800 kbps" mp3 "44100 Hz" "64 kbps" 1 0
-  record 1 2 "Concert rehearsal.mp4" 0:00:01 "$(size "$m/Concert rehearsal.mp4")" "64%" "$m/Concert rehearsal.mp4" "00:00:00 - 00:00:01" \
+  record 1 2 "Concert rehearsal.mp4" 0:00:01 "$(size "$m/Concert rehearsal.mp4")" "Ready." "$m/Concert rehearsal.mp4" "00:00:00 - 00:00:01" \
     $'Video: h264, 640x360, 30\r\nAudio: aac, 44100 Hz, 128 kbps, MONO' h264 640x360 30 "300 kbps" aac "44100 Hz" "128 kbps" 1 0.64
   record 0 3 "Interview.wav" 0:00:02 "$(size "$m/Interview.wav")" "Ready." "$m/Interview.wav" "718 MB" \
     $'Video: , , \r\nAudio: pcm_s16le, 44100 Hz, 1411 kbps, STEREO' "" "" "" "" pcm_s16le "44100 Hz" "1411 kbps" 2 0

@@ -458,3 +458,29 @@ TEST_F(MainWindowTest, TheProgressCellDrawsItsBarOverTheFraction) {
 
 }  // namespace
 }  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, RightClickShowsTheItemListMenuAndLeavesTheMark) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QRect mark = window->grid()->visualRect(window->items().index(0, 0));
+    QTest::mouseClick(window->grid()->viewport(), Qt::RightButton, {}, mark.center());
+    QMenu* menu = window->menuByName("ItemList");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(window->items().isMarked(0));
+    menu->hide();
+}
+
+TEST_F(MainWindowTest, AddShowsTheAddMenuWhenTheOptionAsksForIt) {
+    CurrentOptions().OpenAddMenu = true;
+    open();
+    window->runCommand("AddFile");
+    EXPECT_TRUE(window->menuByName("Add")->isVisible());
+    EXPECT_TRUE(dialogs.openRequests().isEmpty());
+    window->menuByName("Add")->hide();
+}
+
+}  // namespace
+}  // namespace quorvex
