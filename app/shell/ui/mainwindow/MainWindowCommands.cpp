@@ -72,9 +72,20 @@ void MainWindow::runCommand(const QString& key) {
 
 void MainWindow::setCommandOpener(const QString& key, std::function<void()> opener) {
     openers_.insert(key, std::move(opener));
-    if (QAction* found = action(key)) found->setEnabled(true);
-    for (QToolButton* button : findChildren<QToolButton*>())
-        if (button->property("commandKey").toString() == key) button->setEnabled(true);
+    // Commands that open the same window come alive with it.
+    static const QHash<QString, QString> sameWindow{
+        {QStringLiteral("Camera Capture"), QStringLiteral("AddFromCamera")},
+        {QStringLiteral("Audio Recorder"), QStringLiteral("AddFromMic")},
+        {QStringLiteral("Video Effects (AVS Creator)"), QStringLiteral("AddWithEffects")},
+        {QStringLiteral("General"), QStringLiteral("Options")},
+    };
+    QStringList keys{key};
+    if (sameWindow.contains(key)) keys << sameWindow.value(key);
+    for (const QString& k : keys) {
+        if (QAction* found = action(k)) found->setEnabled(true);
+        for (QToolButton* button : findChildren<QToolButton*>())
+            if (button->property("commandKey").toString() == k) button->setEnabled(true);
+    }
 }
 
 void MainWindow::createActions() {

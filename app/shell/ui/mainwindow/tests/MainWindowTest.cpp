@@ -71,6 +71,12 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
     window->setCommandOpener("Joiner", [] {});
     EXPECT_TRUE(window->action("Joiner")->isEnabled());
     EXPECT_TRUE(window->findChild<QToolButton*>("tool:Joiner")->isEnabled());
+    int cameraOpened = 0;
+    window->setCommandOpener("Camera Capture", [&] { ++cameraOpened; });
+    window->runCommand("AddFromCamera");
+    EXPECT_EQ(cameraOpened, 1);
+    window->setCommandOpener("General", [] {});
+    EXPECT_TRUE(window->findChild<QToolButton*>("main:Options")->isEnabled());
 }
 
 TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
