@@ -110,6 +110,7 @@ QWidget* ItemPropertiesDialog::buildRangePage() {
     sizeLabel_ = new QLabel(QStringLiteral("File size limit (MB):"), page);
     presets_ = new QComboBox(page);
     for (const SizePreset& preset : SizePresets()) presets_->addItem(QString::fromLatin1(preset.caption));
+    presets_->setPlaceholderText(QStringLiteral("Presets"));
     presets_->setCurrentIndex(-1);
 
     auto* grid = new QGridLayout(page);

@@ -90,12 +90,14 @@ protected:
         return path;
     }
 
-    void open() {
+    // With realPlayers the window plays through Qt Multimedia and libmpv itself.
+    void open(bool realPlayers = false) {
         MainWindowServices services;
         services.dialogs = &dialogs;
         services.system = &system;
         services.examiner = &examiner;
-        services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
+        if (!realPlayers)
+            services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
         services.externals = [this] { return std::make_unique<FakeExternalPlayer>(playerLog); };
         window = std::make_unique<MainWindow>(std::move(services));
         window->show();

@@ -490,3 +490,51 @@ TEST_F(MainWindowTest, AddShowsTheAddMenuWhenTheOptionAsksForIt) {
 
 }  // namespace
 }  // namespace quorvex
+
+#include "platform/player/MpvVideoWidget.h"
+
+#include <QProcess>
+
+namespace quorvex {
+namespace {
+
+// Both real players play the selected item inside the preview area.
+TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
+    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
+    const QString clip = mediaDir.path() + "/clip.mp4";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
+                                           "-c:v", "mpeg4", clip}),
+              0);
+    ItemListModel model;
+    ItemRow row;
+    row.cell(ItemColumn::File) = "clip.mp4";
+    row.cell(ItemColumn::Source) = clip;
+    model.appendItem(row);
+    SaveGridToFile(model, lists.path() + "/Films.flst");
+
+    for (int mode : {0, 1}) {
+        CurrentOptions().PlayerMode = mode;
+        open(true);
+        window->runCommand("PreviewPlay");
+        ASSERT_TRUE(window->preview().hasPlayerObject());
+        QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Playing, 5000);
+        if (mode == 0) {
+            EXPECT_NE(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window->previewTotalLabel()->text(), QString("0:00:02"), 5000);
+        window->runCommand("PreviewStop");
+        if (mode == 0) {
+            EXPECT_FALSE(window->preview().hasPlayerObject());
+            EXPECT_EQ(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Idle, 2000);
+        }
+        dialogs.answerMessage(DialogAnswer::Yes);
+        window->close();
+        window.reset();
+    }
+    ::unsetenv("QUORVEX_PLAYER_SILENT");
+}
+
+}  // namespace
+}  // namespace quorvex
