@@ -52,9 +52,9 @@ QLabel* TitleBar(const QString& text, QWidget* parent) {
     const QColor back = ColourFromStored(o.AppColour);
     const QColor fore = ColourFromStored(o.FontColour);
     // Black on black (both options unset) would hide the text: keep it readable.
-    const QColor text_colour = back == fore ? (back.lightness() < 128 ? Qt::white : Qt::black) : fore;
+    const QColor textColour = back == fore ? (back.lightness() < 128 ? Qt::white : Qt::black) : fore;
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 3px 8px; font-weight: bold; }")
-                             .arg(back.name(), text_colour.name()));
+                             .arg(back.name(), textColour.name()));
     label->setFixedHeight(Pixels(375));
     return label;
 }
@@ -193,10 +193,9 @@ QWidget* MainWindow::buildGridArea() {
     grid_ = new ItemGridView(&model_, area);
     grid_->setShowGrid(CurrentOptions().GridLines);
     grid_->setHotTracking(CurrentOptions().GridHotTrack);
-    grid_->gridDelegate()->setBarColour(ColourFromStored(CurrentOptions().AppColour).isValid() &&
-                                                CurrentOptions().AppColour != 0
-                                            ? ColourFromStored(CurrentOptions().AppColour)
-                                            : QColor(0x3d, 0x7e, 0xc8));
+    // An unset application colour (0, black) would bury the centred text under a black bar.
+    const qint64 appColour = CurrentOptions().AppColour;
+    if (appColour != 0) grid_->gridDelegate()->setBarColour(ColourFromStored(appColour));
     connect(grid_, &ItemGridView::selectedItemChanged, this, &MainWindow::GetFileInfoToGridInfo);
     connect(grid_, &ItemGridView::mouseReleased, this, &MainWindow::gridMouseReleased);
     connect(grid_, &ItemGridView::cellDoubleClicked, this, &MainWindow::gridDoubleClicked);
