@@ -3,6 +3,8 @@
 #include "app/shell/TextFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -20,7 +22,28 @@ QString ProgramFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
+bool CopyFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) return false;
+    const QDir source(from);
+    bool ok = true;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) ok = CopyFolder(entry.filePath(), target) && ok;
+        else ok = QFile::copy(entry.filePath(), target) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
+
+void SeedAppFolder(const QString& appFolder, const QString& programFolder) {
+    if (appFolder == programFolder) return;
+    for (const char* name : {"Scens", "sound", "help", "View"}) {
+        const QString shipped = programFolder + QLatin1Char('/') + QLatin1String(name);
+        const QString mine = appFolder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(shipped).isDir() && !QFileInfo::exists(mine)) CopyFolder(shipped, mine);
+    }
+}
 
 QString ResolveAppFolder(const QString& overrideFolder, const QString& programFolder,
                          bool programFolderWritable, const QString& userDataFolder) {
@@ -36,6 +59,7 @@ QString AppFolder() {
     const QString folder = ResolveAppFolder(qEnvironmentVariable(kAppFolderVariable), program,
                                             QFileInfo(program).isWritable(), userData);
     if (!QFileInfo(folder).isDir()) MakeFolderPath(folder);
+    if (folder == WithoutTrailingSlash(userData)) SeedAppFolder(folder, program);
     return folder;
 }
 

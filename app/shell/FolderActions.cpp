@@ -11,6 +11,16 @@ namespace quorvex {
 
 void ShellOpen(ISystemActions& system, const QString& path) { system.shellOpen(path); }
 
+bool SelectNewDirectory(IUserDialogs& dialogs, IPathCombo& combo, const PathHistory& history) {
+    QString folder = dialogs.browseFolder(QStringLiteral("Select a new directory"), combo.currentText());
+    if (folder.isEmpty()) return false;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    combo.setCurrentText(folder);
+    RangeComboLast(combo, history);
+    FillCombInLast(combo, history);
+    return true;
+}
+
 QString FolderMissingQuestion(const QString& folder) {
     return QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.") +
            QString(44, QLatin1Char(' ')) + QStringLiteral("\n\nWould you like to create it?");

@@ -20,6 +20,12 @@ void ShellOpen(ISystemActions& system, const QString& path);
 void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system,
                 IPathCombo* combo = nullptr, const PathHistory* history = nullptr);
 
+// The "..." button beside a folder combo: the folder browser titled "Select a new directory"
+// starts at the combo's text; a chosen folder (with a trailing "/") becomes the text, goes to
+// the top of the history and the combo's list is filled again. Cancel changes nothing.
+// Returns true when a folder was chosen.
+bool SelectNewDirectory(IUserDialogs& dialogs, IPathCombo& combo, const PathHistory& history);
+
 // The question and the failure message OpenFolder shows.
 QString FolderMissingQuestion(const QString& folder);
 QString FolderNotCreatedMessage(const QString& folder);

@@ -1,6 +1,7 @@
 #include "app/shell/AppFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,26 @@ TEST(AppFolder, EnvironmentOverrideIsCreatedWhenMissing) {
     EXPECT_EQ(AppFolder(), folder);
     EXPECT_TRUE(QDir(folder).exists());
     ::unsetenv(kAppFolderVariable);
+}
+
+TEST(AppFolder, UserDataFolderGetsTheShippedFoldersItLacks) {
+    QTemporaryDir program, user;
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/Scens"));
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/sound"));
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/Main"));
+    ASSERT_TRUE(QDir().mkpath(user.path() + "/sound"));
+    QFile scen(program.path() + "/Scens/A General.xml");
+    ASSERT_TRUE(scen.open(QIODevice::WriteOnly));
+    scen.write("<x/>");
+    scen.close();
+    QFile sound(program.path() + "/sound/notify.wav");
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.close();
+
+    SeedAppFolder(user.path(), program.path());
+    EXPECT_TRUE(QFile::exists(user.path() + "/Scens/A General.xml"));
+    EXPECT_FALSE(QFile::exists(user.path() + "/sound/notify.wav"));  // the user's own folder stays
+    EXPECT_FALSE(QDir(user.path() + "/Main").exists());              // not a shipped folder
 }
 
 }  // namespace

@@ -73,5 +73,23 @@ TEST_F(OpenFolderTest, FolderThatCannotBeCreatedIsReportedAndNotOpened) {
     EXPECT_TRUE(history.entries().isEmpty());
 }
 
+TEST_F(OpenFolderTest, SelectNewDirectoryPutsTheChoiceFirstAndCancelChangesNothing) {
+    history.add("/older/");
+    PathComboModel combo;
+    combo.text = "/current/";
+    dialogs.answerBrowseFolder("/picked");
+    EXPECT_TRUE(SelectNewDirectory(dialogs, combo, history));
+    EXPECT_EQ(dialogs.folderRequests()[0].title, "Select a new directory");
+    EXPECT_EQ(dialogs.folderRequests()[0].startFolder, "/current/");
+    EXPECT_EQ(combo.text, "/picked/");
+    EXPECT_EQ(combo.list, (QStringList{"/picked/", "/older/"}));
+
+    dialogs.answerBrowseFolder("");
+    EXPECT_FALSE(SelectNewDirectory(dialogs, combo, history));
+    EXPECT_EQ(combo.text, "/picked/");
+    EXPECT_EQ(history.entries(), (QStringList{"/picked/", "/older/"}));
+    EXPECT_TRUE(dialogs.unexpected().isEmpty());
+}
+
 }  // namespace
 }  // namespace quorvex

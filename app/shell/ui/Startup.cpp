@@ -52,6 +52,7 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
     splash_->hide();
     splash_->close();
     splash_.reset();
+    if (!window) return nullptr;
 
     window->show();
     if (StartsHidden(arguments)) {
