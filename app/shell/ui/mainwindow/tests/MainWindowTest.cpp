@@ -224,6 +224,8 @@ TEST_F(MainWindowTest, ListCommandsCreateRenameAndRemove) {
     EXPECT_FALSE(props->isModal());
     EXPECT_EQ(props->contentsLabel()->text(), "0 Items.");
     EXPECT_EQ(props->pathField()->text(), lists.path() + "/New Items List 1.flst");
+    emit props->folderLink()->linkActivated("open");
+    EXPECT_EQ(system.opened, QStringList{lists.path() + "/"});
     props->nameField()->setText("  Car ?");
     props->okButton()->click();
     EXPECT_EQ(dialogs.messageTexts().last(), "Illegal Item Name." + QString(42, ' '));
@@ -253,6 +255,8 @@ TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
     EXPECT_EQ(dialog->windowTitle(), "a.avi");
+    emit dialog->infoValue(0)->linkActivated("play");  // the file name opens the external player
+    EXPECT_EQ(playerLog.externalArguments, QStringList{'"' + window->items().cell(0, ItemColumn::Source) + '"'});
     EXPECT_FALSE(dialog->applyButton()->isEnabled());
     EXPECT_FALSE(dialog->previousButton()->isEnabled());
     EXPECT_TRUE(dialog->nextButton()->isEnabled());
