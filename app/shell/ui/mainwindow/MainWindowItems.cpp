@@ -53,7 +53,8 @@ void MainWindow::editButton() {
 
 void MainWindow::AddFromLocal() {
     gridStack_->setCurrentWidget(grid_);
-    SetTopMost(this, false);
+    // Changing window flags re-creates the native window; only do it when there is a change.
+    if (windowFlags() & Qt::WindowStaysOnTopHint) SetTopMost(this, false);
     OpenFileRequest request;
     request.title = QStringLiteral("Add all supported media files");
     request.filter = SupportedFilesDialogFilter();
