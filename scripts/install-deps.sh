@@ -15,7 +15,7 @@ packages=(
   libvorbisfile3 libsndfile1 libvorbis-dev libsndfile1-dev
   # tools the tests and benchmarks use: reference decoding, fixtures, disc image readers,
   # a display and a sound server without hardware
-  ffmpeg sox bchunk libcdio-utils xvfb xauth pulseaudio pulseaudio-utils imagemagick
+  ffmpeg sox bchunk libcdio-utils xvfb xauth x11-utils pulseaudio pulseaudio-utils imagemagick
 )
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps.sh: run as root (apt-get installs system packages)" >&2

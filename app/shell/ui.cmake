@@ -7,12 +7,26 @@ add_library(quorvex_shell_ui STATIC
   ui/SplashWindow.cpp
   ui/Startup.cpp
   ui/WindowHelpers.cpp
+  ui/AppIcons.cpp
   data/icons.qrc)
 set_target_properties(quorvex_shell_ui PROPERTIES AUTORCC ON)
 target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
 
+# The main window over the lists widgets, the preview and the players.
+add_library(quorvex_mainwindow STATIC
+  ui/mainwindow/MainWindow.cpp
+  ui/mainwindow/MainWindowCommands.cpp
+  ui/mainwindow/MainWindowItems.cpp
+  ui/mainwindow/MainWindowLists.cpp
+  ui/mainwindow/MainWindowPreview.cpp
+  ui/mainwindow/NotesWindow.cpp
+  ui/mainwindow/AboutBox.cpp)
+set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
+target_link_libraries(quorvex_mainwindow PUBLIC
+  quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios)
+
 add_executable(quorvex main.cpp)
-target_link_libraries(quorvex PRIVATE quorvex_shell_ui quorvex_system)
+target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_shell_ui quorvex_system)
 set_target_properties(quorvex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVEX_APP_BUILD_DIR})
 # Installed, the program sits in the application folder and finds libtavrin in its lib folder.
 set_target_properties(quorvex PROPERTIES INSTALL_RPATH "$ORIGIN/${CMAKE_INSTALL_LIBDIR}")
@@ -29,3 +43,12 @@ quorvex_add_gtest(quorvex_shell_ui_tests
 add_test(NAME shell.install_step
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/install-step-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
+
+quorvex_add_gtest(quorvex_mainwindow_tests
+  SOURCES ui/mainwindow/tests/MainWindowTest.cpp
+  LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+
+# The real program under Xvfb with a sample list: its main window starts and draws.
+add_test(NAME shell.main_window_screenshot
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/main-window-screenshot-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(shell.main_window_screenshot PROPERTIES TIMEOUT 120)

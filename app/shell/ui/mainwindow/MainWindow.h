@@ -1,0 +1,218 @@
+#pragma once
+// The main window: the lists tree, the item grid of the current list, the information panel and
+// the preview, the tool buttons, the status bar, and every menu and toolbar command by its key.
+// Its code is split by concern: layout and load/close (MainWindow.cpp), menus and toolbars
+// (MainWindowCommands.cpp), item commands and adding files (MainWindowItems.cpp), the lists
+// tree (MainWindowLists.cpp) and the preview (MainWindowPreview.cpp).
+
+#include "app/lists/ItemListModel.h"
+#include "app/lists/MediaExaminer.h"
+#include "app/lists/ui/AddingWindow.h"
+#include "app/shell/ui/mainwindow/NotesWindow.h"
+#include "app/scenarios/ScenarioStore.h"
+#include "app/shell/PreviewController.h"
+#include "app/shell/ui/AppIcons.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSlider;
+class QSplitter;
+class QStackedWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace quorvex {
+
+class AddFilesRun;
+class AddingWindow;
+class EmptyListPanel;
+class ISystemActions;
+class IUserDialogs;
+class ItemGridView;
+class ListsFolder;
+class ListsTree;
+class NotesWindow;
+
+// What the window works with; tests pass fakes.
+struct MainWindowServices {
+    IUserDialogs* dialogs = nullptr;
+    ISystemActions* system = nullptr;
+    IMediaExaminer* examiner = nullptr;
+    PreviewController::PlayerFactory players;      // by mode; the real players when empty
+    PreviewController::ExternalFactory externals;  // the real external player when empty
+    // Shows a start-up status line on the splash (may be empty).
+    std::function<void(const QString&)> splashStatus;
+};
+
+// The maker's support page, opened by "Support".
+inline constexpr char kSupportAddress[] = "https://quorvex.example.org/support";
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Every command by its key ("AddFromLocal", "Move Up", …); null for an unknown key.
+    QAction* action(const QString& key) const { return actions_.value(key); }
+    // Runs a command as its menu entry or button would.
+    void runCommand(const QString& key);
+    // A window of a later tool: the command (and its buttons) is enabled once an opener exists.
+    // "Converter", "Joiner" and "Splitter" run their checks first (empty list, destination).
+    void setCommandOpener(const QString& key, std::function<void()> opener);
+
+    // The parts, for the tools and for tests.
+    ItemListModel& items() { return model_; }
+    ItemGridView* grid() const { return grid_; }
+    ListsTree* tree() const { return tree_; }
+    EmptyListPanel* emptyPanel() const { return emptyPanel_; }
+    bool emptyMessageShown() const;
+    QString statusPaneText(int pane) const;  // 1..3
+    QTableWidget* infoPanel() const { return info_; }
+    QLabel* listTitle() const { return listTitle_; }
+    QMenu* menuByName(const QString& name) const { return menus_.value(name); }
+    QToolBar* mainToolbar() const { return mainToolbar_; }
+    PreviewController& preview() { return *preview_; }
+    QWidget* previewArea() const { return previewArea_; }
+    QSlider* previewSlider() const { return slider_; }
+    QLabel* previewPositionLabel() const { return positionLabel_; }
+    QLabel* previewTotalLabel() const { return totalLabel_; }
+    const ScenarioList& scenarios() const { return scenarios_; }
+    ScenarioList& scenarios() { return scenarios_; }
+    QComboBox* destinationCombo() const { return destination_; }
+    // The selected list's file, empty when the root is selected.
+    QString currentListPath() const;
+    AddFilesRun* addingRun() const { return addRun_.get(); }
+    AddingWindow* addingWindow() const { return addingWindow_; }
+    NotesWindow* notesWindow() const { return notes_; }
+
+    // Writes the items to the current list's file (nothing when the root is selected).
+    void SaveGridToFile();
+    // Adds files as items (the paths are taken as they are); returns at once while the
+    // "Adding..." window works. Ignored while another adding runs.
+    void AddVideoFilesToList(const QStringList& paths);
+    // Status bar panes 1 and 2.
+    void DisplayGridInfoStatusBar();
+    // Fills the information panel for the selected item.
+    void GetFileInfoToGridInfo();
+    // Rebuilds the tree from the lists folder and loads the first list.
+    void setTree();
+
+signals:
+    // An adding run ended (the "Adding..." window has closed).
+    void addingFinished(int added);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Layout (MainWindow.cpp).
+    void buildLayout();
+    QWidget* buildListsPane();
+    QWidget* buildGridArea();
+    QWidget* buildBottomPanel();
+    QWidget* buildToolButtons();
+    void buildStatusBar();
+    void applyView();
+    void updateEmptyMessage();
+    void splash(const QString& text);
+
+    // Menus, toolbars and dispatch (MainWindowCommands.cpp).
+    void createActions();
+    void createMenus();
+    void createMainToolbar();
+    QAction* defineCommand(const QString& key, const QString& caption, IconId icon, std::function<void()> run);
+    QAction* defineCommand(const QString& key, const QString& caption, std::function<void()> run);
+    QToolButton* toolbarButton(const QString& key, const QString& caption, IconId icon, QMenu* dropDown);
+    void popupUnder(QMenu* menu, QWidget* button);
+    void afterToolbarCommand();
+    void openModalTool(const QString& key);
+    // Tells the user the list is empty and offers to add files; true while it stays empty.
+    bool askForItems();
+    void openHelp();
+    void openAbout();
+    void openNotes();
+
+    // Item commands and adding (MainWindowItems.cpp).
+    void addButton();
+    void editButton();
+    void AddFromLocal();
+    void dropFiles(const QStringList& paths);
+    void addingDone(int added);
+    void setListCommandsEnabled(bool enabled);
+    void removeSelected();
+    void removeAll();
+    void moveItem(int command);
+    void markUnmarkAll();
+    void gridMouseReleased(Qt::MouseButton button, const QPoint& globalPos);
+    void gridDoubleClicked(int row, int column);
+    void openItemProperties(int page);
+    void playSelectedExternally();
+    bool listHasItems() const { return model_.itemCount() > 0; }
+    void prepareItemMenu();
+
+    // Lists tree (MainWindowLists.cpp).
+    void nodeClicked(QTreeWidgetItem* node);
+    void switchToList(QTreeWidgetItem* node);
+    void showRoot();
+    void newList();
+    void renameList();
+    void listProperties();
+    void removeList();
+
+    // Preview (MainWindowPreview.cpp).
+    QWidget* buildPreview();
+    std::unique_ptr<IPreviewPlayer> createPlayer(int mode);
+    void previewCommand(int command);
+
+    MainWindowServices services_;
+    IUserDialogs& dialogs_;
+    ISystemActions& system_;
+    ItemListModel model_;
+    std::unique_ptr<ListsFolder> folder_;
+    ScenarioList scenarios_;
+    std::unique_ptr<PreviewController> preview_;
+    std::unique_ptr<AddFilesRun> addRun_;
+    QPointer<AddingWindow> addingWindow_;
+    QPointer<NotesWindow> notes_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, std::function<void()>> openers_;
+    bool closeConfirmed_ = false;
+
+    QLabel* titleBar_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLabel* listTitle_ = nullptr;
+    ListsTree* tree_ = nullptr;
+    ItemGridView* grid_ = nullptr;
+    EmptyListPanel* emptyPanel_ = nullptr;
+    QStackedWidget* gridStack_ = nullptr;
+    QTableWidget* info_ = nullptr;
+    QWidget* bottomPanel_ = nullptr;
+    QWidget* previewBox_ = nullptr;
+    QWidget* previewArea_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QToolBar* mainToolbar_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QToolButton* editButton_ = nullptr;
+    QLabel* panes_[3] = {nullptr, nullptr, nullptr};
+    QProgressBar* loadProgress_ = nullptr;
+    QComboBox* destination_ = nullptr;
+};
+
+}  // namespace quorvex

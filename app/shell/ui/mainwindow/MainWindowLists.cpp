@@ -1,0 +1,128 @@
+// The lists tree of the main window: building it, switching lists, and the list commands.
+
+#include "app/shell/ui/mainwindow/MainWindow.h"
+
+#include "app/lists/ItemCommands.h"
+#include "app/lists/ItemListFile.h"
+#include "app/lists/ListsFolder.h"
+#include "app/lists/ui/EmptyListPanel.h"
+#include "app/lists/ui/ItemGridView.h"
+#include "app/lists/ui/ListPropertiesDialog.h"
+#include "app/lists/ui/ListsTree.h"
+#include "app/shell/AppOptions.h"
+#include "app/shell/FolderActions.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace quorvex {
+
+QString MainWindow::currentListPath() const {
+    const QString key = tree_->selectedKey();
+    return key.isEmpty() || IsMainNode(key) ? QString() : key;
+}
+
+void MainWindow::setTree() {
+    // The lists folder may have changed in the options since the last build.
+    folder_ = std::make_unique<ListsFolder>(CurrentOptions().ListsFolder, dialogs_);
+    const std::vector<ListEntry> lists = folder_->prepare();
+    tree_->rebuild(folder_->rootKey(), lists);
+    if (tree_->listCount() == 0) {
+        newList();
+        return;
+    }
+    switchToList(tree_->listAt(0));
+}
+
+void MainWindow::nodeClicked(QTreeWidgetItem* node) {
+    if (!node) return;
+    if (node == tree_->root())
+        showRoot();
+    else
+        switchToList(node);
+}
+
+void MainWindow::showRoot() {
+    tree_->selectNode(tree_->root());
+    model_.clearItems();
+    GetFileInfoToGridInfo();
+}
+
+void MainWindow::switchToList(QTreeWidgetItem* node) {
+    if (!node) return;
+    tree_->selectNode(node);
+    listTitle_->setText(node->text(0));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model_.clearItems();
+    LoadProgress progress;
+    progress.begin = [this](int maximum) {
+        loadProgress_->setRange(0, qMax(0, maximum));
+        loadProgress_->setValue(0);
+        loadProgress_->show();
+    };
+    progress.step = [this](int loaded) { loadProgress_->setValue(loaded); };
+    progress.end = [this] { loadProgress_->hide(); };
+    LoadGridFromFile(model_, ListsTree::keyOf(node), progress);
+    loadProgress_->hide();
+    if (listHasItems()) {
+        emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop files to here."));
+        grid_->selectRow(0, 1);
+        DisplayGridInfoStatusBar();
+        GetFileInfoToGridInfo();
+    } else {
+        emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop audio items to here."));
+        GetFileInfoToGridInfo();
+    }
+    updateEmptyMessage();
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::newList() {
+    const std::optional<ListEntry> created = folder_->createNewList();
+    if (!created) return;
+    switchToList(tree_->addList(*created));
+}
+
+void MainWindow::renameList() {
+    if (!IsListNodeEditable(tree_->selectedKey(), tree_->selectedText())) return;
+    listProperties();
+}
+
+void MainWindow::listProperties() {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node || !IsListNodeEditable(ListsTree::keyOf(node), node->text(0))) return;
+    const auto rename = [this, node](const QString& typed) {
+        const RenameResult result = folder_->renameList({node->text(0), ListsTree::keyOf(node)}, typed);
+        switch (result.outcome) {
+            case RenameOutcome::Refused:
+                return false;
+            case RenameOutcome::Renamed:
+                ListsTree::setKey(node, result.list.path);
+                node->setText(0, result.list.name);
+                if (tree_->currentItem() == node) listTitle_->setText(result.list.name);
+                return true;
+            case RenameOutcome::Unchanged:
+            case RenameOutcome::Failed:
+                // The file system refused: the list keeps the name its file really has.
+                return true;
+        }
+        return true;
+    };
+    const auto openFolder = [this](const QString& folder) { OpenFolder(folder, dialogs_, system_); };
+    auto* dialog = new ListPropertiesDialog(node->text(0), ListsTree::keyOf(node),
+                                            ItemCountStatusText(model_.itemCount()), rename,
+                                            openFolder, this);
+    dialog->show();
+}
+
+void MainWindow::removeList() {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node) return;
+    const RemoveOutcome outcome = folder_->removeList(ListsTree::keyOf(node), tree_->listCount());
+    if (outcome != RemoveOutcome::Removed) return;
+    tree_->removeNode(node);
+    switchToList(tree_->listAt(tree_->listCount() - 1));
+}
+
+}  // namespace quorvex

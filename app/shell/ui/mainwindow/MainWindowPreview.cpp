@@ -1,0 +1,81 @@
+// The preview area of the main window: the picture, the position slider with its labels and
+// the Play / Pause / Stop / External Player toolbar.
+
+#include "app/shell/ui/mainwindow/MainWindow.h"
+
+#include "app/lists/ui/ItemGridView.h"
+#include "platform/player/ExternalPlayerWindow.h"
+#include "platform/player/MpvPreviewPlayer.h"
+#include "platform/player/QtMediaPreviewPlayer.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quorvex {
+
+QWidget* MainWindow::buildPreview() {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("previewBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    previewArea_ = new QWidget(box);
+    previewArea_->setObjectName(QStringLiteral("previewArea"));
+    previewArea_->setMinimumSize(160, 90);
+    previewArea_->setAutoFillBackground(true);
+    QPalette black = previewArea_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    previewArea_->setPalette(black);
+    auto* areaLayout = new QVBoxLayout(previewArea_);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+
+    slider_ = new QSlider(Qt::Horizontal, box);
+    slider_->setRange(0, 0);
+    positionLabel_ = new QLabel(QStringLiteral("0:00:00"), box);
+    totalLabel_ = new QLabel(QStringLiteral("0:00:00"), box);
+    auto* bar = new QToolBar(box);
+    bar->setObjectName(QStringLiteral("previewToolbar"));
+    bar->setIconSize(QSize(18, 18));
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(4);
+    controls->addWidget(bar);
+    controls->addWidget(slider_, 1);
+    controls->addWidget(positionLabel_);
+    controls->addWidget(new QLabel(QStringLiteral("/"), box));
+    controls->addWidget(totalLabel_);
+    layout->addWidget(previewArea_, 1);
+    layout->addLayout(controls);
+
+    connect(preview_.get(), &PreviewController::sliderMaximumChanged, slider_, &QSlider::setMaximum);
+    connect(preview_.get(), &PreviewController::sliderValueChanged, this, [this](int s) {
+        if (!slider_->isSliderDown()) slider_->setValue(s);
+    });
+    connect(preview_.get(), &PreviewController::positionTextChanged, positionLabel_, &QLabel::setText);
+    connect(preview_.get(), &PreviewController::totalTextChanged, totalLabel_, &QLabel::setText);
+    connect(slider_, &QSlider::sliderMoved, preview_.get(), &PreviewController::sliderMovedByUser);
+    return box;
+}
+
+std::unique_ptr<IPreviewPlayer> MainWindow::createPlayer(int mode) {
+    if (services_.players) return services_.players(mode);
+    if (mode == 1) return std::make_unique<QtMediaPreviewPlayer>(previewArea_);
+    return std::make_unique<MpvPreviewPlayer>(previewArea_);
+}
+
+void MainWindow::previewCommand(int command) {
+    // The player toolbar acts only on a list with items.
+    if (!listHasItems()) return;
+    const QString source = model_.cell(qMax(0, grid_->selectedRow()), ItemColumn::Source);
+    switch (command) {
+        case 0: preview_->PlayStart(source); break;
+        case 1: preview_->PlayPause(); break;
+        case 2: preview_->PlayStop(); break;
+        case 3: preview_->playExternal(source); break;
+    }
+}
+
+}  // namespace quorvex

@@ -1,0 +1,38 @@
+#include "app/shell/ui/mainwindow/NotesWindow.h"
+
+#include "app/shell/TextFiles.h"
+#include "app/shell/ui/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace quorvex {
+
+NotesWindow::NotesWindow(QString path, QWidget* owner)
+    : QWidget(owner, Qt::Window), path_(std::move(path)), editor_(new QPlainTextEdit(this)) {
+    setWindowTitle(QStringLiteral("Notes"));
+    ApplyBackColour(this);
+    resize(480, 360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(editor_);
+}
+
+void NotesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!QFile::exists(path_)) QFile(path_).open(QIODevice::WriteOnly);
+    QString text = ReadTextFile(path_);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    editor_->setPlainText(text);
+}
+
+void NotesWindow::closeEvent(QCloseEvent* event) {
+    QString text = editor_->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    WriteTextFile(text, path_);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace quorvex

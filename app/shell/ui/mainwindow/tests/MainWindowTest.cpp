@@ -1,0 +1,544 @@
+#include "app/shell/ui/mainwindow/tests/MainWindowFixture.h"
+
+#include "app/lists/ui/EmptyListPanel.h"
+#include "app/lists/ui/ItemPropertiesDialog.h"
+#include "app/lists/ui/ListPropertiesDialog.h"
+#include "app/shell/ui/mainwindow/NotesWindow.h"
+#include "app/shell/SettingsRoot.h"
+#include "app/shell/TextFiles.h"
+#include "app/shell/ui/Startup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace quorvex {
+namespace {
+
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* a : menu->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    return captions;
+}
+
+TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    ASSERT_EQ(window->tree()->listCount(), 1);
+    EXPECT_EQ(window->tree()->root()->text(0), "Items Lists");
+    EXPECT_EQ(ListsTree::keyOf(window->tree()->root()), "##MAINITEMS" + lists.path() + "/");
+    EXPECT_EQ(window->tree()->selectedText(), "New Items List 1");
+    EXPECT_TRUE(QFile::exists(lists.path() + "/New Items List 1.flst"));
+    EXPECT_EQ(window->listTitle()->text(), "New Items List 1");
+    EXPECT_TRUE(window->emptyMessageShown());
+    EXPECT_EQ(window->emptyPanel()->hint(), "Add or Drag and Drop audio items to here.");
+    EXPECT_EQ(window->statusPaneText(1), "0 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");
+    EXPECT_EQ(window->statusPaneText(3), "Ready.");
+    EXPECT_EQ(window->scenarios().selectedName(), "");  // no scenarios shipped into this folder
+    EXPECT_TRUE(dialogs.entries().isEmpty());
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
+    open();
+    EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
+    EXPECT_EQ(Captions(window->menuByName("Edit")), (QStringList{"&Convert", "-", "&Info", "&Range"}));
+    EXPECT_EQ(Captions(window->menuByName("Tools")),
+              (QStringList{"Converter", "-", "Joiner", "Splitter", "-", "Camera Capture", "Audio Recorder",
+                           "Audio CD Burner", "-", "Video Effects (AVS Creator)", "-", "Notes"}));
+    EXPECT_EQ(Captions(window->menuByName("Options")),
+              (QStringList{"&General", "-", "&Events", "&Destination", "-", "&View"}));
+    EXPECT_EQ(Captions(window->menuByName("Help")).mid(0, 3), (QStringList{"Help Topics     ", "Support", "-"}));
+    EXPECT_EQ(Captions(window->menuByName("ItemList")),
+              (QStringList{"Play", "-", "Mark/Unmark All", "-", "Move Up", "Move Down", "-", "Move To First",
+                           "Move To Last", "-", "Edit"}));
+    EXPECT_EQ(Captions(window->menuByName("Add")),
+              (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
+    for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Camera Capture", "General", "AddFromMic"})
+        EXPECT_FALSE(window->action(key)->isEnabled()) << key;
+    EXPECT_TRUE(window->action("Notes")->isEnabled());
+    EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
+
+    window->setCommandOpener("Joiner", [] {});
+    EXPECT_TRUE(window->action("Joiner")->isEnabled());
+    EXPECT_TRUE(window->findChild<QToolButton*>("tool:Joiner")->isEnabled());
+    int cameraOpened = 0;
+    window->setCommandOpener("Camera Capture", [&] { ++cameraOpened; });
+    window->runCommand("AddFromCamera");
+    EXPECT_EQ(cameraOpened, 1);
+    window->setCommandOpener("General", [] {});
+    EXPECT_TRUE(window->findChild<QToolButton*>("main:Options")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
+    const QString path = writeList("Films", {"1", "2", "3", "4", "5"});
+    open();
+    EXPECT_EQ(window->statusPaneText(1), "5 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");  // the total shows after a change
+    window->grid()->selectRow(2, 3);
+    window->runCommand("Move To First");
+    EXPECT_EQ(order(), "3,2,1,4,5");
+    EXPECT_EQ(window->grid()->selectedRow(), 0);
+    EXPECT_EQ(storedOrder(path), "3,2,1,4,5");
+    window->runCommand("Move To Last");
+    EXPECT_EQ(order(), "5,2,1,4,3");
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Move Down");
+    EXPECT_EQ(order(), "2,5,1,4,3");
+
+    // Nothing moves for the first item going up, but the list file is written again.
+    window->grid()->selectRow(0, 3);
+    ASSERT_TRUE(QFile::remove(path));
+    window->runCommand("Move Up");
+    EXPECT_EQ(order(), "2,5,1,4,3");
+    EXPECT_EQ(storedOrder(path), "2,5,1,4,3");
+}
+
+TEST_F(MainWindowTest, RemoveTakesTheSelectedItemsAndRemoveAllAsksFirst) {
+    const QString path = writeList("Films", {"a", "b", "c", "d"});
+    open();
+    window->grid()->selectRow(1, 3);
+    window->grid()->selectionModel()->select(window->items().index(3, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->runCommand("Remove");
+    EXPECT_EQ(order(), "a,c");
+    EXPECT_EQ(storedOrder(path), "a,c");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_EQ(window->statusPaneText(3), "Ready.");
+    EXPECT_TRUE(dialogs.entries().isEmpty());  // no confirmation
+
+    dialogs.answerMessage(DialogAnswer::No);
+    window->runCommand("Remove All");
+    EXPECT_EQ(order(), "a,c");
+    dialogs.answerMessage(DialogAnswer::Yes);
+    window->runCommand("Remove All");
+    EXPECT_EQ(dialogs.messageTexts().last(), "Remove all the items from the list?" + QString(43, ' '));
+    EXPECT_EQ(window->items().itemCount(), 0);
+    EXPECT_EQ(storedOrder(path), "");
+    EXPECT_TRUE(window->emptyMessageShown());
+    EXPECT_EQ(window->infoPanel()->item(0, 1)->text(), "");
+}
+
+TEST_F(MainWindowTest, AClickInTheMarkColumnTogglesTheMarkAndSaves) {
+    const QString path = writeList("Films", {"a", "b"});
+    open();
+    QWidget* viewport = window->grid()->viewport();
+    const QRect cell = window->grid()->visualRect(window->items().index(1, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(window->items().isMarked(1));
+    ItemListModel stored;
+    LoadGridFromFile(stored, path);
+    EXPECT_FALSE(stored.isMarked(1));
+    EXPECT_TRUE(stored.isMarked(0));
+    // A click elsewhere leaves the mark alone.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, window->grid()->visualRect(window->items().index(1, 2)).center());
+    EXPECT_FALSE(window->items().isMarked(1));
+
+    window->runCommand("MarkUnmark All");  // one is marked: all become unmarked
+    EXPECT_FALSE(window->items().isMarked(0));
+}
+
+TEST_F(MainWindowTest, AddingWithTheRootSelected) {
+    const QString path = writeList("Films", {"old.avi"});
+    open();
+    // Dropped on the grid while the root is selected: shown, but no list file changes.
+    window->tree()->setCurrentItem(window->tree()->root());
+    emit window->tree()->nodeClicked(window->tree()->root());
+    EXPECT_EQ(window->items().itemCount(), 0);
+    addAndWait({media("new.avi")});
+    EXPECT_EQ(order(), "new.avi");
+    EXPECT_EQ(storedOrder(path), "old.avi");
+
+    // "Add" with the root selected loads the first list first and keeps its items.
+    emit window->tree()->nodeClicked(window->tree()->root());
+    dialogs.answerOpenFiles(QStringList{media("clip.mp4"), media("zero.avi", 0)});
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    window->runCommand("AddFile");
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(order(), "old.avi,clip.mp4");
+    EXPECT_EQ(storedOrder(path), "old.avi,clip.mp4");
+    ASSERT_EQ(dialogs.openRequests().size(), 1);
+    EXPECT_EQ(dialogs.openRequests()[0].title, "Add all supported media files");
+    EXPECT_TRUE(dialogs.openRequests()[0].multiSelect);
+    EXPECT_TRUE(dialogs.openRequests()[0].filter.contains("*.avi"));
+    EXPECT_EQ(window->items().cell(1, ItemColumn::TagAuth), "Me");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_FALSE(window->emptyMessageShown());
+}
+
+TEST_F(MainWindowTest, AddingAsksAboutDuplicatesAndShowsItsWindow) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QString a = window->items().cell(0, ItemColumn::Source);
+    dialogs.answerMessage(DialogAnswer::No);
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    window->AddVideoFilesToList({a, media("b.avi")});
+    ASSERT_NE(window->addingWindow(), nullptr);
+    EXPECT_TRUE(window->addingWindow()->isVisible());
+    EXPECT_FALSE(window->tree()->isEnabled());  // the list cannot change under the run
+    EXPECT_FALSE(window->action("New Items List")->isEnabled());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(order(), "a.avi,b.avi");
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"The file: '" + a + "' is already exists.\n\nAdd it anyway?"});
+    EXPECT_TRUE(window->tree()->isEnabled());
+    EXPECT_TRUE(window->action("New Items List")->isEnabled());
+    QTRY_VERIFY(window->addingWindow() == nullptr);
+}
+
+TEST_F(MainWindowTest, ConverterOnAnEmptyListAsksForFilesAndStaysClosed) {
+    open();
+    int opened = 0;
+    window->setCommandOpener("Converter", [&] { ++opened; });
+    dialogs.answerOpenFiles(OpenFileResult{});  // cancelled
+    window->runCommand("Converter");
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"The video files list is empty." + QString(48, ' ')});
+    EXPECT_EQ(dialogs.openRequests().size(), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window->destinationCombo()->currentText().endsWith('/'));
+
+    writeList("Films", {"a.avi"});
+    window->setTree();
+    window->runCommand("Converter");
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, ListCommandsCreateRenameAndRemove) {
+    writeList("Films", {"a.avi"});
+    open();
+    window->runCommand("New Items List");
+    EXPECT_EQ(window->tree()->selectedText(), "New Items List 1");
+    EXPECT_EQ(window->items().itemCount(), 0);
+
+    window->runCommand("Items List Properties");
+    auto* props = window->findChild<ListPropertiesDialog*>();
+    ASSERT_NE(props, nullptr);
+    EXPECT_FALSE(props->isModal());
+    EXPECT_EQ(props->contentsLabel()->text(), "0 Items.");
+    EXPECT_EQ(props->pathField()->text(), lists.path() + "/New Items List 1.flst");
+    emit props->folderLink()->linkActivated("open");
+    EXPECT_EQ(system.opened, QStringList{lists.path() + "/"});
+    props->nameField()->setText("  Car ?");
+    props->okButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "Illegal Item Name." + QString(42, ' '));
+    props->nameField()->setText("  Car music ");
+    props->okButton()->click();
+    EXPECT_EQ(window->tree()->selectedText(), "Car music");
+    EXPECT_EQ(window->listTitle()->text(), "Car music");
+    EXPECT_TRUE(QFile::exists(lists.path() + "/Car music.flst"));
+
+    // The list with items asks before it goes; then the last list is shown.
+    window->tree()->selectNode(window->tree()->findList(lists.path() + "/Films.flst"));
+    dialogs.answerMessage(DialogAnswer::Yes);
+    window->runCommand("Remove Items List");
+    EXPECT_EQ(dialogs.messageTexts().last(), "This operation will erase the 'Films.flst', are you sure?");
+    EXPECT_EQ(window->tree()->listCount(), 1);
+    EXPECT_EQ(window->tree()->selectedText(), "Car music");
+    window->runCommand("Remove Items List");  // the last list stays
+    EXPECT_EQ(window->tree()->listCount(), 1);
+}
+
+TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
+    const QString path = writeList("Films", {"a.avi", "b.avi"});
+    open();
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Range To Convert");
+    auto* dialog = window->findChild<ItemPropertiesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
+    EXPECT_EQ(dialog->windowTitle(), "a.avi");
+    emit dialog->infoValue(0)->linkActivated("play");  // the file name opens the external player
+    EXPECT_EQ(playerLog.externalArguments, QStringList{'"' + window->items().cell(0, ItemColumn::Source) + '"'});
+    EXPECT_FALSE(dialog->applyButton()->isEnabled());
+    EXPECT_FALSE(dialog->previousButton()->isEnabled());
+    EXPECT_TRUE(dialog->nextButton()->isEnabled());
+    EXPECT_FALSE(dialog->sizeField()->isEnabled());
+
+    dialog->sizeChoice()->click();
+    EXPECT_TRUE(dialog->applyButton()->isEnabled());
+    EXPECT_TRUE(dialog->sizeField()->isEnabled());
+    dialog->sizePresets()->activated(2);  // "700 MB CD"
+    EXPECT_EQ(dialog->sizeField()->text(), "718");
+    dialog->applyButton()->click();
+    EXPECT_EQ(window->items().cell(0, ItemColumn::Range), "718 MB");
+    ItemListModel stored;
+    LoadGridFromFile(stored, path);
+    EXPECT_EQ(stored.cell(0, ItemColumn::RangeMB), "718");
+
+    // A picker beyond the item's length goes back to it.
+    dialog->timeChoice()->click();
+    dialog->untilPicker()->setTime(QTime(0, 5, 0));
+    EXPECT_EQ(dialog->untilPicker()->time(), QTime(0, 1, 0));
+
+    // Unapplied changes are asked about before moving on.
+    dialogs.answerMessage(DialogAnswer::No);
+    dialog->nextButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "Save changes?" + QString(27, ' '));
+    EXPECT_EQ(dialog->row(), 1);
+    EXPECT_EQ(window->grid()->selectedRow(), 1);
+    EXPECT_EQ(window->items().cell(0, ItemColumn::RangeMB), "718");
+
+    // A refused OK leaves the dialog open.
+    dialog->sizeChoice()->click();
+    dialog->sizeField()->setText("8617");
+    dialog->okButton()->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), "'File size limit (MB)' field is to long.         ");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensTheRangePageOnTheRangeColumn) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QRect range = window->grid()->visualRect(window->items().index(0, ColumnIndex(ItemColumn::Range)));
+    QTest::mouseDClick(window->grid()->viewport(), Qt::LeftButton, {}, range.center());
+    auto* dialog = window->findChild<ItemPropertiesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
+    EXPECT_EQ(dialog->infoValue(9)->text(), "MONO");
+    dialog->reject();
+}
+
+TEST_F(MainWindowTest, PreviewFollowsTheSelectionAndStopsForARemovedItem) {
+    writeList("Films", {"a.avi", "b.avi"});
+    open();
+    const QString a = window->items().cell(0, ItemColumn::Source);
+    const QString b = window->items().cell(1, ItemColumn::Source);
+    window->grid()->selectRow(0, 3);
+    window->runCommand("PreviewPlay");
+    EXPECT_EQ(window->preview().previewedFile(), a);
+    EXPECT_EQ(playerLog.calls, (QStringList{"open " + a, "play"}));  // mode 0
+    window->runCommand("PreviewPause");
+    EXPECT_EQ(playerLog.calls.last(), "pause");
+    window->grid()->selectRow(1, 3);
+    window->runCommand("PreviewPlay");
+    EXPECT_EQ(window->preview().previewedFile(), b);
+    EXPECT_EQ(playerLog.destroyed, 1);
+
+    window->runCommand("External Player");
+    EXPECT_EQ(playerLog.externalArguments, QStringList{'"' + b + '"'});
+    EXPECT_TRUE(window->preview().hasPlayerObject());
+
+    window->runCommand("Remove");  // the previewed item goes: the preview stops first
+    EXPECT_FALSE(window->preview().hasPlayerObject());
+    EXPECT_EQ(window->previewPositionLabel()->text(), "0:00:00");
+}
+
+TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
+    open();
+    window->runCommand("PreviewPlay");
+    window->runCommand("External Player");
+    EXPECT_EQ(playerLog.created, 0);
+    EXPECT_TRUE(playerLog.externalArguments.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndStoresTheSizeOnlyInTheNormalState) {
+    open();
+    window->resize(900, 600);
+    dialogs.answerMessage(DialogAnswer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Are you sure you want to exit 'Quorvex 1.0' ?"});
+    dialogs.answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    RegistryRoutines general = SettingsKey(GeneralSubkey);
+    EXPECT_EQ(general.GetRegistryValue("l_Width").toString(), "13500");
+    EXPECT_EQ(general.GetRegistryValue("l_Height").toString(), "9000");
+    window.reset();
+
+    open();
+    window->resize(700, 500);
+    window->setWindowState(Qt::WindowMinimized);
+    dialogs.answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(general.GetRegistryValue("l_Width").toString(), "13500");
+    window.reset();
+}
+
+TEST_F(MainWindowTest, NotesAreReadAndWrittenWithCrLf) {
+    WriteTextFile("first\r\nsecond", app.path() + "/Notes");
+    open();
+    window->runCommand("Notes");
+    ASSERT_NE(window->notesWindow(), nullptr);
+    EXPECT_EQ(window->notesWindow()->editor()->toPlainText(), "first\nsecond");
+    window->notesWindow()->editor()->setPlainText("one\ntwo");
+    window->notesWindow()->close();
+    QFile notes(app.path() + "/Notes");
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "one\r\ntwo\r\n");
+}
+
+TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
+    open();
+    window->runCommand("HelpTopic");
+    window->runCommand("Support");
+    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, StartupLoadsTheMainWindowWithItsSplashLinesAndMinusStHidesIt) {
+    ASSERT_TRUE(SettingsKey(GeneralSubkey).SetRegistryValue("chkDisplaySplash", "1", kRegString));
+    ASSERT_TRUE(SettingsKey(GeneralSubkey).SetRegistryValue("txtToPath", lists.path() + "/", kRegString));
+    Startup startup(dialogs, [this](Startup& s) -> std::unique_ptr<QWidget> {
+        MainWindowServices services;
+        services.dialogs = &dialogs;
+        services.system = &system;
+        services.examiner = &examiner;
+        services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
+        services.splashStatus = [&s](const QString& text) { s.splashStatus(text); };
+        return std::make_unique<MainWindow>(std::move(services));
+    });
+    std::unique_ptr<QWidget> shown = startup.run({"-st"});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(startup.splashLines(),
+              (QStringList{"Loading options...", "Loading audio properties...", "Loading GUI...", "Loading GUI...",
+                           "Loading bars...", "Loading player...", "Loading scenarios...", "Loading properties..."}));
+    auto* main = qobject_cast<MainWindow*>(shown.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->tree()->selectedText(), "New Items List 1");
+    dialogs.answerMessage(DialogAnswer::Yes);
+    main->close();
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/lists/ui/ItemGridDelegate.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, DroppedFilesAreAddedFoldersAndEmptyFilesAreNot) {
+    writeList("Films", {});
+    open();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(media("clip.avi")), QUrl::fromLocalFile(mediaDir.path()),
+                  QUrl::fromLocalFile(media("zero.avi", 0))});
+    QWidget* target = window->emptyPanel();
+    ASSERT_TRUE(window->emptyMessageShown());
+    QSignalSpy done(window.get(), &MainWindow::addingFinished);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(done.count() == 1 || done.wait(10000));
+    EXPECT_EQ(order(), "clip.avi");
+    EXPECT_FALSE(window->emptyMessageShown());
+    EXPECT_TRUE(dialogs.entries().isEmpty());
+}
+
+// The progress cell: white to the application colour over the done fraction, then white, all
+// inside a black frame.
+TEST_F(MainWindowTest, TheProgressCellDrawsItsBarOverTheFraction) {
+    CurrentOptions().AppColour = 0x0000FF;  // red, stored as 0x00BBGGRR
+    writeList("Films", {"a.avi"});
+    open();
+    window->items().DrowProgress(0, "50", true);
+    EXPECT_EQ(window->items().cell(0, ItemColumn::Progress), "50%");
+    const QRect cell = window->grid()->visualRect(window->items().index(0, ColumnIndex(ItemColumn::Progress)));
+    const QImage shot = window->grid()->viewport()->grab().toImage();
+    const QRect bar = ItemGridDelegate::BarRect(cell);
+    const int y = bar.top() + 3;
+    const QColor nearEnd = shot.pixelColor(bar.left() + bar.width() / 2 - 3, y);
+    EXPECT_GT(nearEnd.red(), 200);
+    EXPECT_LT(nearEnd.green(), 60);
+    EXPECT_EQ(shot.pixelColor(bar.left() + bar.width() * 3 / 4, y), QColor(Qt::white));
+    EXPECT_GT(shot.pixelColor(bar.left() + 2, y).green(), 200);  // the gradient starts white
+    EXPECT_EQ(shot.pixelColor(bar.left(), bar.center().y()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(bar.right(), bar.center().y()), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, RightClickShowsTheItemListMenuAndLeavesTheMark) {
+    writeList("Films", {"a.avi"});
+    open();
+    const QRect mark = window->grid()->visualRect(window->items().index(0, 0));
+    QTest::mouseClick(window->grid()->viewport(), Qt::RightButton, {}, mark.center());
+    QMenu* menu = window->menuByName("ItemList");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(window->items().isMarked(0));
+    menu->hide();
+}
+
+TEST_F(MainWindowTest, AddShowsTheAddMenuWhenTheOptionAsksForIt) {
+    CurrentOptions().OpenAddMenu = true;
+    open();
+    window->runCommand("AddFile");
+    EXPECT_TRUE(window->menuByName("Add")->isVisible());
+    EXPECT_TRUE(dialogs.openRequests().isEmpty());
+    window->menuByName("Add")->hide();
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "platform/player/MpvVideoWidget.h"
+
+#include <QProcess>
+
+namespace quorvex {
+namespace {
+
+// Both real players play the selected item inside the preview area.
+TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
+    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
+    const QString clip = mediaDir.path() + "/clip.mp4";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
+                                           "-c:v", "mpeg4", clip}),
+              0);
+    ItemListModel model;
+    ItemRow row;
+    row.cell(ItemColumn::File) = "clip.mp4";
+    row.cell(ItemColumn::Source) = clip;
+    model.appendItem(row);
+    SaveGridToFile(model, lists.path() + "/Films.flst");
+
+    for (int mode : {0, 1}) {
+        CurrentOptions().PlayerMode = mode;
+        open(true);
+        window->runCommand("PreviewPlay");
+        ASSERT_TRUE(window->preview().hasPlayerObject());
+        QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Playing, 5000);
+        if (mode == 0) {
+            EXPECT_NE(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window->previewTotalLabel()->text(), QString("0:00:02"), 5000);
+        window->runCommand("PreviewStop");
+        if (mode == 0) {
+            EXPECT_FALSE(window->preview().hasPlayerObject());
+            EXPECT_EQ(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Idle, 2000);
+        }
+        dialogs.answerMessage(DialogAnswer::Yes);
+        window->close();
+        window.reset();
+    }
+    ::unsetenv("QUORVEX_PLAYER_SILENT");
+}
+
+}  // namespace
+}  // namespace quorvex

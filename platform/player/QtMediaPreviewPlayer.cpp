@@ -1,0 +1,50 @@
+#include "platform/player/QtMediaPreviewPlayer.h"
+
+#include <QAudioOutput>
+#include <QLayout>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+namespace quorvex {
+
+QtMediaPreviewPlayer::QtMediaPreviewPlayer(QWidget* area)
+    : player_(std::make_unique<QMediaPlayer>()),
+      audio_(std::make_unique<QAudioOutput>()),
+      video_(new QVideoWidget(area)) {
+    player_->setAudioOutput(audio_.get());
+    player_->setVideoOutput(video_);
+    if (area && area->layout()) area->layout()->addWidget(video_);
+}
+
+QtMediaPreviewPlayer::~QtMediaPreviewPlayer() {
+    player_->stop();
+    player_->setVideoOutput(nullptr);
+    delete video_;
+}
+
+void QtMediaPreviewPlayer::open(const QString& path) { player_->setSource(QUrl::fromLocalFile(path)); }
+void QtMediaPreviewPlayer::play() { player_->play(); }
+void QtMediaPreviewPlayer::pause() { player_->pause(); }
+void QtMediaPreviewPlayer::resume() { player_->play(); }
+void QtMediaPreviewPlayer::stop() { player_->stop(); }
+void QtMediaPreviewPlayer::seek(double seconds) { player_->setPosition(qint64(seconds * 1000)); }
+void QtMediaPreviewPlayer::close() {
+    player_->stop();
+    player_->setSource(QUrl());
+}
+
+IPreviewPlayer::State QtMediaPreviewPlayer::state() const {
+    switch (player_->playbackState()) {
+        case QMediaPlayer::PlayingState:
+            return State::Playing;
+        case QMediaPlayer::PausedState:
+            return State::Paused;
+        default:
+            return State::Idle;
+    }
+}
+double QtMediaPreviewPlayer::position() const { return player_->position() / 1000.0; }
+double QtMediaPreviewPlayer::duration() const { return player_->duration() / 1000.0; }
+
+}  // namespace quorvex
