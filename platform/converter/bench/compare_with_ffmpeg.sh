@@ -9,7 +9,7 @@
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-3}
-convert=$(realpath "$build/app/convert-cli/quorvex-convert")
+convert=$(realpath "$build/quorvex/quorvex-convert")
 work=$(mktemp -d /tmp/quorvex-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app/Scens" "$work/ours" "$work/theirs"
