@@ -30,7 +30,7 @@ class CdAccessRoutes : public ::testing::Test {
  protected:
   void SetUp() override {
     DetachAllDrives();
-    folder = testing::FreshTestFolder();
+    folder = tavrin::testing::FreshTestFolder("tavrin-cd-");
     devices = std::make_shared<FakeDeviceSystem>();
     devices->onIoctl = [this](const std::string& path, unsigned long request, void* argument) {
       return nodes.Ioctl(path, request, argument);

@@ -83,16 +83,6 @@ int ServeCdrom(ScsiTarget& drive, unsigned long request, void* argument) {
 
 }  // namespace
 
-std::filesystem::path FreshTestFolder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("tavrin-cd-" + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                                        "-" + test->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 InFolder::InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
   std::filesystem::current_path(folder);
 }

@@ -19,9 +19,6 @@ namespace tavrin::audio::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-// An empty folder of its own for the running test (removed again by the caller).
-std::filesystem::path FreshTestFolder();
-
 // Makes folder the current one while it lives: track files given by a bare name are found there.
 class InFolder {
  public:

@@ -29,7 +29,7 @@ class CdTrackSource : public ::testing::Test {
  protected:
   void SetUp() override {
     DetachAllDrives();
-    folder = testing::FreshTestFolder();
+    folder = tavrin::testing::FreshTestFolder("tavrin-cd-");
   }
   void TearDown() override {
     DetachAllDrives();

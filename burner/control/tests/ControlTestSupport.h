@@ -74,11 +74,7 @@ class ControlTest : public tavrin::testing::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("tavrin-control-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = tavrin::testing::FreshTestFolder("tavrin-control-");
         drive = std::make_shared<VirtualDrive>();
         drive->InsertBlank(false, (folder / "disc.cue").string());
         AttachDrive('V', drive);

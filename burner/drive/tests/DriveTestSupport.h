@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +91,18 @@ public:
 
 // Puts the transport on a fake device system with no real devices, clears attached drives,
 // and records sleeps instead of sleeping.
+// An empty folder of the running test's own (prefix + process + suite + test name), so that
+// tests running in parallel never share files; the caller removes it again.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         (prefix + std::to_string(::getpid()) + "-" + test->test_suite_name() +
+                                          "-" + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -47,10 +47,7 @@ class VirtualBurn : public testing::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
-        folder = fs::path(::testing::TempDir()) / ("tavrin-burn-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = tavrin::testing::FreshTestFolder("tavrin-burn-");
         drive = std::make_shared<VirtualDrive>();
         AttachDrive('V', drive);
         drive->InsertBlank(false, (folder / "disc.cue").string());

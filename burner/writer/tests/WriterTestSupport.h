@@ -99,10 +99,7 @@ class VirtualWriterTest : public tavrin::testing::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("tavrin-writer-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder = tavrin::testing::FreshTestFolder("tavrin-writer-");
         std::filesystem::create_directories(folder / "cache");
         drive = std::make_shared<VirtualDrive>();
         drive->InsertBlank(false, (folder / "disc.cue").string());
