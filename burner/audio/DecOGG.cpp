@@ -6,23 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
+#include "burner/audio/FullScaleWord.h"
 
 namespace tavrin::audio {
-
-// The library's exports, typed as its header declares them.
-struct DecOGG::Api {
-  decltype(&::ov_open) ov_open;
-  decltype(&::ov_info) ov_info;
-  decltype(&::ov_pcm_total) ov_pcm_total;
-  decltype(&::ov_comment) ov_comment;
-  decltype(&::vorbis_comment_query) vorbis_comment_query;
-  decltype(&::ov_read) ov_read;
-  decltype(&::ov_time_seek) ov_time_seek;
-  decltype(&::ov_clear) ov_clear;
-};
 
 struct DecOGG::State {
   OggVorbis_File file{};
@@ -32,17 +20,7 @@ DecOGG::DecOGG(const std::string& library) {
   if (!vorbisfile_.LoadDLL(library)) return;
   vorbisfile_.IsCDECL(true);
   try {
-    // Every export is bound now: a library without one of them cannot decode at all.
-    api_ = std::make_unique<Api>(Api{
-        vorbisfile_.Bind<decltype(Api::ov_open)>("ov_open"),
-        vorbisfile_.Bind<decltype(Api::ov_info)>("ov_info"),
-        vorbisfile_.Bind<decltype(Api::ov_pcm_total)>("ov_pcm_total"),
-        vorbisfile_.Bind<decltype(Api::ov_comment)>("ov_comment"),
-        vorbisfile_.Bind<decltype(Api::vorbis_comment_query)>("vorbis_comment_query"),
-        vorbisfile_.Bind<decltype(Api::ov_read)>("ov_read"),
-        vorbisfile_.Bind<decltype(Api::ov_time_seek)>("ov_time_seek"),
-        vorbisfile_.Bind<decltype(Api::ov_clear)>("ov_clear"),
-    });
+    api_ = std::make_unique<VorbisFileApi>(VorbisFileApi::BindFrom(vorbisfile_));
   } catch (const cDLLError&) {
     api_.reset();
   }
@@ -84,22 +62,95 @@ int32_t DecOGG::OpenSource(const std::string& source) {
     if (value && *value) tags_.Add(name, value);
   }
   format_ = MakePcmFormat(static_cast<uint32_t>(info->rate), static_cast<uint16_t>(info->channels), 16);
+  segmentFrames_ = static_cast<int64_t>(info->rate) * kSegmentSeconds;
+  // Below three stretches the helper would have little to do.
+  twoThreads_ = api_->ov_seekable(&state->file) && api_->ov_streams(&state->file) == 1 && total > 3 * segmentFrames_;
+  path_ = source;
   state_ = std::move(state);
+  StartWorker();
   return 0;
 }
 
 int32_t DecOGG::CloseSource() {
+  worker_.reset();
   if (state_) api_->ov_clear(&state_->file);  // also closes the file
   state_.reset();
+  return 0;
+}
+
+void DecOGG::StartWorker() {
+  worker_.reset();
+  firstFrame_ = api_->ov_pcm_tell(&state_->file);
+  segment_ = 0;
+  offsetInStretch_ = 0;
+  jumpPending_ = false;
+  drained_ = false;
+  if (!twoThreads_ || firstFrame_ < 0) return;
+  worker_ = std::make_unique<OggSegmentWorker>(*api_, path_, format_.nChannels, firstFrame_, segmentFrames_);
+  if (!worker_->Start()) worker_.reset();  // this thread decodes everything then
+}
+
+void DecOGG::Delivered(uint32_t frames) {
+  // Counting frames keeps the position exact where adding rounded milliseconds per call drifts.
+  framesRead_ += frames;
+  position_ = RoundedMilliseconds(static_cast<double>(framesRead_), format_.nSamplesPerSec);
+}
+
+int32_t DecOGG::ReadFromWorker(uint8_t* out, uint32_t cBytes, uint32_t& cBytesRead) {
+  const uint32_t frameBytes = 2u * format_.nChannels;
+  const OggSegmentWorker::Segment& stretch = worker_->Wait(segment_);
+  const size_t count = std::min<size_t>(cBytes / frameBytes * frameBytes, stretch.words.size() - offsetInStretch_);
+  std::memcpy(out, stretch.words.data() + offsetInStretch_, count);
+  offsetInStretch_ += count;
+  cBytesRead = static_cast<uint32_t>(count);
+  Delivered(static_cast<uint32_t>(count / frameBytes));
+  if (offsetInStretch_ == stretch.words.size()) {
+    drained_ = stretch.last;
+    worker_->Release(segment_);
+    ++segment_;
+    offsetInStretch_ = 0;
+    jumpPending_ = true;
+  }
+  if (count == 0 && drained_) {
+    ended_ = true;
+    return kReadEnd;
+  }
   return 0;
 }
 
 int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
   cBytesRead = 0;
   if (!state_) return 1;
+  if (ended_ || drained_) {
+    ended_ = true;
+    return kReadEnd;
+  }
+  const uint32_t channels = format_.nChannels;
+  int64_t frames = std::min<uint32_t>(cBytes / (2 * channels), INT_MAX);
+  if (frames == 0) return 0;
+  if (worker_) {
+    if (segment_ % 2 == 1) return ReadFromWorker(static_cast<uint8_t*>(pBuffer), cBytes, cBytesRead);
+    // An even stretch after the helper's one: this thread's file state jumps over it.
+    if (jumpPending_) {
+      jumpPending_ = false;
+      if (api_->ov_pcm_seek(&state_->file, firstFrame_ + segment_ * segmentFrames_) != 0) {
+        ended_ = true;
+        return kReadEnd;
+      }
+    }
+    const int64_t left = firstFrame_ + (segment_ + 1) * segmentFrames_ - api_->ov_pcm_tell(&state_->file);
+    if (left <= 0) {
+      ++segment_;
+      return ReadFromWorker(static_cast<uint8_t*>(pBuffer), cBytes, cBytesRead);
+    }
+    frames = std::min(frames, left);
+  }
+  // The library hands out its float samples and the 16-bit little-endian words are made here:
+  // its own 16-bit output converts one sample at a time through a rounding call and costs a
+  // fifth of the decoding time; the words are the same (see FullScaleWord).
+  float** planes = nullptr;
   int section = 0;
-  const long got = api_->ov_read(&state_->file, static_cast<char*>(pBuffer), static_cast<int>(std::min<uint32_t>(cBytes, INT_MAX)),
-                                 0, 2, 1, &section);
+  const long got = api_->ov_read_float(&state_->file, &planes, static_cast<int>(frames), &section);
   if (got == 0) {
     ended_ = true;
     return kReadEnd;
@@ -115,10 +166,9 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
       return kReadEnd;
     }
   }
-  cBytesRead = static_cast<uint32_t>(got);
-  // Counting frames keeps the position exact where adding rounded milliseconds per call drifts.
-  framesRead_ += static_cast<uint64_t>(got) / 2 / format_.nChannels;
-  position_ = RoundedMilliseconds(static_cast<double>(framesRead_), format_.nSamplesPerSec);
+  InterleaveFullScaleWords(planes, channels, static_cast<size_t>(got), static_cast<uint8_t*>(pBuffer));
+  cBytesRead = static_cast<uint32_t>(got) * 2 * channels;
+  Delivered(static_cast<uint32_t>(got));
   return 0;
 }
 
@@ -134,8 +184,10 @@ int32_t DecOGG::SeekTo(int32_t value, int32_t mode) {
   }
   position_ = static_cast<uint32_t>(std::lround(target * 1000));
   framesRead_ = static_cast<uint64_t>(std::llround(target * format_.nSamplesPerSec));
+  worker_.reset();  // its stretches were counted from the old position
   api_->ov_time_seek(&state_->file, target);
   ended_ = false;
+  StartWorker();
   return 0;
 }
 

@@ -5,6 +5,8 @@
 // Read 5 at the end, 1 while closed; SeekTo 3 (value out of range), 1 while closed.
 #include <memory>
 
+#include "burner/audio/OggSegmentWorker.h"
+#include "burner/audio/VorbisFileApi.h"
 #include "burner/audio/cDLL.h"
 #include "burner/audio/cSoundSTRM.h"
 
@@ -30,14 +32,32 @@ class DecOGG final : public cPcmSoundSource {
   uint32_t Duration() const override { return duration_; }
 
   bool LibrariesReady() const { return api_ != nullptr; }
+  // True while a helper thread decodes every other stretch of the open file.
+  bool DecodesOnTwoThreads() const { return worker_ != nullptr; }
+
+  // Length of the stretches the two threads take turns on.
+  static constexpr uint32_t kSegmentSeconds = 5;
 
  private:
-  struct Api;
   struct State;
+  void StartWorker();
+  int32_t ReadFromWorker(uint8_t* out, uint32_t cBytes, uint32_t& cBytesRead);
+  void Delivered(uint32_t frames);
 
   cDLL vorbisfile_;
-  std::unique_ptr<Api> api_;
+  std::unique_ptr<VorbisFileApi> api_;
   std::unique_ptr<State> state_;  // the library's file state; present while a file is open
+  std::string path_;
+  // Two-thread decoding: only for seekable files of one link, where every stretch has the
+  // same shape and can be found by sample number.
+  bool twoThreads_ = false;
+  std::unique_ptr<OggSegmentWorker> worker_;
+  int64_t firstFrame_ = 0;    // where stretch 0 starts (the open or seek position)
+  int64_t segmentFrames_ = 0;
+  int64_t segment_ = 0;       // the stretch being delivered: even ones are decoded here
+  size_t offsetInStretch_ = 0;  // bytes of the helper's stretch already delivered
+  bool jumpPending_ = false;  // this thread's file state must skip the helper's stretch first
+  bool drained_ = false;      // the helper's last stretch has been handed out
   uint32_t bitrate_ = 0;
   uint32_t duration_ = 0;
   uint32_t position_ = 0;

@@ -1,8 +1,9 @@
 #include "burner/audio/PcmWidthStream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "burner/audio/FullScaleWord.h"
 
 namespace tavrin::audio {
 
@@ -33,8 +34,7 @@ int16_t PcmWidthStream::SampleAt(const uint8_t* p) const {
     } else {
       std::memcpy(&v, p, 8);
     }
-    if (!(v == v)) return 0;  // NaN
-    return static_cast<int16_t>(std::clamp(std::lrint(v * 32768.0), -32768L, 32767L));
+    return FullScaleWord(v);
   }
   switch (containerBytes_) {
     case 1: return static_cast<int16_t>((p[0] - 128) * 256);

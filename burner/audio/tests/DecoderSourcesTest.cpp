@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "burner/audio/DecAPE.h"
@@ -94,6 +98,68 @@ TEST(DecOGG, RefusesMoreThanTwoChannels) {
   EXPECT_EQ(ogg.OpenSource(test::Ffmpeg("six.ogg", Sine(6, 0.5) + " -c:a libvorbis")), 1);
   EXPECT_EQ(ogg.OpenSource(test::ScratchPath("missing.ogg")), 1);
   EXPECT_EQ(ogg.OpenSource(test::DataFile("mono22_16.ape")), 1);  // not an Ogg stream
+}
+
+// libvorbisfile's own 16-bit little-endian signed output of the whole file.
+std::vector<int16_t> VorbisFileWords(const std::string& path) {
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return {};
+  std::vector<int16_t> words;
+  char buffer[8192];
+  int section = 0;
+  long got = 0;
+  while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0) {
+    if (got < 0) continue;
+    const auto* begin = reinterpret_cast<const int16_t*>(buffer);
+    words.insert(words.end(), begin, begin + got / 2);
+  }
+  ov_clear(&file);
+  return words;
+}
+
+// A full-scale square wave beside a sine: the decoded overshoot around its edges goes past full
+// scale, so clipping is exercised.
+std::string LoudOgg(const std::string& name, double seconds) {
+  return test::Ffmpeg(name, "-f lavfi -i \"aevalsrc=sgn(sin(2*PI*220*t))|0.999*sin(2*PI*440*t):s=44100:d=" +
+                                std::to_string(seconds) + "\" -c:a libvorbis");
+}
+
+TEST(DecOGG, WordsAreTheLibrarysOwnSixteenBitOutputOnOneThreadOrTwo) {
+  // The short file is decoded on the reading thread alone, the long one (six stretches,
+  // the last one partial and the helper's) by both threads in turn.
+  for (const auto& [path, twoThreads] : {std::pair{LoudOgg("loud.ogg", 1.3), false}, {LoudOgg("loud-long.ogg", 28.3), true}}) {
+    const auto reference = VorbisFileWords(path);
+    ASSERT_FALSE(reference.empty());
+    ASSERT_NE(std::count(reference.begin(), reference.end(), int16_t{32767}), 0) << "the fixture must clip";
+    for (uint32_t chunk : {8192u, 6u, 1000000u}) {  // whole packets, a few frames per call, more than a stretch
+      DecOGG ogg;
+      ASSERT_EQ(ogg.OpenSource(path), 0);
+      EXPECT_EQ(ogg.DecodesOnTwoThreads(), twoThreads);
+      EXPECT_EQ(test::AsS16(test::ReadAll(ogg, chunk)), reference) << path << " in pieces of " << chunk;
+      EXPECT_TRUE(ogg.EndOfStream());
+      EXPECT_NEAR(ogg.Position(), reference.size() / 2 * 1000.0 / 44100, 1);
+    }
+  }
+}
+
+TEST(DecOGG, SeekingWhileTwoThreadsDecodeLandsOnTheSameSample) {
+  const std::string path = LoudOgg("loud-long.ogg", 28.3);
+  const auto reference = VorbisFileWords(path);
+  DecOGG ogg;
+  ASSERT_EQ(ogg.OpenSource(path), 0);
+  uint8_t some[40000];
+  uint32_t got = 0;
+  for (int i = 0; i < 40; ++i) ogg.Read(some, sizeof some, got);  // well into the helper's first stretch
+  // Back to 2 s, then forward to 21 s (the helper's partial last stretch follows), reading
+  // everything from there.
+  for (int seconds : {2, 21}) {
+    ASSERT_EQ(ogg.SeekTo(seconds, kSeekSeconds), 0);
+    EXPECT_EQ(ogg.Position(), seconds * 1000u);
+    const auto words = test::AsS16(test::ReadAll(ogg, 7000));
+    const auto from = reference.begin() + seconds * 44100 * 2;
+    EXPECT_EQ(words, std::vector<int16_t>(from, reference.end())) << seconds;
+    EXPECT_TRUE(ogg.EndOfStream());
+  }
 }
 
 TEST(DecOGG, ReadsItsCommentsInItsOwnOrder) {
