@@ -35,10 +35,10 @@ class DecOGG final : public cPcmSoundSource {
   // True while a helper thread decodes every other stretch of the open file.
   bool DecodesOnTwoThreads() const { return worker_ != nullptr; }
 
+ private:
   // Length of the stretches the two threads take turns on.
   static constexpr uint32_t kSegmentSeconds = 5;
 
- private:
   struct State;
   void StartWorker();
   int32_t ReadFromWorker(uint8_t* out, uint32_t cBytes, uint32_t& cBytesRead);
