@@ -15,16 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing::CommandOutput;
 
 std::string Sine(int frequency, int rate, int channels, const char* seconds = "2") {
     return "-f lavfi -i sine=frequency=" + std::to_string(frequency) + ":duration=" + seconds +
@@ -120,13 +111,13 @@ TEST_F(EndToEnd, EveryFormatBecomesATrackWithFfmpegsSamples) {
 
 TEST_F(EndToEnd, CdInfoAndBchunkReadTheImage) {
     BurnAll();
-    const std::string info = RunCommand("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
+    const std::string info = CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
                                         Path("disc.cue") + "' 2>&1");
     EXPECT_NE(info.find("CD-ROM Track List (1 - 6)"), std::string::npos) << info;
     EXPECT_NE(info.find("leadout"), std::string::npos) << info;
     EXPECT_EQ(info.find("data"), std::string::npos) << info;
 
-    const std::string split = RunCommand("cd '" + folder.string() + "' && bchunk -w disc.bin disc.cue track 2>&1");
+    const std::string split = CommandOutput("cd '" + folder.string() + "' && bchunk -w disc.bin disc.cue track 2>&1");
     const auto& tracks = drive->Disc()->Tracks();
     for (int t = 1; t <= 6; ++t) {
         const fs::path wav = folder / ("track0" + std::to_string(t) + ".wav");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -89,8 +90,6 @@ public:
     }
 };
 
-// Puts the transport on a fake device system with no real devices, clears attached drives,
-// and records sleeps instead of sleeping.
 // An empty folder of the running test's own (prefix + process + suite + test name), so that
 // tests running in parallel never share files; the caller removes it again.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
@@ -103,6 +102,21 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
     return folder;
 }
 
+// What a shell command prints on its standard output (used to read disc images with outside
+// tools such as cd-info and bchunk).
+inline std::string CommandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Puts the transport on a fake device system with no real devices, clears attached drives,
+// and records sleeps instead of sleeping.
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -30,18 +30,9 @@ Bytes ReadBytes(const fs::path& p) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing::CommandOutput;
 
-bool HaveTool(const char* name) { return RunCommand(std::string("command -v ") + name + " 2>/dev/null").size() > 0; }
+bool HaveTool(const char* name) { return CommandOutput(std::string("command -v ") + name + " 2>/dev/null").size() > 0; }
 
 class VirtualBurn : public testing::DriveTest {
 protected:
@@ -95,7 +86,7 @@ TEST_F(VirtualBurn, WritesABinCueImageWithTwoSecondPauses) {
 TEST_F(VirtualBurn, BchunkSplitsTheImageIntoTheBurnedTracks) {
     if (!HaveTool("bchunk")) GTEST_SKIP() << "bchunk is not installed";
     BurnTwoTracks();
-    const std::string out = RunCommand("cd '" + folder.string() + "' && bchunk -w disc.bin disc.cue track 2>&1");
+    const std::string out = CommandOutput("cd '" + folder.string() + "' && bchunk -w disc.bin disc.cue track 2>&1");
     const Bytes wav1 = ReadBytes(folder / "track01.wav");
     const Bytes wav2 = ReadBytes(folder / "track02.wav");
     ASSERT_GT(wav1.size(), 44u) << out;
@@ -110,7 +101,7 @@ TEST_F(VirtualBurn, CdInfoReadsTheTrackList) {
     if (!HaveTool("cd-info")) GTEST_SKIP() << "cd-info is not installed";
     BurnTwoTracks();
     const std::string out =
-        RunCommand("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
+        CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
             (folder / "disc.cue").string() + "' 2>&1");
     EXPECT_NE(out.find("CD-ROM Track List (1 - 2)"), std::string::npos) << out;
     EXPECT_NE(out.find("  1: 00:02:00  000000 audio"), std::string::npos) << out;
