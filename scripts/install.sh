@@ -20,7 +20,7 @@ if [ ! -x "$build/quorvex/quorvex" ]; then
 fi
 cmake --install "$build" --prefix "$prefix"
 
-# SOFTWARE\<CompanyKey>\<product name>, see app/shell/AppConstants.h.
+# SOFTWARE\<CompanyKey>\<product name>, see app/common/AppConstants.h.
 root="$registry/SOFTWARE/Quorlabs/Quorvex"
 for subkey in "General" "Events" "IDv Tags"; do
   mkdir -p "$root/$subkey"

@@ -9,7 +9,7 @@
 
 #include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/ScenarioConversion.h"
-#include "app/shell/AppFolder.h"
+#include "app/common/AppFolder.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/OutputNames.h"
-#include "app/shell/FileSizeText.h"
-#include "app/shell/PathNames.h"
+#include "app/common/FileSizeText.h"
+#include "app/common/PathNames.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QFileInfo>

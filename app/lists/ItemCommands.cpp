@@ -1,6 +1,6 @@
 #include "app/lists/ItemCommands.h"
 
-#include "app/shell/TimeText.h"
+#include "app/common/TimeText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "app/lists/ItemListFile.h"
 
 #include "app/lists/ItemListModel.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/TextFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/lists/ItemProperties.h"
 
 #include "app/lists/ItemListModel.h"
-#include "app/shell/TimeText.h"
+#include "app/common/TimeText.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "app/lists/ListsFolder.h"
 
 #include "app/lists/ItemListFile.h"
-#include "app/shell/PathNames.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/PathNames.h"
+#include "app/common/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "app/scenarios/ScenarioFields.h"
 #include "app/scenarios/WorkingScenario.h"
-#include "app/shell/PathNames.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/PathNames.h"
+#include "app/common/TextFiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/scenarios/ScenarioStore.h"
 
 #include "app/scenarios/ScenarioFile.h"
-#include "app/shell/PathNames.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/PathNames.h"
+#include "app/common/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/shell/PreviewController.h"
 
-#include "app/shell/TimeText.h"
+#include "app/common/TimeText.h"
 
 #include <cmath>
 

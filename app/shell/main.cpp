@@ -1,7 +1,7 @@
 // quorvex: the program's entry point.
 
 #include "app/lists/MediaExaminer.h"
-#include "app/shell/AppConstants.h"
+#include "app/common/AppConstants.h"
 #include "app/shell/ui/Startup.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/dialogs/QtUserDialogs.h"

@@ -2,15 +2,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 add_library(quorvex_shell_ui STATIC
-  ui/ComboPathAdapter.cpp
-  ui/NumbersOnlyFilter.cpp
   ui/SplashWindow.cpp
-  ui/Startup.cpp
-  ui/WindowHelpers.cpp
-  ui/AppIcons.cpp
-  data/icons.qrc)
-set_target_properties(quorvex_shell_ui PROPERTIES AUTORCC ON)
-target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_dialogs Qt6::Widgets)
+  ui/Startup.cpp)
+target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_common_ui)
 
 # The main window over the lists widgets, the preview and the players.
 add_library(quorvex_mainwindow STATIC
@@ -46,7 +40,7 @@ set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
 
 quorvex_add_gtest(quorvex_mainwindow_tests
   SOURCES ui/mainwindow/tests/MainWindowTest.cpp
-  LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
 
 # The real program under Xvfb with a sample list: its main window starts and draws.
 add_test(NAME shell.main_window_screenshot

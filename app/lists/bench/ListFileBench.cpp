@@ -2,7 +2,7 @@
 // every change, so neither may be noticeable.
 #include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/TextFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/TextFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/lists/ui/AddingWindow.h"
 
 #include "app/lists/AddFilesRun.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

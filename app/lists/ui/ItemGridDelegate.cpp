@@ -1,8 +1,8 @@
 #include "app/lists/ui/ItemGridDelegate.h"
 
 #include "app/lists/ItemListModel.h"
-#include "app/shell/ui/AppIcons.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/AppIcons.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QPainter>

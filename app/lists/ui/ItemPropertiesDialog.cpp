@@ -1,7 +1,7 @@
 #include "app/lists/ui/ItemPropertiesDialog.h"
 
 #include "app/lists/ItemListModel.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QComboBox>

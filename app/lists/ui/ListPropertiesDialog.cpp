@@ -1,7 +1,7 @@
 #include "app/lists/ui/ListPropertiesDialog.h"
 
-#include "app/shell/PathNames.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/PathNames.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

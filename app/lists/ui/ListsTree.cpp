@@ -1,6 +1,6 @@
 #include "app/lists/ui/ListsTree.h"
 
-#include "app/shell/ui/AppIcons.h"
+#include "app/common/ui/AppIcons.h"
 
 #include <QHeaderView>
 

@@ -9,7 +9,7 @@ add_library(quorvex_lists_ui STATIC
   ui/ListPropertiesDialog.cpp
   ui/ItemPropertiesDialog.cpp)
 set_target_properties(quorvex_lists_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(quorvex_lists_ui PUBLIC quorvex_lists_commands quorvex_shell_ui Qt6::Widgets)
+target_link_libraries(quorvex_lists_ui PUBLIC quorvex_lists_commands quorvex_common_ui Qt6::Widgets)
 
 quorvex_add_benchmark(bench_item_grid
   SOURCES bench/ItemGridBench.cpp

@@ -1,7 +1,7 @@
 #include "app/shell/ui/SplashWindow.h"
 
-#include "app/shell/AppConstants.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/AppConstants.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 #include "app/shell/ui/Startup.h"
 
-#include "app/shell/AppConstants.h"
-#include "app/shell/AppFolder.h"
-#include "app/shell/AppOptions.h"
-#include "app/shell/PathHistory.h"
-#include "app/shell/SettingsRoot.h"
+#include "app/common/AppConstants.h"
+#include "app/common/AppFolder.h"
+#include "app/common/AppOptions.h"
+#include "app/common/PathHistory.h"
+#include "app/common/SettingsRoot.h"
 #include "app/shell/StartupArguments.h"
 #include "app/shell/ui/SplashWindow.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "app/shell/ui/mainwindow/AboutBox.h"
 
-#include "app/shell/AppConstants.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/AppConstants.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/shell/PreviewController.h"
-#include "app/shell/ui/AppIcons.h"
+#include "app/common/ui/AppIcons.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -11,9 +11,9 @@
 #include "app/lists/ui/ItemPropertiesDialog.h"
 #include "app/lists/ui/ListsTree.h"
 #include "app/scenarios/OutputNames.h"
-#include "app/shell/AppConstants.h"
-#include "app/shell/AppOptions.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/AppConstants.h"
+#include "app/common/AppOptions.h"
+#include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "app/lists/ui/ItemGridView.h"
 #include "app/lists/ui/ListPropertiesDialog.h"
 #include "app/lists/ui/ListsTree.h"
-#include "app/shell/AppOptions.h"
-#include "app/shell/FolderActions.h"
+#include "app/common/AppOptions.h"
+#include "app/common/FolderActions.h"
 
 #include <QApplication>
 #include <QLabel>

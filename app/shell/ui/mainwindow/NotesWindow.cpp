@@ -1,7 +1,7 @@
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 
-#include "app/shell/TextFiles.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/TextFiles.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/shell/ui/ComboPathAdapter.h"
-#include "app/shell/ui/NumbersOnlyFilter.h"
+#include "app/common/ui/ComboPathAdapter.h"
+#include "app/common/ui/NumbersOnlyFilter.h"
 #include "app/shell/ui/SplashWindow.h"
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/WindowHelpers.h"
 #include "app/shell/ui/tests/QtTestApp.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 

@@ -1,8 +1,8 @@
 #include "app/shell/ui/Startup.h"
 
-#include "app/shell/AppConstants.h"
-#include "app/shell/AppOptions.h"
-#include "app/shell/SettingsRoot.h"
+#include "app/common/AppConstants.h"
+#include "app/common/AppOptions.h"
+#include "app/common/SettingsRoot.h"
 #include "app/shell/ui/tests/QtTestApp.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 

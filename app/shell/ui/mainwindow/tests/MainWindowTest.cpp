@@ -4,8 +4,8 @@
 #include "app/lists/ui/ItemPropertiesDialog.h"
 #include "app/lists/ui/ListPropertiesDialog.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
-#include "app/shell/SettingsRoot.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/SettingsRoot.h"
+#include "app/common/TextFiles.h"
 #include "app/shell/ui/Startup.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/shell/AppFolder.h"
+#include "app/common/AppFolder.h"
 
-#include "app/shell/TextFiles.h"
+#include "app/common/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

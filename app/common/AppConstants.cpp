@@ -1,4 +1,4 @@
-#include "app/shell/AppConstants.h"
+#include "app/common/AppConstants.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // non-negative number of seconds or 0, and whatever reads as a time must read the same once
 // written back.
 
-#include "app/shell/TimeText.h"
+#include "app/common/TimeText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "app/shell/ui/WindowHelpers.h"
+#include "app/common/ui/WindowHelpers.h"
 
-#include "app/shell/AppConstants.h"
+#include "app/common/AppConstants.h"
 #include "platform/dialogs/QtUserDialogs.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/shell/ui/ComboPathAdapter.h"
+#include "app/common/ui/ComboPathAdapter.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "app/shell/TimeText.h"
+#include "app/common/TimeText.h"
 
 #include <QStringList>
 #include <cmath>

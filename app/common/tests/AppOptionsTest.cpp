@@ -1,8 +1,8 @@
-#include "app/shell/AppOptions.h"
+#include "app/common/AppOptions.h"
 
-#include "app/shell/AppConstants.h"
-#include "app/shell/PathHistory.h"
-#include "app/shell/SettingsRoot.h"
+#include "app/common/AppConstants.h"
+#include "app/common/PathHistory.h"
+#include "app/common/SettingsRoot.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/shell/AppFolder.h"
+#include "app/common/AppFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/shell/KeyFilter.h"
+#include "app/common/KeyFilter.h"
 
 #include <gtest/gtest.h>
 

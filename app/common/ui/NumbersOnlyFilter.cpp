@@ -1,6 +1,6 @@
-#include "app/shell/ui/NumbersOnlyFilter.h"
+#include "app/common/ui/NumbersOnlyFilter.h"
 
-#include "app/shell/KeyFilter.h"
+#include "app/common/KeyFilter.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/shell/PathHistory.h"
+#include "app/common/PathHistory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/shell/TextFiles.h"
+#include "app/common/TextFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

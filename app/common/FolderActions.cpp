@@ -1,7 +1,7 @@
-#include "app/shell/FolderActions.h"
+#include "app/common/FolderActions.h"
 
-#include "app/shell/PathHistory.h"
-#include "app/shell/TextFiles.h"
+#include "app/common/PathHistory.h"
+#include "app/common/TextFiles.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/FileSizeText.h"
+#include "app/common/FileSizeText.h"
 
 #include <array>
 

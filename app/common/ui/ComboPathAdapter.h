@@ -1,7 +1,7 @@
 #pragma once
 // A folder QComboBox seen through IPathCombo, so the path history can fill and read it.
 
-#include "app/shell/PathHistory.h"
+#include "app/common/PathHistory.h"
 
 class QComboBox;
 

@@ -1,6 +1,6 @@
-#include "app/shell/SettingsRoot.h"
+#include "app/common/SettingsRoot.h"
 
-#include "app/shell/AppConstants.h"
+#include "app/common/AppConstants.h"
 
 namespace quorvex {
 

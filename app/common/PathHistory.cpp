@@ -1,6 +1,6 @@
-#include "app/shell/PathHistory.h"
+#include "app/common/PathHistory.h"
 
-#include "app/shell/AppFolder.h"
+#include "app/common/AppFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

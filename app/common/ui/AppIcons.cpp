@@ -1,4 +1,4 @@
-#include "app/shell/ui/AppIcons.h"
+#include "app/common/ui/AppIcons.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "app/shell/FolderActions.h"
+#include "app/common/FolderActions.h"
 
-#include "app/shell/PathHistory.h"
+#include "app/common/PathHistory.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/PathNames.h"
+#include "app/common/PathNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,43 @@
+#pragma once
+// What a tool window (converter, joiner, splitter, audio CD) needs from the window that opens
+// it, without knowing that window: the items of the current list, the main window's scenario
+// list and the one working scenario, the main window's Convert command and caption, and the
+// scenario editor. The main window implements it; tests pass a plain fake.
+
+#include <QString>
+
+namespace quorvex {
+
+class ItemListModel;
+class IUserDialogs;
+class ISystemActions;
+class WorkingScenario;
+struct ScenarioList;
+
+class IToolHost {
+public:
+    virtual ~IToolHost() = default;
+
+    // The current list; a run updates its items' progress cells through it.
+    virtual ItemListModel& items() = 0;
+    // The main window's scenario list ("Set as default" selects in it) and the working scenario
+    // that every run loads its scenario into.
+    virtual ScenarioList& mainScenarios() = 0;
+    virtual WorkingScenario& workingScenario() = 0;
+    // The folder that holds "Scens", "last_error.txt", "PathHistory".
+    virtual QString applicationFolder() const = 0;
+
+    virtual IUserDialogs& dialogs() = 0;
+    virtual ISystemActions& system() = 0;
+
+    // The main window's Convert command and its buttons, disabled while a run goes.
+    virtual void setConvertEnabled(bool enabled) = 0;
+    // The main window's caption; a run shows its progress there and puts the title back.
+    virtual void setHostCaption(const QString& caption) = 0;
+
+    // Opens the scenario editor, modal, on the scenario at `position` (0-based) of the tools'
+    // scenario lists (they all hold the same names in the same order); returns when it closes.
+    virtual void openScenarioEditor(int position) = 0;
+};
+
+}  // namespace quorvex
