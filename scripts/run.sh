@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "${QUORVEX_JOBS:-$(nproc)}"
+# Only what is installed and run; scripts/test.sh builds the tests and benchmarks.
+cmake --build --preset default -j "${QUORVEX_JOBS:-$(nproc)}" --target quorvex quorvex-convert tavrin tavrin-burn
 bash scripts/install.sh build/default
 prefix=${QUORVEX_PREFIX:-/opt/quorvex}
 

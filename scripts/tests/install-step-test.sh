@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The installer step into a scratch prefix and store: it lays out the settings root and the
-# application folder, keeps stored values when run again, and the installed program starts
-# (reaching the point where it has read its options) on the offscreen platform.
+# application folder, keeps stored values when run again, the desktop entry, icon and manual
+# pages go where desktops look, and every installed program starts from the prefix: quorvex
+# (reaching the point where it has read its options) on the offscreen platform, quorvex-convert,
+# and tavrin-burn listing a virtual writer.
 #   install-step-test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -15,7 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-export QUORVEX_PREFIX=$work/app QUORVEX_REGISTRY_ROOT=$work/store
+export QUORVEX_PREFIX=$work/app QUORVEX_REGISTRY_ROOT=$work/store QUORVEX_DESKTOP_ROOT=$work/share
 bash scripts/install.sh "$build" > "$work/install.log"
 root="$work/store/SOFTWARE/Quorlabs/Quorvex"
 for subkey in General Events "IDv Tags"; do
@@ -23,6 +25,29 @@ for subkey in General Events "IDv Tags"; do
 done
 [ -x "$work/app/quorvex" ] || fail "program not installed"
 [ -f "$work/app/sound/notify.wav" ] || fail "end sound not installed"
+
+# Desktop integration.
+entry=$work/share/applications/quorvex.desktop
+[ -f "$entry" ] || fail "no menu entry"
+grep -qx "Exec=$work/app/quorvex %F" "$entry" || fail "the menu entry does not start the installed program"
+grep -qx "Icon=quorvex" "$entry" || fail "the menu entry names no icon"
+[ -s "$work/share/icons/hicolor/64x64/apps/quorvex.png" ] || fail "no icon"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$entry" || fail "the menu entry is not valid"
+fi
+for page in quorvex-convert tavrin-burn; do
+  [ -s "$work/share/man/man1/$page.1" ] || fail "no manual page for $page"
+  if command -v man > /dev/null; then
+    MANWIDTH=80 man -l "$work/share/man/man1/$page.1" 2>&1 | grep -q "$page" || fail "manual page $page does not read"
+  fi
+done
+
+# The command-line programs run from the prefix (their libraries are found).
+"$work/app/quorvex-convert" --help > "$work/convert.log" 2>&1 || [ $? -eq 2 ]
+grep -q -- "--scenario" "$work/convert.log" || fail "quorvex-convert did not start: $(cat "$work/convert.log")"
+TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:$work/disc.cue" "$work/app/bin/tavrin-burn" --list > "$work/burn.log" 2>&1 \
+  || fail "tavrin-burn did not start: $(cat "$work/burn.log")"
+grep -q "^V: " "$work/burn.log" || fail "tavrin-burn listed no virtual writer: $(cat "$work/burn.log")"
 
 printf 'string\n1\0' > "$root/General/chkDisplaySplash"
 bash scripts/install.sh "$build" > "$work/install.log"

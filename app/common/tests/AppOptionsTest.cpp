@@ -43,7 +43,9 @@ TEST_F(AppOptionsTest, RootIsFoundOnlyThroughGeneral) {
     EXPECT_EQ(SettingsKeyRoot(), QString("SOFTWARE\\") + CompanyKey + "\\Quorvex");
     EXPECT_EQ(MissingSettingsRootMessage(),
               "This program cannot run, please reinstall the software or connect to the sofrware "
-              "aurhor.\n\nThe main reistry key doesn't existed.");
+              "aurhor.\n\nThe main reistry key doesn't existed.\n\nLooked for the settings folder " +
+                  store.path() + "/SOFTWARE/Quorlabs/Quorvex/General. Create it with the installer step: "
+                  "bash scripts/install.sh (as root), or point QUORVEX_REGISTRY_ROOT at a settings store.");
 }
 
 TEST_F(AppOptionsTest, FirstStartWithOnlyAnEmptyGeneralUsesEveryDefault) {

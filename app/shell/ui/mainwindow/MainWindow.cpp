@@ -103,10 +103,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     store.FillScenarioCombo(scenarios_, 0);
     scenarios_.selectName(ReadMainScenario());
     splash(QStringLiteral("Loading properties..."));
-    // 7. Lists.
+    // 7. Lists; loading one shows its count and total.
     setTree();
-    // 8. The total shows after the next change.
-    panes_[1]->setText(TotalTimeStatusText(0));
 }
 
 MainWindow::~MainWindow() {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -235,6 +236,19 @@ void MainWindow::createActions() {
     for (QToolButton* b : findChildren<QToolButton*>()) {
         const QString key = b->property("commandKey").toString();
         if (WindowCommands().contains(key)) b->setEnabled(false);
+    }
+    // The keys a Linux desktop user tries first; the menus show them beside the captions.
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"AddFromLocal", QKeySequence::Open},           {"Remove", QKeySequence(Qt::Key_Delete)},
+        {"New Items List", QKeySequence::New},          {"Rename Items List", QKeySequence(Qt::Key_F2)},
+        {"HelpTopic", QKeySequence(Qt::Key_F1)},        {"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [key, sequence] : keys) {
+        if (QAction* a = action(QString::fromLatin1(key))) {
+            a->setShortcut(sequence);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);  // live even when no menu shows the entry
+        }
     }
 }
 

@@ -47,6 +47,7 @@ void MainWindow::showRoot() {
     tree_->selectNode(tree_->root());
     model_.clearItems();
     GetFileInfoToGridInfo();
+    DisplayGridInfoStatusBar();
 }
 
 void MainWindow::switchToList(QTreeWidgetItem* node) {
@@ -68,12 +69,12 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (listHasItems()) {
         emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop files to here."));
         grid_->selectRow(0, 1);
-        DisplayGridInfoStatusBar();
-        GetFileInfoToGridInfo();
     } else {
         emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop audio items to here."));
-        GetFileInfoToGridInfo();
     }
+    GetFileInfoToGridInfo();
+    // Every list shows its own count and total, an empty one too.
+    DisplayGridInfoStatusBar();
     updateEmptyMessage();
     QApplication::restoreOverrideCursor();
 }

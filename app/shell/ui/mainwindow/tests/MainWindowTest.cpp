@@ -79,11 +79,41 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
     EXPECT_TRUE(window->findChild<QToolButton*>("main:Options")->isEnabled());
 }
 
+TEST_F(MainWindowTest, StatusBarShowsEachListsOwnCountAndTotalFromStartUp) {
+    writeList("Films", {"1", "2", "3"}, "0:20:00");
+    open();
+    EXPECT_EQ(window->statusPaneText(1), "3 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 01:00:00");
+    window->runCommand("New Items List");
+    EXPECT_EQ(window->items().itemCount(), 0);
+    EXPECT_EQ(window->statusPaneText(1), "0 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");
+}
+
+TEST_F(MainWindowTest, StandardKeysRunTheirCommandsAndTheMenusShowThem) {
+    writeList("Films", {"a", "b", "c"});
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->grid()->setFocus();
+    window->grid()->selectRow(1, 3);
+    QTest::keyClick(window->grid(), Qt::Key_Delete);
+    EXPECT_EQ(order(), "a,c");
+    QTest::keyClick(window->grid(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(window->tree()->listCount(), 2);
+    EXPECT_EQ(window->items().itemCount(), 0);
+    QTest::keyClick(window->grid(), Qt::Key_F1);
+    EXPECT_EQ(system.opened, QStringList{app.path() + "/help/index.html"});
+    // The File menu shows the keys beside its entries.
+    EXPECT_EQ(window->action("AddFromLocal")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(window->action("Exit")->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
 TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
     const QString path = writeList("Films", {"1", "2", "3", "4", "5"});
     open();
     EXPECT_EQ(window->statusPaneText(1), "5 Items.");
-    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");  // the total shows after a change
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:05:00");
     window->grid()->selectRow(2, 3);
     window->runCommand("Move To First");
     EXPECT_EQ(order(), "3,2,1,4,5");
