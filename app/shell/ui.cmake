@@ -14,6 +14,7 @@ add_library(quorvex_mainwindow STATIC
   ui/mainwindow/MainWindowLists.cpp
   ui/mainwindow/MainWindowPreview.cpp
   ui/mainwindow/NotesWindow.cpp
+  ui/mainwindow/HelpWindow.cpp
   ui/mainwindow/AboutBox.cpp)
 set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_mainwindow PUBLIC

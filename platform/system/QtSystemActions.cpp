@@ -59,11 +59,11 @@ QStringList SplitCommandLine(const QString& commandLine) {
 QtSystemActions::QtSystemActions() = default;
 QtSystemActions::~QtSystemActions() = default;
 
-void QtSystemActions::shellOpen(const QString& pathOrUrl) {
-    if (pathOrUrl.isEmpty()) return;
+bool QtSystemActions::shellOpen(const QString& pathOrUrl) {
+    if (pathOrUrl.isEmpty()) return false;
     const QUrl url = QFileInfo(pathOrUrl).isAbsolute() ? QUrl::fromLocalFile(pathOrUrl)
                                                        : QUrl::fromUserInput(pathOrUrl);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 bool QtSystemActions::runCommandLine(const QString& commandLine, const QString& workingFolder) {

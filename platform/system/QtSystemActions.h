@@ -19,7 +19,7 @@ public:
     QtSystemActions();
     ~QtSystemActions() override;
 
-    void shellOpen(const QString& pathOrUrl) override;
+    bool shellOpen(const QString& pathOrUrl) override;
     bool runCommandLine(const QString& commandLine, const QString& workingFolder) override;
     void playSound(const QString& path) override;
     void stopSound() override;

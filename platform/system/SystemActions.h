@@ -15,8 +15,9 @@ struct PowerOffResult {
 class ISystemActions {
 public:
     virtual ~ISystemActions() = default;
-    // The desktop's "open" on a folder, document or address; failures are ignored.
-    virtual void shellOpen(const QString& pathOrUrl) = 0;
+    // The desktop's "open" on a folder, document or address; false when nothing could be
+    // started for it (callers that have another way to show it use that).
+    virtual bool shellOpen(const QString& pathOrUrl) = 0;
     // Starts a command line without waiting for it; false when it could not be started.
     virtual bool runCommandLine(const QString& commandLine, const QString& workingFolder) = 0;
     // Plays a sound file asynchronously; failures are ignored.

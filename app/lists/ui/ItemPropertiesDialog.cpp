@@ -1,7 +1,8 @@
 #include "app/lists/ui/ItemPropertiesDialog.h"
 
-#include "app/lists/ItemListModel.h"
+#include "app/common/ui/NumbersOnlyFilter.h"
 #include "app/common/ui/WindowHelpers.h"
+#include "app/lists/ItemListModel.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QComboBox>
@@ -107,6 +108,7 @@ QWidget* ItemPropertiesDialog::buildRangePage() {
     startReset_ = new QPushButton(QStringLiteral("<<"), page);
     untilToEnd_ = new QPushButton(QStringLiteral(">>"), page);
     size_ = new QLineEdit(page);
+    NumbersOnlyFilter::install(size_, dialogs_);
     sizeLabel_ = new QLabel(QStringLiteral("File size limit (MB):"), page);
     presets_ = new QComboBox(page);
     for (const SizePreset& preset : SizePresets()) presets_->addItem(QString::fromLatin1(preset.caption));

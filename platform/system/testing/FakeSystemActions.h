@@ -24,7 +24,12 @@ public:
     bool commandLineStarts = true;       // what runCommandLine answers
     PowerOffResult powerOffAnswer{true, 0, {}};
 
-    void shellOpen(const QString& pathOrUrl) override { opened << pathOrUrl; }
+    bool shellOpenWorks = true;          // what shellOpen answers
+
+    bool shellOpen(const QString& pathOrUrl) override {
+        opened << pathOrUrl;
+        return shellOpenWorks;
+    }
     bool runCommandLine(const QString& commandLine, const QString& workingFolder) override;
     void playSound(const QString& path) override { sounds << path; }
     void stopSound() override { ++stopSoundCalls; }

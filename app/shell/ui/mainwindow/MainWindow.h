@@ -8,6 +8,7 @@
 #include "app/lists/ItemListModel.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/lists/ui/AddingWindow.h"
+#include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/shell/PreviewController.h"
@@ -97,6 +98,7 @@ public:
     AddFilesRun* addingRun() const { return addRun_.get(); }
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
+    HelpWindow* helpWindow() const { return help_; }
 
     // Writes the items to the current list's file (nothing when the root is selected).
     void SaveGridToFile();
@@ -188,6 +190,7 @@ private:
     std::unique_ptr<AddFilesRun> addRun_;
     QPointer<AddingWindow> addingWindow_;
     QPointer<NotesWindow> notes_;
+    QPointer<HelpWindow> help_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, std::function<void()>> openers_;

@@ -14,6 +14,7 @@
 #include "app/common/ui/ComboPathAdapter.h"
 #include "app/shell/ui/mainwindow/AboutBox.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
+#include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
 
@@ -466,7 +467,12 @@ bool MainWindow::askForItems() {
 }
 
 void MainWindow::openHelp() {
-    system_.shellOpen(AppFolder() + QStringLiteral("/help/index.html"));
+    const QString index = AppFolder() + QStringLiteral("/help/index.html");
+    if (system_.shellOpen(index)) return;
+    // No browser could be started: the pages are plain HTML, shown here instead.
+    if (!help_) help_ = new HelpWindow(index, this);
+    help_->show();
+    help_->raise();
 }
 
 void MainWindow::openAbout() {

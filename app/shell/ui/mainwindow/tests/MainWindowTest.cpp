@@ -3,6 +3,7 @@
 #include "app/lists/ui/EmptyListPanel.h"
 #include "app/lists/ui/ItemPropertiesDialog.h"
 #include "app/lists/ui/ListPropertiesDialog.h"
+#include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/common/SettingsRoot.h"
 #include "app/common/TextFiles.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -316,8 +318,14 @@ TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
     EXPECT_EQ(window->grid()->selectedRow(), 1);
     EXPECT_EQ(window->items().cell(0, ItemColumn::RangeMB), "718");
 
-    // A refused OK leaves the dialog open.
+    // The size takes digits only, as the other number fields do.
     dialog->sizeChoice()->click();
+    dialog->sizeField()->clear();
+    QTest::keyClicks(dialog->sizeField(), "7.5");
+    EXPECT_EQ(dialog->sizeField()->text(), "75");
+    EXPECT_EQ(dialogs.tips(), QStringList{"Numbers only."});
+
+    // A refused OK leaves the dialog open.
     dialog->sizeField()->setText("8617");
     dialog->okButton()->click();
     EXPECT_EQ(dialogs.messageTexts().last(), "'File size limit (MB)' field is to long.         ");
@@ -410,6 +418,17 @@ TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
     window->runCommand("HelpTopic");
     window->runCommand("Support");
     EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+    EXPECT_EQ(window->helpWindow(), nullptr);
+
+    // Without a browser the pages show in a window of the program.
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/help"));
+    WriteTextFile("<h1>Items lists</h1>", app.path() + "/help/index.html");
+    system.shellOpenWorks = false;
+    window->runCommand("HelpTopic");
+    ASSERT_NE(window->helpWindow(), nullptr);
+    EXPECT_TRUE(window->helpWindow()->isVisible());
+    EXPECT_TRUE(window->helpWindow()->browser()->toPlainText().contains("Items lists"));
+    window->helpWindow()->close();
 }
 
 }  // namespace
