@@ -25,7 +25,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -118,7 +120,11 @@ void MainWindow::splash(const QString& text) {
 void MainWindow::applyView() {
     ApplyBackColour(this);
     const AppOptions& options = CurrentOptions();
-    resize(Pixels(MainWindowWidthTwips(options)), Pixels(MainWindowHeightTwips(options)));
+    QSize size(Pixels(MainWindowWidthTwips(options)), Pixels(MainWindowHeightTwips(options)));
+    // A size stored on a larger (or less scaled) screen must not push the window off this one.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 void MainWindow::buildLayout() {

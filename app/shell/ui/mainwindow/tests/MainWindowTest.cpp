@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -376,6 +378,15 @@ TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
     window->runCommand("External Player");
     EXPECT_EQ(playerLog.created, 0);
     EXPECT_TRUE(playerLog.externalArguments.isEmpty());
+}
+
+TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenIsCutToIt) {
+    CurrentOptions().WindowWidth = 200000;
+    CurrentOptions().WindowHeight = 150000;
+    open();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndStoresTheSizeOnlyInTheNormalState) {
