@@ -39,7 +39,7 @@ QComboBox* ChoiceList(const QString& name, const QStringList& entries, QWidget* 
     list->setEditable(false);
     list->addItems(entries);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(10);
+    list->setMinimumContentsLength(8);
     list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 24);
     return list;
 }
@@ -48,7 +48,7 @@ QLineEdit* NumberBox(const QString& name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(64);
+    box->setMinimumWidth(52);
     return box;
 }
 

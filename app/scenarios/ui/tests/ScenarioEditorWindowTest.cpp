@@ -2,7 +2,7 @@
 #include "app/scenarios/ui/NewScenarioDialog.h"
 #include "app/scenarios/ui/ScenarioEditorSnapshot.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
-#include "app/scenarios/ui/tests/QtTestApp.h"
+#include "app/common/ui/testing/QtTestApp.h"
 #include "app/scenarios/ui/tests/ScenarioFolderFixture.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// One QApplication for the widget tests of this folder (offscreen under CTest).
+// One QApplication for a widget test program (offscreen under CTest).
 
 #include <QApplication>
 
@@ -7,7 +7,7 @@ namespace quorvex::testing {
 
 inline void EnsureApplication() {
     static int argc = 1;
-    static char name[] = "quorvex_scenarios_ui_tests";
+    static char name[] = "quorvex_ui_tests";
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) new QApplication(argc, argv);
 }
