@@ -137,8 +137,9 @@ TEST_F(ScenarioEditorWindowTest, ManualToggleSwapsTheResolutionListForWidthAndHe
     EXPECT_TRUE(working.manualResolution());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(list("cboVideoResolution")->isVisible());
-    QTest::keyClicks(box("txtManualResX"), "64");
-    EXPECT_EQ(working.value(ScenarioField::ManualResX), "-164");
+    box("txtManualResX")->clear();
+    QTest::keyClicks(box("txtManualResX"), "640");
+    EXPECT_EQ(working.value(ScenarioField::ManualResX), "640");
 
     manual->click();
     EXPECT_FALSE(working.manualResolution());
