@@ -109,6 +109,7 @@ Badge BadgeOf(IconId id) {
         case IconId::Pause: return {orange, QStringLiteral("\u275A\u275A"), 0.38};
         case IconId::Stop: return {red, QStringLiteral("\u25A0"), 0.5};
         case IconId::ExternalPlayer: return {blue, QStringLiteral("\u2197")};
+        case IconId::Save: return {blue, QStringLiteral("\u2B07"), 0.6};
         default: return {grey, QString()};
     }
 }

@@ -13,6 +13,7 @@ enum class IconId {
     NewList, RenameList, RemoveList, ListProperties,         // lists toolbar
     AddFile, MarkAll, MoveUp, MoveDown, MoveFirst, MoveLast, EditItem, PlayItem,  // grid toolbar
     Play, Pause, Stop, ExternalPlayer,                       // preview
+    Save,                                                    // scenario editor
 };
 
 QIcon AppIcon(IconId id);
