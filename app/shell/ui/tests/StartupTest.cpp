@@ -3,7 +3,7 @@
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
 #include "app/common/SettingsRoot.h"
-#include "app/shell/ui/tests/QtTestApp.h"
+#include "app/common/ui/testing/QtTestApp.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
 #include <QDir>
