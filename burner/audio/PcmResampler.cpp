@@ -11,12 +11,11 @@ namespace tavrin::audio {
 namespace {
 
 constexpr size_t kSliceFrames = 4096;
-constexpr uint32_t kMaxSampleRate = 1536000;
 
 AVSampleFormat SampleFormatOf(const WAVEFORMATEX& f) {
-  if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || f.nSamplesPerSec == 0) return AV_SAMPLE_FMT_NONE;
+  if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || !SampleRateSupported(f.nSamplesPerSec))
+    return AV_SAMPLE_FMT_NONE;
   if (f.nBlockAlign != f.wBitsPerSample / 8 * f.nChannels) return AV_SAMPLE_FMT_NONE;
-  if (f.nSamplesPerSec > kMaxSampleRate) return AV_SAMPLE_FMT_NONE;
   switch (f.wBitsPerSample) {
     case 8: return AV_SAMPLE_FMT_U8;
     case 16: return AV_SAMPLE_FMT_S16;
@@ -63,6 +62,12 @@ size_t PcmResampler::MaxOutputFor(size_t inputBytes) const {
   const uint64_t inFrames = inputBytes / source_.nBlockAlign + 1;
   const uint64_t outFrames = inFrames * target_.nSamplesPerSec / source_.nSamplesPerSec + 1024;
   return static_cast<size_t>(outFrames * target_.nBlockAlign);
+}
+
+size_t PcmResampler::InputBytesFor(size_t outputBytes) const {
+  const uint64_t outFrames = outputBytes / std::max<uint16_t>(1, target_.nBlockAlign);
+  const uint64_t inFrames = outFrames * source_.nSamplesPerSec / std::max<uint32_t>(1, target_.nSamplesPerSec);
+  return static_cast<size_t>(std::max<uint64_t>(inFrames, 1) * source_.nBlockAlign);
 }
 
 bool PcmResampler::Convert(const uint8_t* input, size_t bytes, PcmBytes& out, std::span<const uint8_t>& output) {

@@ -291,6 +291,12 @@ TEST_F(Burn, MissingFileAndFailingCommandsGiveTheirCodes) {
     drive->ClearFaults();
     drive->NeverComplete(0x5B, 1);  // the track close
     EXPECT_EQ(writer.Burn("V"), kBurnCloseTrackFailed);
+    drive->ClearFaults();
+    drive->InsertBlank(false, Path("synchronize.cue"));
+    proxy->sent.clear();
+    drive->NeverComplete(writertest::kSyncCache, 1);
+    EXPECT_EQ(writer.Burn("V"), kBurnSynchronizeFailed);
+    EXPECT_EQ(proxy->Count(writertest::kCloseTrackSession), 0);
 }
 
 TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
