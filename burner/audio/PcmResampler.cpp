@@ -65,9 +65,12 @@ size_t PcmResampler::MaxOutputFor(size_t inputBytes) const {
 }
 
 size_t PcmResampler::InputBytesFor(size_t outputBytes) const {
-  const uint64_t outFrames = outputBytes / std::max<uint16_t>(1, target_.nBlockAlign);
-  const uint64_t inFrames = outFrames * source_.nSamplesPerSec / std::max<uint32_t>(1, target_.nSamplesPerSec);
-  return static_cast<size_t>(std::max<uint64_t>(inFrames, 1) * source_.nBlockAlign);
+  // Copies: the format blocks are packed, and their fields cannot be bound to references.
+  const uint64_t targetFrameBytes = target_.nBlockAlign, targetRate = target_.nSamplesPerSec;
+  const uint64_t sourceFrameBytes = source_.nBlockAlign, sourceRate = source_.nSamplesPerSec;
+  const uint64_t outFrames = outputBytes / (targetFrameBytes == 0 ? 1 : targetFrameBytes);
+  const uint64_t inFrames = outFrames * sourceRate / (targetRate == 0 ? 1 : targetRate);
+  return static_cast<size_t>((inFrames == 0 ? 1 : inFrames) * sourceFrameBytes);
 }
 
 bool PcmResampler::Convert(const uint8_t* input, size_t bytes, PcmBytes& out, std::span<const uint8_t>& output) {
