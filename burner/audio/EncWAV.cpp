@@ -1,5 +1,7 @@
 #include "burner/audio/EncWAV.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +57,7 @@ int32_t EncWAV::Init(const std::string& dstFilename, uint32_t srcSampleRate, uin
   WAVEFORMATEX target;
   std::memcpy(&target, target_.data(), sizeof target);
   if (!resampler_.Open(MakePcmFormat(srcSampleRate, srcChannels, srcBitsPerSample), target)) return 4;
-  output_.reserve(resampler_.MaxOutputFor(kEncoderInputBlock));
+  output_.reserve(resampler_.MaxOutputFor(std::min<size_t>(kEncoderInputBlock, resampler_.InputBytesFor(kEncoderInputBlock))));
   fd_ = ::open(dstFilename.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     resampler_.Close();
@@ -84,11 +86,17 @@ bool EncWAV::WriteAll(const uint8_t* data, size_t size) {
 int32_t EncWAV::Encode(const void* ptr, uint32_t bytes) {
   if (bytes > kEncoderInputBlock) return 6;
   if (fd_ < 0 || (!ptr && bytes > 0)) return 8;
-  std::span<const uint8_t> converted;
-  if (!resampler_.Convert(static_cast<const uint8_t*>(ptr), bytes, output_, converted)) return 8;
-  // A cache file that silently lost audio would be burned as if it were whole.
-  if (!WriteAll(converted.data(), converted.size())) return 9;
-  bytesProcessed_ += static_cast<double>(converted.size());
+  // A low rate grows many times over on its way to CD audio: a block goes through in slices
+  // whose output stays about one block, so memory does not grow with the ratio.
+  const auto* input = static_cast<const uint8_t*>(ptr);
+  const size_t slice = resampler_.InputBytesFor(kEncoderInputBlock);
+  for (size_t at = 0; at < bytes; at += slice) {
+    std::span<const uint8_t> converted;
+    if (!resampler_.Convert(input + at, std::min<size_t>(slice, bytes - at), output_, converted)) return 8;
+    // A cache file that silently lost audio would be burned as if it were whole.
+    if (!WriteAll(converted.data(), converted.size())) return 9;
+    bytesProcessed_ += static_cast<double>(converted.size());
+  }
   return 0;
 }
 

@@ -11,12 +11,11 @@ namespace tavrin::audio {
 namespace {
 
 constexpr size_t kSliceFrames = 4096;
-constexpr uint32_t kMaxSampleRate = 1536000;
 
 AVSampleFormat SampleFormatOf(const WAVEFORMATEX& f) {
-  if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || f.nSamplesPerSec == 0) return AV_SAMPLE_FMT_NONE;
+  if (f.wFormatTag != kWaveFormatPcm || f.nChannels == 0 || !SampleRateSupported(f.nSamplesPerSec))
+    return AV_SAMPLE_FMT_NONE;
   if (f.nBlockAlign != f.wBitsPerSample / 8 * f.nChannels) return AV_SAMPLE_FMT_NONE;
-  if (f.nSamplesPerSec > kMaxSampleRate) return AV_SAMPLE_FMT_NONE;
   switch (f.wBitsPerSample) {
     case 8: return AV_SAMPLE_FMT_U8;
     case 16: return AV_SAMPLE_FMT_S16;
@@ -63,6 +62,15 @@ size_t PcmResampler::MaxOutputFor(size_t inputBytes) const {
   const uint64_t inFrames = inputBytes / source_.nBlockAlign + 1;
   const uint64_t outFrames = inFrames * target_.nSamplesPerSec / source_.nSamplesPerSec + 1024;
   return static_cast<size_t>(outFrames * target_.nBlockAlign);
+}
+
+size_t PcmResampler::InputBytesFor(size_t outputBytes) const {
+  // Copies: the format blocks are packed, and their fields cannot be bound to references.
+  const uint64_t targetFrameBytes = target_.nBlockAlign, targetRate = target_.nSamplesPerSec;
+  const uint64_t sourceFrameBytes = source_.nBlockAlign, sourceRate = source_.nSamplesPerSec;
+  const uint64_t outFrames = outputBytes / (targetFrameBytes == 0 ? 1 : targetFrameBytes);
+  const uint64_t inFrames = outFrames * sourceRate / (targetRate == 0 ? 1 : targetRate);
+  return static_cast<size_t>((inFrames == 0 ? 1 : inFrames) * sourceFrameBytes);
 }
 
 bool PcmResampler::Convert(const uint8_t* input, size_t bytes, PcmBytes& out, std::span<const uint8_t>& output) {

@@ -13,12 +13,20 @@
 
 namespace tavrin::audio {
 
+// Rates a cache file can be made from. Below the lowest, one block of input would grow into
+// gigabytes of CD audio; nothing recorded at such a rate is sound anyone burns.
+inline constexpr uint32_t kMinSampleRate = 1000;
+inline constexpr uint32_t kMaxSampleRate = 1536000;
+inline bool SampleRateSupported(uint32_t rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
+
 class PcmResampler {
  public:
   // False when either side is not 8-, 16- or 32-bit integer PCM or swresample refuses.
   bool Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target);
   // The most output bytes Convert can produce from `inputBytes`.
   size_t MaxOutputFor(size_t inputBytes) const;
+  // The most input bytes (whole frames, at least one) whose output stays near outputBytes.
+  size_t InputBytesFor(size_t outputBytes) const;
   // Converts the whole frames of `input` (a trailing partial frame waits for the next call).
   // `output` shows the result: the input itself when nothing needs changing, else `scratch`.
   // False when the conversion failed.

@@ -90,6 +90,14 @@ std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
     }
 }
 
+std::string cAudioBurner::BurnFailureText(std::int32_t code, const std::string& reason) {
+    if (reason.empty()) return BurnResultMessage(code);
+    // The file's name and what is wrong with it follow the message; any other reason says
+    // more than the message and stands for it.
+    if (code == kBurnFileError) return BurnResultMessage(code) + " " + reason;
+    return reason;
+}
+
 clsManager& cAudioBurner::Manager() {
     if (!manager_) manager_ = std::make_unique<clsManager>();
     return *manager_;
@@ -312,10 +320,19 @@ std::int16_t cAudioBurner::TrackCount() { return Writer().FileCount(); }
 std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) {
     return Guarded("FunBurn:", ErrorNumber, [&] {
         const PumpDuringBurn pumping(static_cast<bool>(pump_), [this] { LetPendingMessagesRun(); });
+        // Without a drive there is no speed to set nor a disc to judge: both messages would
+        // hide what is wrong.
+        if (!Manager().IsCDVDDrive(sDrvID)) {
+            RaiseError(kBurnInvalidMedium, "There is no CD drive " + sDrvID.substr(0, 1) + ".");
+            return 0;
+        }
         const std::string id = Converted(sDrvID);
-        if (!Manager().SetCDRomSpeed(id, 65535, lSpeed)) RaiseError(0, "Error set the writing speed.");
-        const std::int32_t code = Writer().Burn(id);
-        if (code != kBurnDone) RaiseError(code, BurnResultMessage(code));
+        const bool speedSet = Manager().SetCDRomSpeed(id, 65535, lSpeed);
+        clsCDCDWriter& writer = Writer();
+        // A drive that is not ready refuses the speed too; its reason comes with the burn's.
+        if (!speedSet && writer.IsLegalDriveMedia(id) == kBurnDone) RaiseError(0, "Error set the writing speed.");
+        const std::int32_t code = writer.Burn(id);
+        if (code != kBurnDone) RaiseError(code, BurnFailureText(code, writer.FailureReason()));
         return 0;
     });
 }

@@ -88,6 +88,10 @@ public:
 
     // The message of a burn result code ("" for success and unknown codes).
     static std::string BurnResultMessage(std::int32_t code);
+    // What Error reports for a failed burn: the message, with the writer's reason (the file and
+    // what is wrong with it, too many tracks, too long, a drive that is not ready) when it has
+    // one.
+    static std::string BurnFailureText(std::int32_t code, const std::string& reason);
 
 private:
     class WriterEventsAdapter;

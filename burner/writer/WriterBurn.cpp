@@ -5,8 +5,10 @@
 
 #include "burner/drive/ByteView.h"
 #include "burner/drive/MmcCommands.h"
+#include "burner/drive/clsCDInf.h"
 #include "burner/drive/clsDriveInf.h"
 #include "burner/drive/clsWriterParams.h"
+#include "burner/writer/CacheFileNames.h"
 #include "burner/writer/TrackDataWriter.h"
 #include "burner/writer/clsCDCDWriter.h"
 
@@ -77,7 +79,10 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     }
 
     TrackDataWriter writer(DrvID, track, trackStart, bCancel, Events());
-    if (!writer.Open(toWrite)) return kBurnFileError;
+    if (!writer.Open(toWrite)) {
+        Refuse(toWrite, "cannot be opened for reading");
+        return kBurnFileError;
+    }
     Events().StartWriting();
     const TrackDataWriter::Outcome outcome = writer.Write();
     if (outcome != TrackDataWriter::Outcome::Written) {
@@ -85,13 +90,18 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
         writer.Close();
         mmc::SyncCache(DrvID);
         mmc::UnLockDrive(DrvID);
-        if (outcome == TrackDataWriter::Outcome::ReadFailed) return kBurnFileError;
+        if (outcome == TrackDataWriter::Outcome::ReadFailed) {
+            Refuse(toWrite, "reading failed in mid-track");
+            return kBurnFileError;
+        }
         if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
         return kBurnWriteError;
     }
     writer.Close();
     wroteData = writer.WroteData();
-    mmc::SyncCache(DrvID);
+    // Data the drive still holds in its buffer is not on the disc: closing the track over it
+    // would report a burn that may be incomplete.
+    if (!mmc::SyncCache(DrvID)) return kBurnSynchronizeFailed;
     // A track cancelled before its first sector holds nothing a drive could close.
     if (!wroteData && bCancel) return kBurnDone;
     Events().ClosingTrack(track);
@@ -118,12 +128,18 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     if (burning_) throw std::logic_error("A burn is already running.");
     const BurningFlag burning(burning_);
     bCancel = false;
-    const std::int32_t medium = IsLegalDriveMedia(DrvID);
+    clsCDInf disc;
+    const std::int32_t medium = JudgeMedium(DrvID, disc);
     if (medium != kBurnDone) return medium;
     if (!sources_) Init();
+    // A burner killed in mid-track left its cache file behind (about 100 MB per 10 minutes of
+    // audio); nothing else would ever remove it.
+    RemoveOrphanedCacheFiles(TempDir);
     // The list as it was when the burn started: a host editing it meanwhile changes the next
     // burn, not this one.
     const std::vector<std::string> tracks = tracks_;
+    const std::int32_t checked = CheckTracks(tracks, disc.LeadOutMSF().LBA());
+    if (checked != kBurnDone) return checked;
 
     clsDriveInf drive;
     drive.GetInfo(DrvID);

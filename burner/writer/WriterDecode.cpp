@@ -21,31 +21,33 @@ std::int16_t CachePercent(const audio::cSoundInf& info) {
 
 bool clsCDCDWriter::DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track) {
     // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
-    if (!audio::TrackFileExists(path)) return false;
+    if (!audio::TrackFileExists(path)) return Refuse(path, "no such file");
     audio::cSoundSTRM* source = OpenSourceFor(path);
-    if (!source) return false;
+    if (!source) return Refuse(path, "not a sound file this burner can open");
 
     encoder_->SetFormatX(44100, 2, 16);
     encoder_->WriteWAVHeader(false);
     audio::cPCM converter;
-    if (!converter.InitConversion(*source, nullptr, true)) return false;
+    if (!converter.InitConversion(*source, nullptr, true)) return Refuse(path, "its encoding cannot be decoded");
     std::uint32_t blockBytes = 0;
     if (encoder_->Init(cachePath, converter.OutputSamplerate(), converter.OutputChannels(),
                        converter.OutputBitsPerSample(), blockBytes) != 0 ||
         blockBytes == 0) {
         converter.CloseConverter();
-        return false;
+        return Refuse(cachePath, "the cache file cannot be made");
     }
     std::vector<std::uint8_t> block(blockBytes);
     // A cache file that could not be written completely would burn a cut-off track as if all
     // were well, so every encoder failure fails the track.
     bool written = true;
+    bool decodeFailed = false;
     for (;;) {
         LetHostMessagesRun();
         if (bCancel) break;
         std::uint32_t got = 0;
         if (!converter.GetSamples(block.data(), blockBytes, got)) {
             written = false;
+            decodeFailed = true;
             break;
         }
         if (converter.EndOfStream()) {
@@ -61,7 +63,9 @@ bool clsCDCDWriter::DecodeToCache(const std::string& path, const std::string& ca
     converter.CloseConverter();
     if (encoder_->DeInit() != 0) written = false;
     source->SeekTo(0, audio::kSeekSeconds);
-    return written;
+    if (decodeFailed) return Refuse(path, "decoding failed");
+    if (!written) return Refuse(cachePath, "the cache file could not be written whole (is the disk full?)");
+    return true;
 }
 
 }  // namespace tavrin

@@ -12,7 +12,10 @@
 #include "burner/audio/EncWAV.h"
 #include "burner/audio/SourceSelection.h"
 #include "burner/drive/DiscInfo.h"
+#include "burner/drive/SenseCodes.h"
+#include "burner/drive/cCDROM.h"
 #include "burner/drive/clsCDInf.h"
+#include "burner/writer/CacheFileNames.h"
 
 namespace tavrin {
 
@@ -103,18 +106,37 @@ std::int32_t clsCDCDWriter::TrackLength(int index) {
 std::int32_t clsCDCDWriter::IsLegalDriveMedia(const std::string& DrvID) {
     bCancel = false;
     clsCDInf disc;
-    if (!disc.GetInfo(DrvID)) return kBurnInvalidMedium;
+    return JudgeMedium(DrvID, disc);
+}
+
+namespace {
+// What a drive that did not answer TEST UNIT READY said about itself; empty when it said nothing
+// of use.
+std::string NotReadyReason() {
+    const cCDROM& transport = cCDROM::Instance();
+    if (transport.LastSK() != sense::kNotReady) return {};
+    if (transport.LastASC() == sense::kAscMediumNotPresent)
+        return transport.LastASCQ() == 0x02 ? "The drive's tray is open." : "There is no disc in the drive.";
+    if (transport.LastASC() == sense::kAscNotReady) return "The drive is not ready.";
+    return {};
+}
+}  // namespace
+
+std::int32_t clsCDCDWriter::JudgeMedium(const std::string& DrvID, clsCDInf& disc) {
+    failureReason_.clear();
+    if (!disc.GetInfo(DrvID)) {
+        failureReason_ = NotReadyReason();
+        return kBurnInvalidMedium;
+    }
     if (disc.MediaType() == kMediaCdR || disc.MediaType() == kMediaCdRw)
         return disc.MediaStatus() != 0 ? kBurnDiscNotEmpty : kBurnDone;
     return kBurnInvalidMedium;
 }
 
 std::string clsCDCDWriter::CacheFileOf(const std::string& path) const {
-    const std::size_t slash = path.find_last_of('/');
     // Two burns at once (two drives, two programs) may well have track files of the same name;
     // the process and the writer in the name keep them from sharing or deleting one cache file.
-    return TempDir + (slash == std::string::npos ? path : path.substr(slash + 1)) + "." + std::to_string(::getpid()) +
-           "-" + std::to_string(instance_) + ".tmp";
+    return CacheFileName(TempDir, path, ::getpid(), instance_);
 }
 
 }  // namespace tavrin

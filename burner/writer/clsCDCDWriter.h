@@ -18,6 +18,8 @@
 
 namespace tavrin {
 
+class clsCDInf;
+
 namespace audio {
 class cAudioSources;
 class cSoundSTRM;
@@ -60,10 +62,18 @@ public:
     // kBurnDiscNotEmpty.
     std::int32_t IsLegalDriveMedia(const std::string& DrvID);
     // Throws std::logic_error when called while a burn runs (from a host's handler).
+    // Before anything is written, every track is checked: at most 99, each opens and decodes
+    // its first block (or, with decoding off, can be read), and all of them with their pauses
+    // fit on the disc.
     std::int32_t Burn(const std::string& DrvID);
     bool Burning() const { return burning_; }
+    // Why the last burn or disc check ended with its result code, when there is more to tell
+    // than the code: the file and what is wrong with it, the track count, the length, the
+    // drive's state. Empty when there is nothing to add.
+    const std::string& FailureReason() const { return failureReason_; }
 
-    // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp".
+    // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp"
+    // (CacheFileNames.h).
     std::string CacheFileOf(const std::string& path) const;
 
 private:
@@ -73,6 +83,13 @@ private:
                            bool& wroteData);
     bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
     bool DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track);
+    // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
+    std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
+    bool MeasureTrack(const std::string& entry, std::int64_t& sectors);
+    // Sets failureReason_ to "path: reason"; false.
+    bool Refuse(const std::string& path, const std::string& reason);
+    // The disc check, keeping what was read of the disc.
+    std::int32_t JudgeMedium(const std::string& DrvID, clsCDInf& disc);
     clsCDCDWriterEvents& Events() { return events_ ? *events_ : silent_; }
 
     std::vector<std::string> tracks_;
@@ -83,6 +100,7 @@ private:
     clsCDCDWriterEvents silent_;
     unsigned instance_ = 0;
     bool burning_ = false;
+    std::string failureReason_;
 };
 
 }  // namespace tavrin

@@ -1,6 +1,8 @@
 // The public burner class: drives and speeds, the track list, results and error events.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "burner/audio/tests/AudioTestMedia.h"
@@ -103,11 +105,101 @@ TEST_F(ControlTest, BurnOnAFullDiscRaisesDiskIsntEmptyAndReturnsZero) {
     EXPECT_EQ(listener.Names(), std::vector<std::string>{"Error"});
 }
 
-TEST_F(ControlTest, BurnFailuresComeAsErrorEventsWithTheResultMessage) {
+// A WAV header over silence: any rate, any length (the data may be a hole in a sparse file).
+void WriteWav(const std::string& path, std::uint32_t rate, std::uint64_t dataBytes) {
+    std::vector<std::uint8_t> h(44, 0);
+    auto le = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) h[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    std::memcpy(&h[0], "RIFF", 4);
+    le(4, static_cast<std::uint32_t>(36 + dataBytes), 4);
+    std::memcpy(&h[8], "WAVEfmt ", 8);
+    le(16, 16, 4);
+    le(20, 1, 2);
+    le(22, 2, 2);
+    le(24, rate, 4);
+    le(28, rate * 4, 4);
+    le(32, 4, 2);
+    le(34, 16, 2);
+    std::memcpy(&h[36], "data", 4);
+    le(40, static_cast<std::uint32_t>(dataBytes), 4);
+    audio::test::WriteFileBytes(path, h);
+    std::filesystem::resize_file(path, 44 + dataBytes);
+}
+
+TEST_F(ControlTest, TracksThatCannotAllBeBurnedAreRefusedBeforeAnyWrite) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        Errors expected;
+    };
+    const std::string missing = Path("missing.wav");
+    const std::string oneHertz = Path("one-hertz.wav");
+    const std::string raw = Path("raw.wav");
+    // 41:05 each: with the pause before the second, 82:10 of audio.
+    const std::uint64_t halfOfTooLong = (41 * 60 + 5) * 75 * std::uint64_t{2352} - 75 * 2352;
+    const Case cases[] = {
+        {"missing second track",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             burner.AddFile(missing);
+         },
+         {{2, "Could not access a file. " + missing + ": no such file"}}},
+        {"1 Hz",
+         [&] {
+             WriteWav(oneHertz, 1, 40);
+             burner.AddFile(oneHertz);
+         },
+         {{2, "Could not access a file. " + oneHertz + ": a sample rate of 1 Hz is not supported"}}},
+        {"100 tracks",
+         [&] {
+             audio::test::WriteFileBytes(raw, std::vector<std::uint8_t>(2352, 1));
+             burner.Decode(false);
+             for (int i = 0; i < 100; ++i) burner.AddFile(raw);
+         },
+         {{6, "too many tracks: 100, a CD holds 99"}}},
+        {"too long",
+         [&] {
+             WriteWav(Path("a.wav"), 44100, halfOfTooLong);
+             WriteWav(Path("b.wav"), 44100, halfOfTooLong);
+             burner.AddFile(Path("a.wav"));
+             burner.AddFile(Path("b.wav"));
+         },
+         {{6, "82:10 of audio does not fit on a 79:57 disc"}}},
+        {"no such drive", [&] { burner.AddFile(TwoSecondWav()); },
+         {{6, "There is no CD drive Q."}}},
+        {"not ready",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             drive->SetNotReady(true);
+         },
+         {{6, "The drive is not ready."}}},
+    };
+    for (const Case& c : cases) {
+        drive->ClearFaults();
+        burner.ClearTracks();
+        burner.Decode(true);
+        listener.events.clear();
+        ASSERT_EQ(burner.Init(), std::nullopt);
+        c.prepare();
+        EXPECT_EQ(burner.Burn(std::string(c.name) == "no such drive" ? "Q" : "V", 65535), 0) << c.name;
+        EXPECT_EQ(listener.Errors(), c.expected) << c.name;
+        EXPECT_EQ(drive->CommandCount(0x2A), 0) << c.name;
+        EXPECT_EQ(drive->CommandCount(0x55), 0) << c.name;
+    }
+}
+
+TEST_F(ControlTest, AnImageThatCannotBeWrittenIsNoFinishedBurn) {
     ASSERT_EQ(burner.Init(), std::nullopt);
-    ASSERT_TRUE(burner.AddFile(Path("missing.wav")));
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    // Something takes the image's name once the burn has begun writing.
+    burner.SetMessagePump([&] {
+        if (drive->CommandCount(0x2A) > 0) std::filesystem::create_directories(Path("disc.cue"));
+    });
     EXPECT_EQ(burner.Burn("V", 65535), 0);
-    EXPECT_EQ(listener.Errors(), (Errors{{2, "Could not access a file."}}));
+    EXPECT_EQ(listener.Errors(), (Errors{{4, "Error closing session."}}));
+    EXPECT_NE(listener.Names().back(), "Finished");
+    EXPECT_FALSE(std::filesystem::exists(Path("disc.bin")));
 }
 
 TEST_F(ControlTest, BurnSetsTheSpeedAndForwardsEveryEventInOrder) {

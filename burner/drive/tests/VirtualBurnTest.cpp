@@ -146,6 +146,40 @@ TEST_F(VirtualBurn, AnExistingImageIsNeverOverwritten) {
     EXPECT_NE(ReadText(folder / "disc-2.cue").find("FILE \"disc-2.bin\" BINARY"), std::string::npos);
 }
 
+TEST_F(VirtualBurn, TheImageTakesItsNamesOnlyWhenTheSessionCloses) {
+    ASSERT_EQ(testing::BurnAudioTrack("V", 1, track1), 0);
+    EXPECT_FALSE(fs::exists(folder / "disc.cue"));
+    EXPECT_FALSE(fs::exists(folder / "disc.bin"));
+    EXPECT_TRUE(fs::exists(folder / "disc.bin.part"));
+    ASSERT_TRUE(mmc::CloseTrackSession("V", 2, 0));
+    EXPECT_TRUE(fs::exists(folder / "disc.cue"));
+    EXPECT_EQ(fs::file_size(folder / "disc.bin"), track1.size() / 2352 * 2352 + 2352);
+    EXPECT_FALSE(fs::exists(folder / "disc.bin.part"));
+    EXPECT_FALSE(fs::exists(folder / "disc.cue.part"));
+}
+
+TEST_F(VirtualBurn, AnImageThatCannotBeWrittenFailsTheSessionCloseAndLeavesNoImage) {
+    for (const char* taken : {"disc.cue", "disc.bin"}) {
+        drive->InsertBlank(false, (folder / "disc.cue").string());
+        ASSERT_EQ(testing::BurnAudioTrack("V", 1, track1), 0) << taken;
+        fs::create_directory(folder / taken);  // in the way of the image's name
+        EXPECT_FALSE(mmc::CloseTrackSession("V", 2, 0)) << taken;
+        EXPECT_EQ(drive->Medium(), VirtualMedium::BlankCdR) << taken;  // the session is still open
+        EXPECT_FALSE(fs::is_regular_file(folder / "disc.cue")) << taken;
+        EXPECT_FALSE(fs::is_regular_file(folder / "disc.bin")) << taken;
+        EXPECT_EQ(drive->WrittenCuePath(), "") << taken;
+        drive->RemoveDisc();  // an unfinished image goes with its disc
+        EXPECT_FALSE(fs::exists(folder / "disc.bin.part")) << taken;
+        fs::remove(folder / taken);
+    }
+}
+
+TEST_F(VirtualBurn, AQuoteInTheImageNameIsRefusedSoTheSheetReadsBack) {
+    drive->InsertBlank(false, (folder / "say \"hi\".cue").string());
+    EXPECT_EQ(testing::BurnAudioTrack("V", 1, track1), -1);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(VirtualBurn, ATestWriteLeavesTheDiscBlankAndWritesNothing) {
     ASSERT_EQ(testing::BurnAudioTrack("V", 1, track1, true), 0);
     ASSERT_TRUE(mmc::CloseTrackSession("V", 2, 0));

@@ -24,10 +24,10 @@ TEST(VirtualDriveSettings, ParsesLettersKindsAndPaths) {
 
 TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
     std::vector<std::string> errors;
-    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C", errors);
+    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue", errors);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].letter, 'B');
-    EXPECT_EQ(errors.size(), 6u);
+    EXPECT_EQ(errors.size(), 7u);
 }
 
 TEST(VirtualDriveSettings, DrivesAreMadeWithTheirDiscs) {

@@ -1,12 +1,15 @@
 #include "burner/drive/virtual/VirtualDisc.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "burner/drive/SenseCodes.h"
 
@@ -36,6 +39,7 @@ VirtualDisc::VirtualDisc(VirtualDisc&& other) noexcept { *this = std::move(other
 VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
     if (this != &other) {
         CloseFile();
+        DiscardPartialImage();
         kind_ = other.kind_;
         recordable_ = other.recordable_;
         sessionClosed_ = other.sessionClosed_;
@@ -48,6 +52,9 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
         requestedImage_ = std::move(other.requestedImage_);
         cuePath_ = std::move(other.cuePath_);
         binPath_ = std::move(other.binPath_);
+        pendingCue_ = std::move(other.pendingCue_);
+        pendingBin_ = std::move(other.pendingBin_);
+        partialBin_ = std::exchange(other.partialBin_, {});
         fd_ = other.fd_;
         readFd_ = other.readFd_;
         other.fd_ = other.readFd_ = -1;
@@ -55,7 +62,17 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
     return *this;
 }
 
-VirtualDisc::~VirtualDisc() { CloseFile(); }
+VirtualDisc::~VirtualDisc() {
+    CloseFile();
+    DiscardPartialImage();
+}
+
+// A session that never closed leaves no image: its data is not a disc anyone could play.
+void VirtualDisc::DiscardPartialImage() {
+    if (partialBin_.empty()) return;
+    ::unlink(partialBin_.c_str());
+    partialBin_.clear();
+}
 
 void VirtualDisc::CloseFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -148,18 +165,24 @@ bool VirtualDisc::OpenImageForWriting() {
                                                        : fs::path(requestedImage_);
     const fs::path folder = requested.parent_path();
     const std::string stem = requested.stem().string();
-    fs::path cue, bin;
-    for (int n = 1; n < 10000; ++n) {
+    // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it.
+    if (stem.find('"') != std::string::npos) return false;
+    for (int n = 1; n < 10000 && fd_ < 0; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
-        cue = folder / (name + ".cue");
-        bin = folder / (name + ".bin");
-        if (!Exists(cue) && !Exists(bin)) break;
+        const fs::path cue = folder / (name + ".cue");
+        const fs::path bin = folder / (name + ".bin");
+        const fs::path partial = folder / (name + ".bin.part");
+        if (Exists(cue) || Exists(bin) || Exists(partial) || Exists(cue.string() + ".part")) continue;
+        // Exclusive: another drive burning to the same name takes the next one.
+        fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0 && errno != EEXIST) return false;
+        if (fd_ >= 0) {
+            pendingCue_ = cue.string();
+            pendingBin_ = bin.string();
+            partialBin_ = partial.string();
+        }
     }
-    fd_ = ::open(bin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
-    cuePath_ = cue.string();
-    binPath_ = bin.string();
-    return true;
+    return fd_ >= 0;
 }
 
 std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data,
@@ -194,7 +217,6 @@ std::optional<DiscRefusal> VirtualDisc::CloseTrack(int number, std::uint16_t pau
     openStart_ = nextWritable_;
     openIndex1_ = std::min(openStart_ + pauseSectors, kBlankLeadOutLimit);
     nextWritable_ = openIndex1_;
-    if (!simulated_) WriteCue();
     return std::nullopt;
 }
 
@@ -209,31 +231,79 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
         simulated_ = false;
         return std::nullopt;
     }
+    if (!partialBin_.empty()) {
+        // The image ends where the lead-out starts, with no pause after the last track. It is
+        // the product of the burn: every step that makes it must have worked before the
+        // session counts as closed.
+        const bool flushed = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 &&
+                             ::fsync(fd_) == 0;
+        const bool closed = fd_ >= 0 && ::close(fd_) == 0;
+        fd_ = -1;
+        if (!flushed || !closed || !PublishImage()) return kWriteFault;
+    }
     sessionClosed_ = true;
     leadOut_ = LeadOut();
-    if (fd_ >= 0) {
-        // The image ends where the lead-out starts, with no pause after the last track.
-        if (::ftruncate(fd_, static_cast<off_t>(leadOut_) * kCdSectorBytes) != 0) return kWriteFault;
-        ::fsync(fd_);
-    }
-    WriteCue();
     CloseFile();
     return std::nullopt;
 }
 
-void VirtualDisc::WriteCue() const {
-    if (cuePath_.empty() || kind_ == DiscKind::PressedAudioCd) return;
+namespace {
+
+// rename() that never replaces what is at `to`.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link fails just the same when the name is taken.
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+bool VirtualDisc::PublishImage() {
     std::vector<CueTrack> cueTracks;
     for (const DiscTrack& t : tracks_) cueTracks.push_back(CueTrack{t.number, t.audio, t.pregapStart, t.start});
-    const std::string text = FormatCueSheet(fs::path(binPath_).filename().string(), cueTracks);
-    const std::string temporary = cuePath_ + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) return;
+    const std::string text = FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks);
+    const std::string partialCue = pendingCue_ + ".part";
+    if (!WriteWholeFile(partialCue, text)) return false;
+    if (!MoveWithoutReplacing(partialBin_, pendingBin_)) {
+        ::unlink(partialCue.c_str());
+        return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, cuePath_, ec);
+    // A BIN without its CUE sheet would look like an image; it goes back to its partial name.
+    if (!MoveWithoutReplacing(partialCue, pendingCue_)) {
+        MoveWithoutReplacing(pendingBin_, partialBin_);
+        ::unlink(partialCue.c_str());
+        return false;
+    }
+    if (!SyncFolder(fs::path(pendingCue_).parent_path())) return false;
+    cuePath_ = pendingCue_;
+    binPath_ = pendingBin_;
+    partialBin_.clear();
+    return true;
 }
 
 bool VirtualDisc::Read(std::int32_t lba, std::uint32_t count, std::uint8_t* out) const {
@@ -241,8 +311,9 @@ bool VirtualDisc::Read(std::int32_t lba, std::uint32_t count, std::uint8_t* out)
     if (lba < 0 || std::int64_t{lba} + count > end) return false;
     const std::size_t bytes = std::size_t{count} * kCdSectorBytes;
     std::memset(out, 0, bytes);
-    if (binPath_.empty()) return true;  // silence: a disc without an image behind it
-    if (readFd_ < 0) readFd_ = ::open(binPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string& data = binPath_.empty() ? partialBin_ : binPath_;
+    if (data.empty()) return true;  // silence: a disc without an image behind it
+    if (readFd_ < 0) readFd_ = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
     if (readFd_ < 0) return false;
     const off_t offset = static_cast<off_t>(lba) * kCdSectorBytes;
     std::size_t done = 0;

@@ -36,7 +36,9 @@ inline constexpr std::int32_t kBlankLeadOutLimit = 79 * 4500 + 59 * 75 + 74 - 15
 class VirtualDisc {
 public:
     // imagePath names the CUE sheet to write; the BIN goes beside it. When either already
-    // exists, the image gets a free name (name-2.cue, name-3.cue, …) at the first write.
+    // exists, the image gets a free name (name-2.cue, name-3.cue, …) at the first write. Until
+    // the session is closed the data goes to name.bin.part; the CUE sheet and the BIN appear
+    // under their own names only when the session closes, so an image that is there is whole.
     static VirtualDisc Blank(bool rewritable, std::string imagePath);
     static std::optional<VirtualDisc> FromAudioImage(const std::string& cuePath, std::string& error);
     // A closed CD-R with one minute of silence on one audio track.
@@ -71,6 +73,7 @@ public:
     // 2352-byte sectors; false when the range is not on the disc.
     bool Read(std::int32_t lba, std::uint32_t count, std::uint8_t* out) const;
 
+    // The image's names once the session is closed (empty before).
     const std::string& CuePath() const { return cuePath_; }
     const std::string& BinPath() const { return binPath_; }
     const std::string& RequestedImagePath() const { return requestedImage_; }
@@ -78,8 +81,10 @@ public:
 private:
     VirtualDisc() = default;
     bool OpenImageForWriting();
-    void WriteCue() const;
+    // Writes the CUE sheet and moves both files to their names; false leaves neither there.
+    bool PublishImage();
     void CloseFile();
+    void DiscardPartialImage();
 
     DiscKind kind_ = DiscKind::BlankCdR;
     bool recordable_ = false;
@@ -93,6 +98,10 @@ private:
     std::string requestedImage_;
     std::string cuePath_;
     std::string binPath_;
+    // While the session is open: the names the image will get, and the file the data goes to.
+    std::string pendingCue_;
+    std::string pendingBin_;
+    std::string partialBin_;
     int fd_ = -1;
     mutable int readFd_ = -1;
 };

@@ -1,6 +1,8 @@
 // Burning to the virtual writer: the exact write sequence, result codes of refused discs and
 // failures, cancelling, retries, the events and the cache files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -291,6 +293,12 @@ TEST_F(Burn, MissingFileAndFailingCommandsGiveTheirCodes) {
     drive->ClearFaults();
     drive->NeverComplete(0x5B, 1);  // the track close
     EXPECT_EQ(writer.Burn("V"), kBurnCloseTrackFailed);
+    drive->ClearFaults();
+    drive->InsertBlank(false, Path("synchronize.cue"));
+    proxy->sent.clear();
+    drive->NeverComplete(writertest::kSyncCache, 1);
+    EXPECT_EQ(writer.Burn("V"), kBurnSynchronizeFailed);
+    EXPECT_EQ(proxy->Count(writertest::kCloseTrackSession), 0);
 }
 
 TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
@@ -309,6 +317,27 @@ TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
     EXPECT_NEAR(events.cachePercents[0], 95, 1);  // 47.5 of 50 seconds, as far as the source has read
     EXPECT_EQ(drive->Disc()->Tracks()[1].length, 75);
     EXPECT_EQ(drive->Disc()->Tracks()[1].start - drive->Disc()->Tracks()[1].pregapStart, 150);
+}
+
+TEST_F(Burn, CacheFilesOfBurnersThatDiedAreRemovedWhenTheNextBurnStarts) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process that no longer exists
+    const std::string dead = Path("cache/song.mp3.tavrin-" + std::to_string(child) + "-1.tmp");
+    const std::vector<std::string> kept = {
+        Path("cache/song.mp3.tavrin-" + std::to_string(::getpid()) + "-7.tmp"),  // a burner still running
+        Path("cache/notes.tmp"),
+        Path("cache/song.mp3.tavrin-" + std::to_string(child) + "-x.tmp"),
+        Path("cache/song.mp3." + std::to_string(child) + "-1.tmp"),
+    };
+    for (const std::string& f : kept) audio::test::WriteFileBytes(f, {1});
+    audio::test::WriteFileBytes(dead, {1});
+    writer.bDecode = false;
+    ASSERT_TRUE(writer.AddFile(RawTrack("t.wav", Pattern(2352, 1))));
+    ASSERT_EQ(writer.Burn("V"), kBurnDone);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    for (const std::string& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
 }
 
 TEST_F(Burn, UndecodedBurnNeverTouchesAFileNamedLikeACache) {
