@@ -17,12 +17,6 @@ namespace quorvex {
 
 namespace {
 
-QCheckBox* CheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -33,20 +27,20 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 
 OptionsEventsPage::OptionsEventsPage(IUserDialogs& dialogs, ISystemActions& system, QWidget* parent)
     : OptionsPageWidget(OptionsPage::Events, parent), dialogs_(dialogs), system_(system) {
-    playSound_ = CheckBox(QStringLiteral("Play sound"), setting::EndPlaySound, this);
+    playSound_ = checkBox(QStringLiteral("Play sound"), setting::EndPlaySound);
     soundField_ = new QLineEdit(this);
     soundField_->setObjectName(QString::fromLatin1(setting::EndSoundFile));
     soundField_->setReadOnly(true);
     addSound_ = Button(QStringLiteral("Add"), "cmdAddSound", this);
     testSound_ = Button(QStringLiteral("Test"), "cmdTestSound", this);
-    noticeApp_ = CheckBox(QStringLiteral("Notice application "), setting::EndNoticeApp, this);
+    noticeApp_ = checkBox(QStringLiteral("Notice application "), setting::EndNoticeApp);
     noticeCommand_ = new QPlainTextEdit(this);
     noticeCommand_->setObjectName(QString::fromLatin1(setting::EndNoticeCommand));
     noticeCommand_->setFixedHeight(60);
     // Kept for its place on the page; running the command is what the end of a job does.
     testNotice_ = Button(QStringLiteral("Test"), "cmdTestNotice", this);
-    openFolder_ = CheckBox(QStringLiteral("Open destination folder"), setting::EndOpenFolder, this);
-    turnOff_ = CheckBox(QStringLiteral("Turn off computer"), setting::EndTurnOff, this);
+    openFolder_ = checkBox(QStringLiteral("Open destination folder"), setting::EndOpenFolder);
+    turnOff_ = checkBox(QStringLiteral("Turn off computer"), setting::EndTurnOff);
 
     auto* grid = new QGridLayout;
     grid->addWidget(playSound_, 0, 0, 1, 3);

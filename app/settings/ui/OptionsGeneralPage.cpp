@@ -17,16 +17,6 @@
 
 namespace quorvex {
 
-namespace {
-
-QCheckBox* CheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-}  // namespace
-
 OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& system,
                                        const PathHistory& history, QWidget* parent)
     : OptionsPageWidget(OptionsPage::General, parent),
@@ -49,12 +39,11 @@ OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& sy
     openFolder_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     // The word Add between typographic single quotes, as the desktop writes it.
-    openAddMenu_ = CheckBox(QStringLiteral("Open Add menu when click on ") + QChar(0x2018) +
+    openAddMenu_ = checkBox(QStringLiteral("Open Add menu when click on ") + QChar(0x2018) +
                                 QStringLiteral("Add") + QChar(0x2019),
-                            setting::OpenAddMenu, this);
-    splash_ = CheckBox(QStringLiteral("Display splash screen"), setting::DisplaySplash, this);
-    closeAddWindow_ = CheckBox(QStringLiteral("Close 'Add' window after adding files"),
-                               setting::CloseAddWindow, this);
+                            setting::OpenAddMenu);
+    splash_ = checkBox(QStringLiteral("Display splash screen"), setting::DisplaySplash);
+    closeAddWindow_ = checkBox(QStringLiteral("Close 'Add' window after adding files"), setting::CloseAddWindow);
 
     auto* player = new QGroupBox(QStringLiteral("Video Player:"), this);
     directShow_ = new QRadioButton(QStringLiteral("Based on MS-DirectShow"), player);

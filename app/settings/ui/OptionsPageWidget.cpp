@@ -2,6 +2,7 @@
 
 #include "app/settings/OptionsPages.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +20,12 @@ OptionsPageWidget::OptionsPageWidget(OptionsPage page, QWidget* parent) : QWidge
     body_->setContentsMargins(12, 4, 0, 0);
     layout->addLayout(body_);
     layout->addStretch(1);
+}
+
+QCheckBox* OptionsPageWidget::checkBox(const QString& caption, const char* objectName) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(objectName));
+    return box;
 }
 
 }  // namespace quorvex

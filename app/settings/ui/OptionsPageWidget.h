@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QVBoxLayout;
 
 namespace quorvex {
@@ -21,6 +22,8 @@ public:
 protected:
     // Below the heading; pages add their controls here.
     QVBoxLayout* body() const { return body_; }
+    // A check box on this page, named after the setting it edits.
+    QCheckBox* checkBox(const QString& caption, const char* objectName);
 
 private:
     QVBoxLayout* body_;

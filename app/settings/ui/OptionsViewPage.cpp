@@ -10,23 +10,13 @@
 
 namespace quorvex {
 
-namespace {
-
-QCheckBox* CheckBox(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-}  // namespace
-
 OptionsViewPage::OptionsViewPage(IUserDialogs& dialogs, QWidget* parent)
     : OptionsPageWidget(OptionsPage::View, parent) {
-    displayTitle_ = CheckBox(QStringLiteral("Display Title"), setting::DisplayTitle, this);
+    displayTitle_ = checkBox(QStringLiteral("Display Title"), setting::DisplayTitle);
     // Shown, unlike on the Windows page: the preview area is the user's choice too.
-    displayPlayer_ = CheckBox(QStringLiteral("Display player"), setting::DisplayPlayer, this);
-    hotTrack_ = CheckBox(QStringLiteral("Display grid hot track"), setting::GridHotTrack, this);
-    gridLines_ = CheckBox(QStringLiteral("Display grid lines"), setting::GridLines, this);
+    displayPlayer_ = checkBox(QStringLiteral("Display player"), setting::DisplayPlayer);
+    hotTrack_ = checkBox(QStringLiteral("Display grid hot track"), setting::GridHotTrack);
+    gridLines_ = checkBox(QStringLiteral("Display grid lines"), setting::GridLines);
     appColour_ = new ColourSwatch(dialogs, this);
     appColour_->setObjectName(QString::fromLatin1(setting::AppColour));
     fontColour_ = new ColourSwatch(dialogs, this);
