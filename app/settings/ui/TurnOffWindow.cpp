@@ -55,16 +55,19 @@ TurnOffWindow::TurnOffWindow(IUserDialogs& dialogs, ISystemActions& system, std:
     connect(&countdown_, &ShutdownCountdown::counterShown, this,
             [this](int seconds) { seconds_->setText(QString::number(seconds)); });
     connect(&countdown_, &ShutdownCountdown::shutdownDue, this, &TurnOffWindow::shutDown);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        countdown_.cancel();
-        reject();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &TurnOffWindow::reject);
     connect(now_, &QPushButton::clicked, &countdown_, &ShutdownCountdown::shutdownNow);
 }
 
 void TurnOffWindow::StartShutDown(int seconds) { countdown_.StartShutDown(seconds); }
 
 QString TurnOffWindow::secondsText() const { return seconds_->text(); }
+
+void TurnOffWindow::reject() {
+    // Escape and the title bar's close are "Cancel" too: the countdown must not outlive them.
+    countdown_.cancel();
+    QDialog::reject();
+}
 
 void TurnOffWindow::shutDown() {
     // The program ends whether or not the system accepted; this window goes first.

@@ -29,6 +29,8 @@ public:
     ShutdownCountdown& countdown() { return countdown_; }
     QString secondsText() const;
 
+    void reject() override;
+
 private:
     void shutDown();
 
