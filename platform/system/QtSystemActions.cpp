@@ -1,5 +1,7 @@
 #include "platform/system/QtSystemActions.h"
 
+#include "platform/system/DesktopNotification.h"
+
 #include <QAudioOutput>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -133,6 +135,10 @@ PowerOffResult QtSystemActions::powerOff() {
     PowerOffResult ok;
     ok.ok = true;
     return ok;
+}
+
+void QtSystemActions::notify(const QString& title, const QString& body) {
+    SendDesktopNotification(QDBusConnection::sessionBus(), title, body);
 }
 
 }  // namespace quorvex

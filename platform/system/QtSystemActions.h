@@ -24,6 +24,7 @@ public:
     void playSound(const QString& path) override;
     void stopSound() override;
     PowerOffResult powerOff() override;
+    void notify(const QString& title, const QString& body) override;
 
 private:
     std::unique_ptr<QSoundEffect> effect_;

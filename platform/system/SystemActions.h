@@ -25,6 +25,8 @@ public:
     // Stops a sound started by playSound that is still playing.
     virtual void stopSound() {}
     virtual PowerOffResult powerOff() = 0;
+    // A desktop notification; nothing happens where no notification service runs.
+    virtual void notify(const QString& /*title*/, const QString& /*body*/) {}
 };
 
 }  // namespace quorvex

@@ -20,6 +20,7 @@ public:
     QStringList sounds;                  // playSound paths, in order
     int stopSoundCalls = 0;
     int powerOffCalls = 0;
+    QList<QStringList> notices;          // notify calls as {title, body}, in order
 
     bool commandLineStarts = true;       // what runCommandLine answers
     PowerOffResult powerOffAnswer{true, 0, {}};
@@ -34,6 +35,7 @@ public:
     void playSound(const QString& path) override { sounds << path; }
     void stopSound() override { ++stopSoundCalls; }
     PowerOffResult powerOff() override;
+    void notify(const QString& title, const QString& body) override { notices.append({title, body}); }
 };
 
 }  // namespace quorvex
