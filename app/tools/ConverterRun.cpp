@@ -28,7 +28,6 @@ QString ConverterRun::totalText(int item) const {
 }
 
 void ConverterRun::announce() {
-    session_.appendLog(QStringLiteral("Loading properties..."));
     session_.setTotal(totalText(0));
     session_.appendLog(QStringLiteral("Ready."));
     session_.appendLog(QString::number(itemCount()) + QStringLiteral(" items to convert."));

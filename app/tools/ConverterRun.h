@@ -20,7 +20,8 @@ public:
 
     RunSession& session() { return session_; }
 
-    // The log and labels of a window that has just opened on the current list.
+    // What a window that has just loaded its lists shows: "Total (0/n)", "Ready." and the item
+    // count in the log.
     void announce();
 
     // Start: checks the destination (a missing final "/" is added to `destination`, which the

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/common/AppConstants.h"
@@ -16,8 +14,8 @@
 #include "app/tools/RunTexts.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
+#include "app/tools/tests/ToolTestFolders.h"
 #include "app/tools/tests/ToolsTestApp.h"
-#include "platform/registry/RegistryRoutines.h"
 
 namespace quorvex {
 namespace {
@@ -29,14 +27,8 @@ protected:
     void SetUp() override {
         testing::EnsureCoreApplication();
         ASSERT_TRUE(root_.isValid());
-        ::setenv(kRegistryRootVariable, (root_.path() + "/store").toLocal8Bit().constData(), 1);
-        ASSERT_TRUE(QDir().mkpath(root_.path() + "/store/SOFTWARE/" + CompanyKey + "/" + ProductName + "/" +
-                                  GeneralSubkey));
-        const QString app = root_.path() + "/app";
-        ASSERT_TRUE(QDir().mkpath(app + "/Scens"));
-        const QString shipped = QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/");
-        for (const char* name : {"A General", kMp4Scenario})
-            ASSERT_TRUE(QFile::copy(shipped + name + ".xml", app + "/Scens/" + name + ".xml")) << name;
+        const QString app = testing::PrepareToolFolders(root_.path(), {"A General", kMp4Scenario});
+        ASSERT_FALSE(app.isEmpty());
         destination = root_.path() + "/out";
         ASSERT_TRUE(QDir().mkpath(destination));
         sources = root_.path() + "/media";
@@ -55,7 +47,7 @@ protected:
         QObject::connect(&s, &RunSession::errorLinkVisible, [this](bool v) { errorLink = v; });
         QObject::connect(&s, &RunSession::runEnded, [this](bool aborted) { ended << aborted; });
     }
-    void TearDown() override { ::unsetenv(kRegistryRootVariable); }
+    void TearDown() override { testing::ForgetToolFolders(); }
 
     // Starts with the scenario at `position` of the tool's list ("A General" is 0).
     bool start(int position = 0) {
