@@ -62,7 +62,7 @@ void ConverterRun::convertNextItem() {
         session_.setTotal(totalText(current_));
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.markItem(row, QStringLiteral("Preparing..."));
-        session_.setCurrentBar(0, PercentText(0), true);
+        session_.setCurrentBar(0, PercentText(0));
 
         const WorkingScenario& scenario = host_.workingScenario();
         const QString fileCell = items.cell(row, ItemColumn::File);

@@ -95,7 +95,10 @@ void RunSession::setStatus(const QString& text) { emit statusChanged(text); }
 void RunSession::setTotal(const QString& text) { emit totalChanged(text); }
 
 void RunSession::markItem(int row, const QString& text) {
-    throttle_.flush();
+    // A percent still waiting for its row is older than this text; another row's is shown now.
+    if (pendingRow_ >= 0 && pendingRow_ != row)
+        host_.items().DrowProgress(pendingRow_, QString::number(pendingPercent_), true);
+    pendingRow_ = -1;
     host_.items().DrowProgress(row, text, false);
 }
 
@@ -128,7 +131,6 @@ QString RunSession::caption() const {
 }
 
 OverwriteChoice RunSession::askOverwrite(const QString& path) {
-    throttle_.flush();
     return AskOverwrite(path, host_.dialogs());
 }
 
@@ -153,7 +155,6 @@ void RunSession::onError(int code, const QString& text) {
     WriteTextFile(text, lastErrorPath());
     emit jobFailed(code, text);
     if (messageShown_) return;
-    throttle_.flush();
     host_.dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
                             MessageIcon::Information);
     messageShown_ = true;

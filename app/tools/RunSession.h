@@ -66,7 +66,8 @@ public:
     void appendLog(const QString& text);
     void setStatus(const QString& text);
     void setTotal(const QString& text);
-    // Marks an item's progress cell (row from 0) with a text, after any pending percent.
+    // Marks an item's progress cell (row from 0) with a text; a percent not yet shown for that
+    // row is dropped.
     void markItem(int row, const QString& text);
     // An item's percent in its progress cell, published with the bars.
     void showItemPercent(int row, int percent);

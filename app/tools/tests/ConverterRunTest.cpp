@@ -152,6 +152,23 @@ TEST_F(ConverterRunTest, ProgressMovesBothBarsTheCellAndBothCaptionsAtMostTenTim
     EXPECT_EQ(host->model.cell(1, ItemColumn::Progress), "Done.");
 }
 
+TEST_F(ConverterRunTest, AListOfTinyFilesDoesNotFloodTheWindowAndItsLastStateArrives) {
+    QStringList names;
+    for (int i = 1; i <= 300; ++i) names << QString("tiny%1.avi").arg(i);
+    host->addItems(sources, names);
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 300; ++i) {
+        control.progress(40, 0.4);
+        control.progress(100, 1);
+        control.done();
+    }
+    EXPECT_LE(barPublications, 3);  // the start, perhaps one interval, the end
+    EXPECT_EQ(ended, QList<bool>{false});
+    EXPECT_EQ(bars.run, 30000);
+    EXPECT_EQ(bars.runText, "100 %");
+    EXPECT_EQ(host->progressCells(), QStringList(300, "Done."));
+}
+
 TEST_F(ConverterRunTest, EveryErrorIsLoggedAndWrittenButOnlyTheFirstIsShown) {
     host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
     ASSERT_TRUE(start());
