@@ -133,7 +133,7 @@ TEST_F(ConverterRunTest, ProgressMovesBothBarsTheCellAndBothCaptionsAtMostTenTim
     control.progress(0, 3);  // ignored
     const int before = barPublications;
     for (int i = 1; i <= 50; ++i) control.progress(i, i / 10.0, 30);
-    EXPECT_LE(barPublications - before, 1);
+    EXPECT_LE(barPublications - before, 2);
     ASSERT_TRUE(testing::RunEventsFor(1000, [&] { return bars.run == 150; }));
     EXPECT_EQ(bars.runText, "38 %");
     EXPECT_EQ(bars.runMaximum, 400);

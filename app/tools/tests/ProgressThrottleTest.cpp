@@ -18,7 +18,7 @@ TEST(ProgressThrottle, AFloodOfChangesIsPublishedOnceThenTheLastStateFollows) {
     state = 10000;
     EXPECT_EQ(published, QList<int>{1});
     EXPECT_TRUE(throttle.pending());
-    testing::RunEventsFor(250);
+    EXPECT_TRUE(testing::RunEventsFor(5000, [&] { return published.size() == 2; }));
     EXPECT_EQ(published, (QList<int>{1, 10000}));
     EXPECT_FALSE(throttle.pending());
 }

@@ -8,6 +8,7 @@
 #include "app/tools/ConverterRun.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
+#include "app/tools/ui/LinkLabel.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -122,12 +123,12 @@ void ConverterWindow::fillScenarios(int position) {
 
 void ConverterWindow::scenarioChosen(int index) {
     scenarios_.selected = index;
-    lblSetAsDefault_->setEnabled(SetDefaultFormatEna(scenarios_, host_.mainScenarios()));
+    SetLinkEnabled(lblSetAsDefault_, SetDefaultFormatEna(scenarios_, host_.mainScenarios()));
 }
 
 void ConverterWindow::setAsDefault() {
     SetAsDefault(scenarios_.selectedName(), host_);
-    lblSetAsDefault_->setEnabled(false);
+    SetLinkEnabled(lblSetAsDefault_, false);
 }
 
 void ConverterWindow::editScenario() {

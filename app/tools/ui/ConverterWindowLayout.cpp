@@ -4,6 +4,7 @@
 
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
+#include "app/tools/ui/LinkLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,13 +21,6 @@
 
 namespace quorvex {
 namespace {
-
-QLabel* Link(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"#\">") + text.toHtmlEscaped() + QStringLiteral("</a>"), parent);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setAccessibleName(text);
-    return label;
-}
 
 QProgressBar* Bar(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
@@ -93,14 +87,14 @@ QWidget* ConverterWindow::buildPropertiesPage() {
     SetComboDropDownRows(txtToPath_, 16);
     cmdSelectPath_ = new QPushButton(QStringLiteral("..."), page);
     cmdSelectPath_->setFixedWidth(32);
-    lblOpenDestination_ = Link(QStringLiteral("Open destination folder"), page);
+    lblOpenDestination_ = MakeLinkLabel(QStringLiteral("Open destination folder"), page);
 
     cboScens_ = new QComboBox(page);
     cboScens_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SetComboDropDownRows(cboScens_, 20);
     cmdEdit_ = new QPushButton(QStringLiteral("Edit"), page);
-    lblSetAsDefault_ = Link(QStringLiteral("Set as default"), page);
-    lblScenarioProperties_ = Link(QStringLiteral("Scenario Properties"), page);
+    lblSetAsDefault_ = MakeLinkLabel(QStringLiteral("Set as default"), page);
+    lblScenarioProperties_ = MakeLinkLabel(QStringLiteral("Scenario Properties"), page);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -150,7 +144,7 @@ QWidget* ConverterWindow::buildProgressPanel() {
     runBar_ = Bar(panel);
     lblFPS_ = new QLabel(QStringLiteral("FPS:0"), panel);
     lblTimeLeft_ = new QLabel(QStringLiteral("Time Left: 00:00:00"), panel);
-    lblError_ = Link(QStringLiteral("An error appears, click here for more details."), panel);
+    lblError_ = MakeLinkLabel(QStringLiteral("An error appears, click here for more details."), panel);
     lblError_->setVisible(false);
 
     auto* figures = new QHBoxLayout;
