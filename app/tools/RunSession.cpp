@@ -23,6 +23,12 @@ RunSession::RunSession(IToolHost& host, IConversionControl& control, QObject* pa
     connect(&control_, &IConversionControl::ConvertDone, this, &RunSession::onDone);
 }
 
+RunSession::~RunSession() {
+    if (!running_) return;
+    host_.setConvertEnabled(true);
+    host_.setHostCaption(AppTitle());
+}
+
 void RunSession::beginRun() {
     running_ = true;
     messageShown_ = false;

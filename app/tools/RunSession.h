@@ -38,6 +38,9 @@ class RunSession : public QObject {
     Q_OBJECT
 public:
     RunSession(IToolHost& host, IConversionControl& control, QObject* parent = nullptr);
+    // A window closed after Abort, before the stopped job reported its end, still gives the
+    // host back its Convert command and caption.
+    ~RunSession() override;
 
     IToolHost& host() { return host_; }
     IConversionControl& control() { return control_; }

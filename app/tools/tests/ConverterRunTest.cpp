@@ -243,6 +243,18 @@ TEST_F(ConverterRunTest, AbortAsksStopsTheJobAndItsDoneEndsTheRun) {
     EXPECT_TRUE(idle());
 }
 
+TEST_F(ConverterRunTest, ClosingAfterAbortBeforeTheJobEndsGivesTheHostItsCommandBack) {
+    host->addItems(sources, {"a.avi"});
+    ASSERT_TRUE(start());
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    run->abort();
+    EXPECT_TRUE(buttons.exit);
+    EXPECT_FALSE(host->convertEnabled);
+    run.reset();
+    EXPECT_TRUE(host->convertEnabled);
+    EXPECT_EQ(host->captions.last(), AppTitle());
+}
+
 TEST_F(ConverterRunTest, RangeCellsAndTagsReachTheControl) {
     struct Case {
         const char *all, *start, *length, *mb;
