@@ -4,10 +4,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-#include "app/convert-cli/ApplyScenario.h"
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/scenarios/ScenarioStore.h"
+#include "app/tools/ApplyScenario.h"
+#include "app/tools/ConverterControlAdapter.h"
 #include "platform/converter/ConverterControl.h"
 
 namespace quorvex {
@@ -77,6 +78,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     if (!destination.endsWith('/')) destination += '/';
 
     ConverterControl control;
+    ConverterControlAdapter settings(control);
     int failed = 0;
     for (int i = 0; i < job.files.size(); ++i) {
         const QString source = QFileInfo(job.files[i]).absoluteFilePath();
@@ -87,7 +89,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
             ++failed;
             continue;
         }
-        ApplyScenario(working, control);
+        ApplyScenario(working, settings);
         if (!ConvertOne(control, source, output, out, err)) ++failed;
     }
     control.ShutdownControl();

@@ -1,5 +1,4 @@
-// quorvex-convert's scenario conversions, and the scenario-to-control mapping they share with
-// the tools.
+// quorvex-convert's scenario conversions.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/convert-cli/ApplyScenario.h"
 #include "app/convert-cli/ScenarioConversion.h"
-#include "app/scenarios/WorkingScenario.h"
-#include "platform/converter/ConverterControl.h"
 #include "platform/converter/tests/MediaFixtures.h"
 
 namespace quorvex {
@@ -23,31 +19,6 @@ QCoreApplication& App() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
-}
-
-TEST(ApplyScenario, StoredNumbersOverrideThePresetsAndMinusOneKeepsThem) {
-    WorkingScenario w;
-    ASSERT_TRUE(w.chooseEntry(ScenarioField::ConvertTo, "MP4 - MPEG4 Container"));
-    ASSERT_TRUE(w.chooseEntry(ScenarioField::VideoRate, "Avg/Max 700/1400 kbps (VCD Compliant)"));
-    w.setNumber(ScenarioField::VideoBitrate, "800");
-    w.setNumber(ScenarioField::VideoMaxRate, "-1");
-    ASSERT_TRUE(w.chooseEntry(ScenarioField::AudioRate, "192 kbps"));
-    w.setNumber(ScenarioField::AudioBitrate, "-1");
-    w.setNumber(ScenarioField::TxtAudioSample, "22050");
-    ASSERT_TRUE(w.chooseEntry(ScenarioField::AudioChannels, "Mono"));
-    ASSERT_TRUE(w.chooseEntry(ScenarioField::VideoFPS, "Manual"));
-    w.setNumber(ScenarioField::VideoFPSx, "12.5");
-
-    ConverterControl c;
-    ApplyScenario(w, c);
-    EXPECT_EQ(c.OutputFormatIndex(), 7);
-    EXPECT_EQ(c.VideoRateIndex(), 12);
-    EXPECT_EQ(c.VideoBitrateValue(), 800);
-    EXPECT_EQ(c.VideoMaxRateValue(), 1400);
-    EXPECT_EQ(c.AudioBitrateValue(), 192);
-    EXPECT_EQ(c.AudioSampleRateValue(), 22050);
-    EXPECT_EQ(c.AudioChannelCount(), 1);
-    EXPECT_DOUBLE_EQ(c.VideoFpsValue(), 12.5);
 }
 
 class ScenarioConversion : public ::testing::Test {

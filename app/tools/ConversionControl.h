@@ -1,0 +1,67 @@
+#pragma once
+// What a tool run needs of a converter control: the settings it writes, the source it opens, the
+// job it starts and stops, and the three events. The windows bind the real control through
+// ConverterControlAdapter; tests drive a run with a scripted control that raises the events in
+// any order.
+
+#include <QObject>
+#include <QString>
+
+namespace quorvex {
+
+class IConversionControl : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~IConversionControl() override = default;
+
+    virtual void SetOutputFormatIndex(int v) = 0;
+    virtual void SetVideoCodecIndex(int v) = 0;
+    virtual void SetVideoResolutionIndex(int v) = 0;
+    virtual void SetVideoRateIndex(int v) = 0;
+    virtual void SetVideoAspectIndex(int v) = 0;
+    virtual void SetVideoFpsIndex(int v) = 0;
+    virtual void SetAudioCodecIndex(int v) = 0;
+    virtual void SetAudioRateIndex(int v) = 0;
+    virtual void SetAudioChannelCount(int v) = 0;
+    virtual void SetVideoBitrateValue(int v) = 0;
+    virtual void SetVideoMinRateValue(int v) = 0;
+    virtual void SetVideoMaxRateValue(int v) = 0;
+    virtual void SetVideoBufferSizeValue(int v) = 0;
+    virtual void SetVideoQMinValue(int v) = 0;
+    virtual void SetVideoQMaxValue(int v) = 0;
+    virtual void SetAudioBitrateValue(int v) = 0;
+    virtual void SetAudioSampleRateValue(int v) = 0;
+    virtual void SetVideoFpsValue(double v) = 0;
+
+    virtual void SetInputFileName(const QString& v) = 0;
+    virtual QString OutputFileName() const = 0;
+    virtual void SetOutputFileName(const QString& v) = 0;
+
+    virtual void SetRangeStartSeconds(int v) = 0;
+    virtual void SetRangeLengthSeconds(int v) = 0;
+    virtual void SetRangeSizeLimitMB(int v) = 0;
+
+    virtual void SetTagsEnabled(bool v) = 0;
+    virtual void SetTagTitle(const QString& v) = 0;
+    virtual void SetTagAuthor(const QString& v) = 0;
+    virtual void SetTagComment(const QString& v) = 0;
+
+    // 0 when the source can be read; valid source facts follow.
+    virtual int OpenMedia(const QString& path) = 0;
+    virtual int SourceLengthSeconds() const = 0;
+
+    virtual void PrepareConversion() = 0;
+    // Returns at once; the events report the job.
+    virtual void StartConversion() = 0;
+    // The job ends; its ConvertDone still follows.
+    virtual void StopConversion() = 0;
+
+signals:
+    void ConvertProgress(int percent, double seconds, double framesPerSecond);
+    void ConvertError(int code, const QString& text);
+    // Once for every started job, after an error or a stop too.
+    void ConvertDone();
+};
+
+}  // namespace quorvex

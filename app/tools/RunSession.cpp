@@ -1,0 +1,195 @@
+#include "app/tools/RunSession.h"
+
+#include "app/common/AppConstants.h"
+#include "app/common/TextFiles.h"
+#include "app/lists/ItemListModel.h"
+#include "app/tools/ConversionControl.h"
+#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunTexts.h"
+#include "app/tools/ToolHost.h"
+#include "platform/dialogs/UserDialogs.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace quorvex {
+
+RunSession::RunSession(IToolHost& host, IConversionControl& control, QObject* parent)
+    : QObject(parent), host_(host), control_(control), throttle_([this] { publishProgress(); }) {
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, &RunSession::tick);
+    connect(&control_, &IConversionControl::ConvertProgress, this, &RunSession::onProgress);
+    connect(&control_, &IConversionControl::ConvertError, this, &RunSession::onError);
+    connect(&control_, &IConversionControl::ConvertDone, this, &RunSession::onDone);
+}
+
+RunSession::~RunSession() {
+    if (!running_) return;
+    host_.setConvertEnabled(true);
+    host_.setHostCaption(AppTitle());
+}
+
+void RunSession::beginRun() {
+    running_ = true;
+    messageShown_ = false;
+    RunErrorFlag() = false;
+    aborted_ = false;
+    host_.setConvertEnabled(false);
+    setButtons({false, false, true});
+    emit errorLinkVisible(false);
+}
+
+void RunSession::endRun() {
+    throttle_.flush();
+    stopClock();
+    emit timeLeftChanged(TimeLeftText(0));
+    emit restoreWindow();
+    if (!aborted_ && !RunErrorFlag()) appendLog(QStringLiteral(" - Done."));
+    host_.setConvertEnabled(true);
+    setButtons({true, true, false});
+    setStatus(QStringLiteral("Ready"));
+    host_.setHostCaption(AppTitle());
+    if (aborted_) setStatus(QStringLiteral("Aborted"));
+    running_ = false;
+    emit runEnded(aborted_);
+}
+
+void RunSession::requestAbort() {
+    const DialogAnswer answer = host_.dialogs().message(
+        QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')), MessageButtons::YesNo,
+        MessageIcon::Information);
+    if (answer != DialogAnswer::Yes) return;
+    aborted_ = true;
+    appendLog(QStringLiteral("Aborted"));
+    control_.StopConversion();
+    setButtons({false, true, true});
+    stopClock();
+    throttle_.flush();
+    host_.setHostCaption(AppTitle());
+}
+
+void RunSession::startJob(int sourceLengthSeconds) {
+    sourceLength_ = sourceLengthSeconds;
+    lastPosition_ = 0;
+    control_.PrepareConversion();
+    appendLog(QStringLiteral(" - Start convert..."));
+    elapsed_ = 1;
+    clock_.start();
+    jobRunning_ = true;
+    control_.StartConversion();
+}
+
+void RunSession::finishJob(bool checkOutput) {
+    emit timeLeftChanged(TimeLeftText(0));
+    stopClock();
+    if (checkOutput && control_.OutputFileName().isEmpty()) {
+        emit errorLinkVisible(true);
+        RunErrorFlag() = true;
+        const QString text =
+            QStringLiteral("Cannot convert to selected format. Change the codec/rate/resolution etc..");
+        setStatus(text);
+        appendLog(text);
+    }
+    if (!aborted_ && !RunErrorFlag()) appendLog(QStringLiteral(" - Success."));
+}
+
+void RunSession::appendLog(const QString& text) {
+    emit logLine(LogLine(text, QDateTime::currentDateTime(), QLocale::system()));
+}
+
+void RunSession::setStatus(const QString& text) { emit statusChanged(text); }
+void RunSession::setTotal(const QString& text) { emit totalChanged(text); }
+
+void RunSession::markItem(int row, const QString& text) {
+    // A percent still waiting for its row is older than this text; another row's is shown now.
+    if (pendingRow_ >= 0 && pendingRow_ != row)
+        host_.items().DrowProgress(pendingRow_, QString::number(pendingPercent_), true);
+    pendingRow_ = -1;
+    host_.items().DrowProgress(row, text, false);
+}
+
+void RunSession::showItemPercent(int row, int percent) {
+    pendingRow_ = row;
+    pendingPercent_ = percent;
+    throttle_.changed();
+}
+
+void RunSession::setCurrentBar(int value, const QString& text, bool immediately) {
+    bars_.current = value;
+    bars_.currentText = text;
+    immediately ? throttle_.publishNow() : throttle_.changed();
+}
+
+void RunSession::setRunBar(int value, const QString& text, bool immediately) {
+    bars_.run = value;
+    bars_.runText = text;
+    immediately ? throttle_.publishNow() : throttle_.changed();
+}
+
+void RunSession::setRunMaximum(int maximum) {
+    if (bars_.runMaximum == maximum) return;
+    bars_.runMaximum = maximum;
+    throttle_.changed();
+}
+
+QString RunSession::caption() const {
+    return QLatin1Char('(') + bars_.runText + QStringLiteral(") ") + AppTitle();
+}
+
+OverwriteChoice RunSession::askOverwrite(const QString& path) {
+    return AskOverwrite(path, host_.dialogs());
+}
+
+QString RunSession::lastErrorPath() const {
+    return host_.applicationFolder() + QStringLiteral("/last_error.txt");
+}
+
+void RunSession::onProgress(int percent, double seconds, double framesPerSecond) {
+    if (!jobRunning_ || percent == 0) return;
+    lastPosition_ = seconds;
+    bars_.fps = QStringLiteral("FPS:") + QString::number(framesPerSecond);
+    emit jobProgress(percent);
+}
+
+void RunSession::onError(int code, const QString& text) {
+    if (!jobRunning_ || IsIgnoredConvertError(code, text)) return;
+    stopClock();
+    RunErrorFlag() = true;
+    setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
+    const QString shortText = ErrorShortText(text);
+    appendLog(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
+    WriteTextFile(text, lastErrorPath());
+    emit jobFailed(code, text);
+    if (messageShown_) return;
+    host_.dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
+                            MessageIcon::Information);
+    messageShown_ = true;
+}
+
+void RunSession::onDone() {
+    if (!jobRunning_) return;
+    jobRunning_ = false;
+    emit jobDone();
+}
+
+void RunSession::tick() {
+    ++elapsed_;
+    emit timeLeftChanged(TimeLeftText(TimeLeftSeconds(elapsed_, lastPosition_, sourceLength_)));
+}
+
+void RunSession::stopClock() { clock_.stop(); }
+
+void RunSession::setButtons(RunButtons buttons) { emit buttonsChanged(buttons); }
+
+void RunSession::publishProgress() {
+    if (pendingRow_ >= 0) {
+        host_.items().DrowProgress(pendingRow_, QString::number(pendingPercent_), true);
+        pendingRow_ = -1;
+    }
+    emit barsChanged(bars_);
+    const QString text = caption();
+    emit captionChanged(text);
+    if (running_ && !aborted_) host_.setHostCaption(text);
+}
+
+}  // namespace quorvex

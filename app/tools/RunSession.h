@@ -1,0 +1,137 @@
+#pragma once
+// What every tool run (converter, joiner, splitter, audio CD) shares around its own item loop:
+// the binding to the converter control's events, the log, the error handling with its
+// once-per-run message and last_error.txt, the abort flag and question, the one-second clock
+// with the time left, the overwrite question, the bars and captions (published at most about
+// ten times a second) and the state of the Start / Exit / Abort buttons. The window shows what
+// the signals say; the item loop listens to jobProgress / jobFailed / jobDone.
+
+#include "app/scenarios/OutputNames.h"
+#include "app/tools/ProgressThrottle.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace quorvex {
+
+class IConversionControl;
+class IToolHost;
+
+// The two progress bars and the frame rate label, as the window shows them.
+struct RunBars {
+    int current = 0;
+    QString currentText = QStringLiteral("0 %");
+    int run = 0;
+    int runMaximum = 100;
+    QString runText = QStringLiteral("0 %");
+    QString fps = QStringLiteral("FPS:0");
+};
+
+struct RunButtons {
+    bool start = true;
+    bool exit = true;
+    bool abort = false;
+};
+
+class RunSession : public QObject {
+    Q_OBJECT
+public:
+    RunSession(IToolHost& host, IConversionControl& control, QObject* parent = nullptr);
+    // A window closed after Abort, before the stopped job reported its end, still gives the
+    // host back its Convert command and caption.
+    ~RunSession() override;
+
+    IToolHost& host() { return host_; }
+    IConversionControl& control() { return control_; }
+
+    // Clears the message-shown mark, RunErrorFlag and the abort flag; disables Start, Exit and
+    // the host's Convert command, enables Abort and hides the error link.
+    void beginRun();
+    // The end of a run: clock stopped, time left zero, " - Done." unless aborted or failed,
+    // buttons and host back to idle, status "Ready" or "Aborted". Emits runEnded.
+    void endRun();
+    bool running() const { return running_; }
+
+    bool aborted() const { return aborted_; }
+    void setAborted() { aborted_ = true; }
+    // Asks "Abort operation?"; on yes stops the job, logs it and enables Exit. The job's done
+    // event ends the run.
+    void requestAbort();
+
+    // Prepares and starts the control's job with the clock running.
+    void startJob(int sourceLengthSeconds);
+    bool jobRunning() const { return jobRunning_; }
+    // After a job (or a skipped one): clock stopped, time left zero; with checkOutput an empty
+    // OutputFileName counts as a failure; " - Success." unless aborted or failed.
+    void finishJob(bool checkOutput);
+
+    void appendLog(const QString& text);
+    void setStatus(const QString& text);
+    void setTotal(const QString& text);
+    // Marks an item's progress cell (row from 0) with a text; a percent not yet shown for that
+    // row is dropped.
+    void markItem(int row, const QString& text);
+    // An item's percent in its progress cell, published with the bars.
+    void showItemPercent(int row, int percent);
+
+    void setCurrentBar(int value, const QString& text, bool immediately = false);
+    void setRunBar(int value, const QString& text, bool immediately = false);
+    void setRunMaximum(int maximum);
+    const RunBars& bars() const { return bars_; }
+    // "(" run bar text ") " and the application title.
+    QString caption() const;
+
+    // The overwrite question before writing `path`.
+    OverwriteChoice askOverwrite(const QString& path);
+
+    // The path of last_error.txt in the application folder.
+    QString lastErrorPath() const;
+
+    qint64 elapsedSeconds() const { return elapsed_; }
+    double lastPosition() const { return lastPosition_; }
+
+signals:
+    void logLine(const QString& line);
+    void statusChanged(const QString& text);
+    void totalChanged(const QString& text);
+    void barsChanged(const RunBars& bars);
+    void captionChanged(const QString& caption);
+    void timeLeftChanged(const QString& text);
+    void errorLinkVisible(bool visible);
+    void buttonsChanged(const RunButtons& buttons);
+    void restoreWindow();
+    void runEnded(bool aborted);
+
+    // For the item loop: a job's percent (never 0), its failure (after the shared handling) and
+    // its end.
+    void jobProgress(int percent);
+    void jobFailed(int code, const QString& text);
+    void jobDone();
+
+private:
+    void onProgress(int percent, double seconds, double framesPerSecond);
+    void onError(int code, const QString& text);
+    void onDone();
+    void tick();
+    void stopClock();
+    void setButtons(RunButtons buttons);
+    void publishProgress();
+
+    IToolHost& host_;
+    IConversionControl& control_;
+    ProgressThrottle throttle_;
+    QTimer clock_;
+    RunBars bars_;
+    int pendingRow_ = -1;
+    int pendingPercent_ = 0;
+    bool running_ = false;
+    bool jobRunning_ = false;
+    bool aborted_ = false;
+    bool messageShown_ = false;
+    int sourceLength_ = 0;
+    double lastPosition_ = 0;
+    qint64 elapsed_ = 0;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,24 @@
+#pragma once
+// A tool window's scenario list against the main window's: "Set as default" and whether it is
+// offered, and loading the tool's scenario for a run.
+
+#include <QString>
+
+namespace quorvex {
+
+class IToolHost;
+struct ScenarioList;
+
+// The "Set as default" link is enabled only while the tool's selection differs from the main
+// window's.
+bool SetDefaultFormatEna(const ScenarioList& toolList, const ScenarioList& mainList);
+
+// Makes `name` the default scenario: stored as the main scenario and selected in the main
+// window's list.
+void SetAsDefault(const QString& name, IToolHost& host);
+
+// Loads the scenario at `position` of the scenario folder's list (as the editor's list would
+// select it) into the host's working scenario; returns its name.
+QString LoadScenarioForRun(int position, IToolHost& host);
+
+}  // namespace quorvex

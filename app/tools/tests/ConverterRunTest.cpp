@@ -1,0 +1,294 @@
+// The converter's run over a list, driven by a scripted control and a scripted user.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/common/AppConstants.h"
+#include "app/common/TextFiles.h"
+#include "app/tools/ConverterRun.h"
+#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunTexts.h"
+#include "app/tools/testing/FakeToolHost.h"
+#include "app/tools/testing/ScriptedControl.h"
+#include "app/tools/tests/ToolTestFolders.h"
+#include "app/tools/tests/ToolsTestApp.h"
+
+namespace quorvex {
+namespace {
+
+constexpr char kMp4Scenario[] = "Video MP4 - MPEG4 Container";
+
+class ConverterRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::EnsureCoreApplication();
+        ASSERT_TRUE(root_.isValid());
+        const QString app = testing::PrepareToolFolders(root_.path(), {"A General", kMp4Scenario});
+        ASSERT_FALSE(app.isEmpty());
+        destination = root_.path() + "/out";
+        ASSERT_TRUE(QDir().mkpath(destination));
+        sources = root_.path() + "/media";
+
+        host = std::make_unique<FakeToolHost>(app);
+        ScenarioStore(app, host->userDialogs).FillScenarioCombo(host->scenarios, 0);
+        run = std::make_unique<ConverterRun>(*host, control);
+        RunSession& s = run->session();
+        QObject::connect(&s, &RunSession::logLine, [this](const QString& l) { log << l; });
+        QObject::connect(&s, &RunSession::statusChanged, [this](const QString& t) { statuses << t; });
+        QObject::connect(&s, &RunSession::barsChanged, [this](const RunBars& b) {
+            bars = b;
+            ++barPublications;
+        });
+        QObject::connect(&s, &RunSession::buttonsChanged, [this](const RunButtons& b) { buttons = b; });
+        QObject::connect(&s, &RunSession::errorLinkVisible, [this](bool v) { errorLink = v; });
+        QObject::connect(&s, &RunSession::runEnded, [this](bool aborted) { ended << aborted; });
+    }
+    void TearDown() override { testing::ForgetToolFolders(); }
+
+    // Starts with the scenario at `position` of the tool's list ("A General" is 0).
+    bool start(int position = 0) {
+        ScenarioList list = host->scenarios;
+        list.selected = position;
+        return run->start(destination, list.selectedName(), position);
+    }
+    QString out(const QString& name) const { return QDir(destination).filePath(name); }
+    int logged(const QString& text) const {
+        int n = 0;
+        for (const QString& line : log) n += line.endsWith(':' + text + "\r\n") ? 1 : 0;
+        return n;
+    }
+    bool idle() const { return buttons.start && buttons.exit && !buttons.abort && host->convertEnabled; }
+
+    QTemporaryDir root_;
+    QString destination;
+    QString sources;
+    ScriptedControl control;
+    std::unique_ptr<FakeToolHost> host;
+    std::unique_ptr<ConverterRun> run;
+    QStringList log;
+    QStringList statuses;
+    RunBars bars;
+    int barPublications = 0;
+    RunButtons buttons;
+    bool errorLink = false;
+    QList<bool> ended;
+};
+
+TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) {
+    host->addItems(sources, {"clip1.avi", "clip2.avi", "clip3.avi"});
+    WriteTextFile("old", destination + "/clip2.mp4");
+    host->userDialogs.answerMessage(DialogAnswer::No);
+
+    ASSERT_TRUE(start(1));
+    EXPECT_EQ(destination, root_.path() + "/out/");
+    EXPECT_EQ(host->scenarios.selectedName(), kMp4Scenario);  // the run's scenario is the default
+    EXPECT_EQ(host->working.formatCode(), "MP4");
+    EXPECT_FALSE(host->convertEnabled);
+    EXPECT_FALSE(buttons.start || buttons.exit);
+    EXPECT_TRUE(buttons.abort);
+    EXPECT_EQ(control.opened, QStringList{sources + "/clip1.avi"});
+    EXPECT_EQ(control.last("TagsEnabled"), "1");
+
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("clip1.mp4"), out("clip3.mp4")}));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
+    EXPECT_EQ(ReadTextFile(destination + "clip2.mp4"), "old");
+    EXPECT_EQ(ended, QList<bool>{false});
+    EXPECT_EQ(logged(" - Success."), 3);
+    EXPECT_EQ(logged(" - Done."), 1);
+    EXPECT_EQ(statuses.last(), "Ready");
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(host->captions.last(), AppTitle());
+    EXPECT_FALSE(RunErrorFlag());
+    EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
+    EXPECT_TRUE(host->userDialogs.scriptDone());
+}
+
+TEST_F(ConverterRunTest, CancelAtTheOverwriteQuestionEndsTheRunAborted) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    WriteTextFile("old", destination + "/b.avi");
+    host->userDialogs.answerMessage(DialogAnswer::Cancel);
+    ASSERT_TRUE(start());
+    control.done();
+    EXPECT_EQ(control.started.size(), 1);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Aborted.", ""}));
+    EXPECT_EQ(ended, QList<bool>{true});
+    EXPECT_EQ(statuses.last(), "Aborted");
+    EXPECT_EQ(logged(" - Done."), 0);
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(ConverterRunTest, ProgressMovesBothBarsTheCellAndBothCaptionsAtMostTenTimesASecond) {
+    host->addItems(sources, {"1.avi", "2.avi", "3.avi", "4.avi"});
+    ASSERT_TRUE(start());
+    control.progress(100, 10);
+    control.done();
+    testing::RunEventsFor(150);  // the first item's last state is out; a new interval begins
+
+    control.progress(0, 3);  // ignored
+    const int before = barPublications;
+    for (int i = 1; i <= 50; ++i) control.progress(i, i / 10.0, 30);
+    EXPECT_LE(barPublications - before, 2);
+    ASSERT_TRUE(testing::RunEventsFor(1000, [&] { return bars.run == 150; }));
+    EXPECT_EQ(bars.runText, "38 %");
+    EXPECT_EQ(bars.runMaximum, 400);
+    EXPECT_EQ(bars.current, 50);
+    EXPECT_EQ(bars.currentText, "50 %");
+    EXPECT_EQ(bars.fps, "FPS:30");
+    EXPECT_EQ(host->model.cell(1, ItemColumn::Progress), "50%");
+    EXPECT_EQ(run->session().caption(), "(38 %) " + AppTitle());
+    EXPECT_EQ(host->captions.last(), "(38 %) " + AppTitle());
+    EXPECT_EQ(run->session().lastPosition(), 5.0);
+
+    // A cell text never loses to an older percent still waiting to be shown.
+    control.progress(60, 6);
+    control.done();
+    testing::RunEventsFor(150);
+    EXPECT_EQ(host->model.cell(1, ItemColumn::Progress), "Done.");
+}
+
+TEST_F(ConverterRunTest, AListOfTinyFilesDoesNotFloodTheWindowAndItsLastStateArrives) {
+    QStringList names;
+    for (int i = 1; i <= 300; ++i) names << QString("tiny%1.avi").arg(i);
+    host->addItems(sources, names);
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 300; ++i) {
+        control.progress(40, 0.4);
+        control.progress(100, 1);
+        control.done();
+    }
+    EXPECT_LE(barPublications, 3);  // the start, perhaps one interval, the end
+    EXPECT_EQ(ended, QList<bool>{false});
+    EXPECT_EQ(bars.run, 30000);
+    EXPECT_EQ(bars.runText, "100 %");
+    EXPECT_EQ(host->progressCells(), QStringList(300, "Done."));
+}
+
+TEST_F(ConverterRunTest, EveryErrorIsLoggedAndWrittenButOnlyTheFirstIsShown) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    ASSERT_TRUE(start());
+    control.error(3, "Error opening codec\r\nline two");
+    EXPECT_EQ(host->model.cell(0, ItemColumn::Progress), "Conversion Error (3)");
+    EXPECT_EQ(statuses.last(), "Error opening codec\r\nline two (3)");
+    control.done();
+    control.error(6, "ignored");
+    control.error(2, "mux: Audio encoding failed");
+    control.error(5, "Muxer Error");
+    control.done();
+    control.done();
+
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{ConversionErrorMessage(" opening codec", 3)});
+    EXPECT_EQ(logged(" opening codec (3)"), 1);
+    EXPECT_EQ(logged("Muxer  (5)"), 1);
+    EXPECT_EQ(ReadTextFile(host->applicationFolder() + "/last_error.txt"), "Muxer Error");
+    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_EQ(logged(" - Success."), 0);
+    EXPECT_EQ(logged(" - Done."), 0);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
+    EXPECT_EQ(ended, QList<bool>{false});
+}
+
+TEST_F(ConverterRunTest, AnUnreadableSourceFailsAloneAndTheRunGoesOn) {
+    host->addItems(sources, {"a.avi", "broken.avi", "c.avi"});
+    control.unreadable << sources + "/broken.avi";
+    ASSERT_TRUE(start());
+    control.done();
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Error opening the source file."});
+    EXPECT_EQ(logged("Error opening the source file."), 1);
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
+    control.done();
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Conversion Error", "Done."}));
+    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_EQ(ended, QList<bool>{false});
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(ConverterRunTest, AJobWithoutOutputShowsTheErrorLinkAndTheRunGoesOn) {
+    host->addItems(sources, {"a.avi", "b.avi"});
+    control.produceNothing = true;
+    ASSERT_TRUE(start());
+    control.done();
+    EXPECT_TRUE(errorLink);
+    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_EQ(logged("Cannot convert to selected format. Change the codec/rate/resolution etc.."), 1);
+    EXPECT_EQ(control.started.size(), 2);
+    control.done();
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(ConverterRunTest, AbortAsksStopsTheJobAndItsDoneEndsTheRun) {
+    host->addItems(sources, {"a.avi", "b.avi"});
+    ASSERT_TRUE(start());
+    host->userDialogs.answerMessage(DialogAnswer::No);
+    run->abort();
+    EXPECT_EQ(control.stopCalls, 0);
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    run->abort();
+    EXPECT_EQ(host->userDialogs.messageTexts().last(), "Abort operation?" + QString(33, ' '));
+    EXPECT_EQ(control.stopCalls, 1);
+    EXPECT_TRUE(buttons.exit);
+    EXPECT_FALSE(buttons.start);
+    EXPECT_EQ(host->captions.last(), AppTitle());
+    EXPECT_EQ(logged("Aborted"), 1);
+    control.done();
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", ""}));
+    EXPECT_EQ(statuses.last(), "Aborted");
+    EXPECT_EQ(ended, QList<bool>{true});
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(ConverterRunTest, ClosingAfterAbortBeforeTheJobEndsGivesTheHostItsCommandBack) {
+    host->addItems(sources, {"a.avi"});
+    ASSERT_TRUE(start());
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    run->abort();
+    EXPECT_TRUE(buttons.exit);
+    EXPECT_FALSE(host->convertEnabled);
+    run.reset();
+    EXPECT_TRUE(host->convertEnabled);
+    EXPECT_EQ(host->captions.last(), AppTitle());
+}
+
+TEST_F(ConverterRunTest, RangeCellsAndTagsReachTheControl) {
+    struct Case {
+        const char *all, *start, *length, *mb;
+        QStringList writes;
+    };
+    const Case cases[] = {
+        {"0", "30", "60", "", {"RangeStartSeconds=30", "RangeLengthSeconds=60"}},
+        {"1", "30", "60", "5", {}},
+        {"0", "", "", "5", {"RangeSizeLimitMB=5"}},
+        {"0", "12.7", "8 s", "2", {"RangeStartSeconds=12", "RangeLengthSeconds=8", "RangeSizeLimitMB=2"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.all) + " " + k.start + " " + k.mb);
+        host->model.clearItems();
+        host->addItems(sources, {"First.avi", "Trip.avi"});
+        host->model.setCell(1, ItemColumn::RangeAll, k.all);
+        host->model.setCell(1, ItemColumn::RangeStartTime, k.start);
+        host->model.setCell(1, ItemColumn::RangeLengthTime, k.length);
+        host->model.setCell(1, ItemColumn::RangeMB, k.mb);
+        host->model.setCell(1, ItemColumn::TagTitle, "[file_name] ([123])");
+        host->model.setCell(1, ItemColumn::TagComment, "from [source_extension] to [convert_extension]");
+        control.writes.clear();
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(control.writes.filter("Range").isEmpty());
+        control.writes.clear();
+        control.done();
+        EXPECT_EQ(control.writes.filter("Range"), k.writes);
+        EXPECT_EQ(control.last("TagTitle"), "Trip (2)");
+        EXPECT_EQ(control.last("TagComment"), "from avi to AVI");
+        EXPECT_EQ(control.last("InputFileName"), sources + "/Trip.avi");
+        control.done();
+        EXPECT_FALSE(run->running());
+    }
+}
+
+}  // namespace
+}  // namespace quorvex
