@@ -103,6 +103,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     store.FillScenarioCombo(scenarios_, 0);
     scenarios_.selectName(ReadMainScenario());
     splash(QStringLiteral("Loading properties..."));
+    loadToolWindows();
     // 7. Lists.
     setTree();
     // 8. The total shows after the next change.
