@@ -13,15 +13,18 @@ add_library(quorvex_mainwindow STATIC
   ui/mainwindow/MainWindowItems.cpp
   ui/mainwindow/MainWindowLists.cpp
   ui/mainwindow/MainWindowPreview.cpp
+  ui/mainwindow/MainWindowTools.cpp
   ui/mainwindow/NotesWindow.cpp
   ui/mainwindow/HelpWindow.cpp
-  ui/mainwindow/AboutBox.cpp)
+  ui/mainwindow/AboutBox.cpp
+  ui/ProgramStart.cpp)
 set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_mainwindow PUBLIC
-  quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios)
+  quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios
+  quorvex_scenarios_ui quorvex_tools_ui quorvex_shell_ui)
 
 add_executable(quorvex main.cpp)
-target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_shell_ui quorvex_system)
+target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_system)
 set_target_properties(quorvex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVEX_APP_BUILD_DIR})
 # Installed, the program sits in the application folder and finds libtavrin in its lib folder.
 set_target_properties(quorvex PROPERTIES INSTALL_RPATH "$ORIGIN/${CMAKE_INSTALL_LIBDIR}")
@@ -43,7 +46,13 @@ quorvex_add_gtest(quorvex_mainwindow_tests
   SOURCES ui/mainwindow/tests/MainWindowTest.cpp
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
 
-# The real program under Xvfb with a sample list: its main window starts and draws.
-add_test(NAME shell.main_window_screenshot
-  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/main-window-screenshot-test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(shell.main_window_screenshot PROPERTIES TIMEOUT 120)
+# Pictures of every window for people to look at (scripts/screenshots.sh): the program started
+# as main() starts it, each tool window opened through its command.
+add_executable(quorvex-window-pictures shots/WindowPictures.cpp)
+target_link_libraries(quorvex-window-pictures PRIVATE
+  quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing)
+
+# The real program under Xvfb with a sample list: every window starts and draws.
+add_test(NAME shell.window_screenshots
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/screenshots-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(shell.window_screenshots PROPERTIES TIMEOUT 240)

@@ -105,6 +105,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     store.FillScenarioCombo(scenarios_, 0);
     scenarios_.selectName(ReadMainScenario());
     splash(QStringLiteral("Loading properties..."));
+    loadToolWindows();
     // 7. Lists; loading one shows its count and total.
     setTree();
 }

@@ -3,7 +3,8 @@
 // the preview, the tool buttons, the status bar, and every menu and toolbar command by its key.
 // Its code is split by concern: layout and load/close (MainWindow.cpp), menus and toolbars
 // (MainWindowCommands.cpp), item commands and adding files (MainWindowItems.cpp), the lists
-// tree (MainWindowLists.cpp) and the preview (MainWindowPreview.cpp).
+// tree (MainWindowLists.cpp), the preview (MainWindowPreview.cpp) and the tool windows
+// (MainWindowTools.cpp).
 
 #include "app/lists/ItemListModel.h"
 #include "app/lists/MediaExaminer.h"
@@ -11,6 +12,7 @@
 #include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/scenarios/ScenarioStore.h"
+#include "app/scenarios/WorkingScenario.h"
 #include "app/shell/PreviewController.h"
 #include "app/common/ui/AppIcons.h"
 
@@ -43,8 +45,10 @@ class ISystemActions;
 class IUserDialogs;
 class ItemGridView;
 class ListsFolder;
+class IToolHost;
 class ListsTree;
 class NotesWindow;
+class ScenarioEditorWindow;
 
 // What the window works with; tests pass fakes.
 struct MainWindowServices {
@@ -73,6 +77,8 @@ public:
     // A window of a later tool: the command (and its buttons) is enabled once an opener exists.
     // "Converter", "Joiner" and "Splitter" run their checks first (empty list, destination).
     void setCommandOpener(const QString& key, std::function<void()> opener);
+    // Enables or disables a command with its buttons (a run disables Convert while it goes).
+    void setCommandEnabled(const QString& key, bool enabled);
 
     // The parts, for the tools and for tests.
     ItemListModel& items() { return model_; }
@@ -96,6 +102,10 @@ public:
     // The selected list's file, empty when the root is selected.
     QString currentListPath() const;
     AddFilesRun* addingRun() const { return addRun_.get(); }
+    // What the tool windows see of this window, and the scenario editor (hidden until opened).
+    IToolHost& toolHost();
+    ScenarioEditorWindow* scenarioEditor() const { return editor_; }
+    WorkingScenario& workingScenario() { return working_; }
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
     HelpWindow* helpWindow() const { return help_; }
@@ -175,6 +185,10 @@ private:
     void listProperties();
     void removeList();
 
+    // Tool windows (MainWindowTools.cpp).
+    class ToolHost;
+    void loadToolWindows();
+
     // Preview (MainWindowPreview.cpp).
     QWidget* buildPreview();
     std::unique_ptr<IPreviewPlayer> createPlayer(int mode);
@@ -186,6 +200,9 @@ private:
     ItemListModel model_;
     std::unique_ptr<ListsFolder> folder_;
     ScenarioList scenarios_;
+    WorkingScenario working_;
+    std::unique_ptr<ToolHost> toolHost_;
+    ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;
     QPointer<AddingWindow> addingWindow_;

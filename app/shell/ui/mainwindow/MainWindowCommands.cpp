@@ -81,13 +81,14 @@ void MainWindow::setCommandOpener(const QString& key, std::function<void()> open
         {QStringLiteral("Video Effects (AVS Creator)"), QStringLiteral("AddWithEffects")},
         {QStringLiteral("General"), QStringLiteral("Options")},
     };
-    QStringList keys{key};
-    if (sameWindow.contains(key)) keys << sameWindow.value(key);
-    for (const QString& k : keys) {
-        if (QAction* found = action(k)) found->setEnabled(true);
-        for (QToolButton* button : findChildren<QToolButton*>())
-            if (button->property("commandKey").toString() == k) button->setEnabled(true);
-    }
+    setCommandEnabled(key, true);
+    if (sameWindow.contains(key)) setCommandEnabled(sameWindow.value(key), true);
+}
+
+void MainWindow::setCommandEnabled(const QString& key, bool enabled) {
+    if (QAction* found = action(key)) found->setEnabled(enabled);
+    for (QToolButton* button : findChildren<QToolButton*>())
+        if (button->property("commandKey").toString() == key) button->setEnabled(enabled);
 }
 
 void MainWindow::createActions() {

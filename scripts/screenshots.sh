@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Starts the real quorvex under Xvfb with a settings store, an application folder and a sample
-# list of generated media in a scratch folder, and writes a PNG of its main window.
-#   screenshot-main-window.sh [build folder] [output.png]
-# Defaults: build/default and main-window.png in the current folder.
+# Draws every window of the program into PNG files, for people to look at. A settings store, an
+# application folder and a sample list of generated media are made in a scratch folder; then,
+# under Xvfb, the real quorvex is started and its main window captured (main-window.png), and
+# quorvex-window-pictures starts the program the same way and draws each tool window as a user
+# opens it (converter-window.png in the middle of a real run, scenario-editor.png, …).
+#   screenshots.sh [build folder] [output folder]
+# Defaults: build/default and the current folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/default}" && pwd)
-out=$(realpath -m "${2:-main-window.png}")
+outdir=$(realpath -m "${2:-.}")
+mkdir -p "$outdir"
+out=$outdir/main-window.png
 program="$build/quorvex/quorvex"
+pictures="$build/app/shell/quorvex-window-pictures"
 [ -x "$program" ] || { echo "no quorvex program in $build/quorvex" >&2; exit 1; }
+[ -x "$pictures" ] || { echo "no quorvex-window-pictures in $build/app/shell" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -34,10 +41,12 @@ setting VideoPlayerMode 0
 setting txtToPath "$work/lists/"
 setting l_Width 16200
 setting l_Height 9600
+# The converter's picture shows a run in progress: H.264 takes long enough to be caught.
+setting MainScen "Video MP4 - MPEG4 Container"
 
-# Sample media, one or two seconds each.
+# Sample media: a minute of video (so a conversion can be watched), then a second or two each.
 ff() { ffmpeg -v error -y "$@"; }
-ff -f lavfi -i "testsrc2=size=320x240:rate=25:d=2" -f lavfi -i "sine=frequency=440:d=2" \
+ff -f lavfi -i "testsrc2=size=640x360:rate=25:d=60" -f lavfi -i "sine=frequency=440:d=60" \
    -shortest -c:v mpeg4 -c:a mp3 "$work/media/Holiday by the sea.avi"
 ff -f lavfi -i "smptebars=size=640x360:rate=30:d=1" -f lavfi -i "sine=frequency=660:d=1" \
    -shortest -c:v libx264 -pix_fmt yuv420p -c:a aac "$work/media/Concert rehearsal.mp4" 2>/dev/null \
@@ -59,8 +68,8 @@ record() { # mark kind name time size progress source range info vcodec vres vfp
 size() { stat -c %s "$1" | awk '{ v = $1 / 1024; if ($1 < 1000) print $1 " bytes"; else if (v < 10) printf "%.2f KB\n", v; else if (v < 100) printf "%.1f KB\n", v; else printf "%.0f KB\n", v }'; }
 m=$work/media
 {
-  record 1 2 "Holiday by the sea.avi" 0:00:02 "$(size "$m/Holiday by the sea.avi")" "Done." "$m/Holiday by the sea.avi" All \
-    $'Video: mpeg4, 320x240, 25\r\nAudio: mp3, 44100 Hz, 64 kbps, MONO' mpeg4 320x240 25 "800 kbps" mp3 "44100 Hz" "64 kbps" 1 0
+  record 1 2 "Holiday by the sea.avi" 0:01:00 "$(size "$m/Holiday by the sea.avi")" "Done." "$m/Holiday by the sea.avi" All \
+    $'Video: mpeg4, 640x360, 25\r\nAudio: mp3, 44100 Hz, 64 kbps, MONO' mpeg4 640x360 25 "800 kbps" mp3 "44100 Hz" "64 kbps" 1 0
   record 1 2 "Concert rehearsal.mp4" 0:00:01 "$(size "$m/Concert rehearsal.mp4")" "Ready." "$m/Concert rehearsal.mp4" "00:00:00 - 00:00:01" \
     $'Video: h264, 640x360, 30\r\nAudio: aac, 44100 Hz, 128 kbps, MONO' h264 640x360 30 "300 kbps" aac "44100 Hz" "128 kbps" 1 0.64
   record 0 3 "Interview.wav" 0:00:02 "$(size "$m/Interview.wav")" "Ready." "$m/Interview.wav" "718 MB" \
@@ -99,3 +108,12 @@ done
 sleep 2
 DISPLAY=$display timeout 20 import -window "$window" "$out"
 echo "$out"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+
+# The tool windows, opened through the program's own commands.
+DISPLAY=$display QT_QPA_PLATFORM=xcb QUORVEX_REGISTRY_ROOT=$work/store QUORVEX_APP_FOLDER=$work/app \
+  XDG_CONFIG_HOME=$work/config QUORVEX_PLAYER_SILENT=1 timeout 180 "$pictures" "$outdir" 2> "$work/pictures.log" \
+  || { cat "$work/pictures.log" >&2; echo "drawing the tool windows failed" >&2; exit 1; }
+sed -n 's/^wrote //p' "$work/pictures.log"

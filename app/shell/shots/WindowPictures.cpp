@@ -1,0 +1,157 @@
+// Draws the program's windows into PNG files, for people to look at. The program starts as
+// main() starts it; each window is then opened through its command or button, the way a user
+// opens it, and drawn once it shows what matters (the converter in the middle of a real run).
+// Questions are answered by a script and nothing is opened on the desktop.
+//   quorvex-window-pictures OUTPUT_FOLDER
+// It expects the settings store, application folder and sample list that
+// scripts/screenshots.sh prepares.
+
+#include "app/lists/MediaExaminer.h"
+#include "app/shell/ui/ProgramStart.h"
+#include "app/shell/ui/mainwindow/MainWindow.h"
+#include "platform/dialogs/testing/ScriptedDialogs.h"
+#include "platform/system/testing/FakeSystemActions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <clocale>
+#include <functional>
+
+namespace quorvex {
+namespace {
+
+QTextStream& Err() {
+    static QTextStream err(stderr);
+    return err;
+}
+
+// Lets the program run until `ready` holds; false after `ms` milliseconds without it.
+bool WaitFor(const std::function<bool()>& ready, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void Settle(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+// Runs `open`, which shows a modal window and returns when it has closed, and calls `inside`
+// with that window once it shows; `inside` must close it.
+void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inside) {
+    QWidget* const before = QApplication::activeModalWidget();
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == before || !modal->isVisible()) return;
+        timer.stop();
+        inside(modal);
+    });
+    timer.start();
+    open();
+}
+
+template <typename T>
+T* Child(QWidget* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) Err() << "no " << name << " in " << window->objectName() << Qt::endl;
+    return found;
+}
+
+bool Save(QWidget* window, const QString& path) {
+    const bool ok = window->grab().save(path);
+    Err() << (ok ? "wrote " : "could not write ") << path << Qt::endl;
+    return ok;
+}
+
+class Pictures {
+public:
+    Pictures(MainWindow& main, ScriptedDialogs& dialogs, QString folder)
+        : main_(main), dialogs_(dialogs), folder_(std::move(folder)) {}
+
+    bool ok() const { return ok_; }
+
+    // The converter window during a real run of the sample list, then the scenario editor
+    // opened from it.
+    void converter() {
+        WithModal([&] { main_.runCommand(QStringLiteral("Converter")); }, [&](QWidget* window) {
+            auto* start = Child<QAbstractButton>(window, "cmdStart");
+            auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
+            if (start == nullptr || bar == nullptr) return fail(window);
+            start->click();
+            const bool running = WaitFor([&] { return bar->value() >= 30 || start->isEnabled(); }, 60000);
+            if (!running || start->isEnabled()) Err() << "the run ended before it could be drawn" << Qt::endl;
+            Settle(200);
+            keep(Save(window, folder_ + QStringLiteral("/converter-window.png")));
+            if (!start->isEnabled()) {
+                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
+                if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
+                WaitFor([&] { return start->isEnabled(); }, 30000);
+            }
+            if (auto* edit = Child<QAbstractButton>(window, "cmdEdit")) {
+                WithModal([&] { edit->click(); }, [&](QWidget* editor) {
+                    Settle(200);
+                    keep(Save(editor, folder_ + QStringLiteral("/scenario-editor.png")));
+                    if (auto* exit = Child<QAbstractButton>(editor, "cmdExit")) exit->click();
+                    else editor->hide();
+                });
+            } else {
+                keep(false);
+            }
+            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
+            else window->close();
+        });
+    }
+
+private:
+    void keep(bool ok) { ok_ = ok_ && ok; }
+    void fail(QWidget* window) {
+        ok_ = false;
+        window->close();
+    }
+
+    MainWindow& main_;
+    ScriptedDialogs& dialogs_;
+    QString folder_;
+    bool ok_ = true;
+};
+
+}  // namespace
+}  // namespace quorvex
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc != 2) {
+        quorvex::Err() << "usage: quorvex-window-pictures OUTPUT_FOLDER" << Qt::endl;
+        return 2;
+    }
+    quorvex::ScriptedDialogs dialogs;
+    quorvex::FakeSystemActions system;
+    quorvex::ConverterMediaExaminer examiner;
+    quorvex::MainWindow* main = nullptr;
+    const std::unique_ptr<QWidget> shown = quorvex::StartProgram(
+        {}, dialogs, system, examiner, [&](quorvex::MainWindow& window) { main = &window; });
+    if (!shown || main == nullptr) return 1;
+    quorvex::Settle(500);
+
+    quorvex::Pictures pictures(*main, dialogs, QString::fromLocal8Bit(argv[1]));
+    pictures.converter();
+
+    dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
+    main->close();
+    for (const QString& question : dialogs.unexpected()) quorvex::Err() << "unanswered: " << question << Qt::endl;
+    return pictures.ok() ? 0 : 1;
+}
