@@ -44,6 +44,12 @@ setting l_Height 9600
 # The converter's picture shows a run in progress: H.264 takes long enough to be caught.
 setting MainScen "Video MP4 - MPEG4 Container"
 
+# The shipped scenarios, sounds and help, as the installer puts them into the application folder,
+# and a destination the tools remember.
+cp -r "$build/quorvex/Scens" "$build/quorvex/help" "$build/quorvex/sound" "$work/app/"
+mkdir -p "$work/Converted"
+printf '%s\r\n' "$work/Converted/" > "$work/app/PathHistory"
+
 # Sample media: a minute of video (so a conversion can be watched), then a second or two each.
 ff() { ffmpeg -v error -y "$@"; }
 ff -f lavfi -i "testsrc2=size=640x360:rate=25:d=60" -f lavfi -i "sine=frequency=440:d=60" \

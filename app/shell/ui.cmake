@@ -44,7 +44,8 @@ set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
 
 quorvex_add_gtest(quorvex_mainwindow_tests
   SOURCES ui/mainwindow/tests/MainWindowTest.cpp
-  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
+    Qt6::Test)
 
 # Pictures of every window for people to look at (scripts/screenshots.sh): the program started
 # as main() starts it, each tool window opened through its command.

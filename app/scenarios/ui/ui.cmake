@@ -3,8 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(quorvex_scenarios_ui STATIC
   ui/ScenarioEditorControls.cpp
   ui/ScenarioEditorWindow.cpp
-  ui/NewScenarioDialog.cpp
-  ui/ScenarioEditorSnapshot.cpp)
+  ui/NewScenarioDialog.cpp)
 set_target_properties(quorvex_scenarios_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_scenarios_ui PUBLIC quorvex_scenarios quorvex_common_ui Qt6::Widgets)
 
@@ -16,7 +15,3 @@ quorvex_add_gtest(quorvex_scenarios_ui_tests
 target_compile_definitions(quorvex_scenarios_ui_tests PRIVATE
   QUORVEX_SHIPPED_SCENARIOS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/shipped")
 
-# Draws the editor filled with a scenario into a PNG, for the pictures of the program's windows:
-#   quorvex-scenario-editor-snapshot <application folder> <scenario name> <output.png>
-add_executable(quorvex-scenario-editor-snapshot ui/ScenarioEditorSnapshotMain.cpp)
-target_link_libraries(quorvex-scenario-editor-snapshot PRIVATE quorvex_scenarios_ui quorvex_dialogs)

@@ -75,6 +75,22 @@ void ConverterWindow::buildControls() {
     layout->addWidget(buildProgressPanel());
     layout->addLayout(buttons);
     resize(560, 520);
+
+    // The controls carry their classic names, for tests and the window pictures.
+    const std::pair<QWidget*, const char*> names[] = {
+        {txtToPath_, "txtToPath"},           {cmdSelectPath_, "cmdSelectPath"},
+        {lblOpenDestination_, "lblOpenDestinationDestinationFolder"},
+        {cboScens_, "cboScens"},             {lblSetAsDefault_, "lblSetAsDefaultFormat"},
+        {lblScenarioProperties_, "lblScenarioProperties"}, {cmdEdit_, "cmdEdit"},
+        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
+        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
+        {lblFPS_, "lblFPS"},                 {lblTimeLeft_, "lblTimeLeft"},
+        {lblError_, "lblError"},             {txtLog_, "txtLog"},
+        {chkPlaySound_, "chkPlaySound"},     {chkOpenDestFolder_, "chkOpenDestFolder"},
+        {chkTurnOffComputer_, "chkTurnOffComputer"}, {cmdStart_, "cmdStart"},
+        {cmdAbort_, "cmdAbort"},             {cmdExit_, "cmdExit"},
+    };
+    for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
 
 QWidget* ConverterWindow::buildPropertiesPage() {

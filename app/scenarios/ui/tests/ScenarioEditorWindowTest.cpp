@@ -1,6 +1,5 @@
 #include "app/scenarios/WorkingScenario.h"
 #include "app/scenarios/ui/NewScenarioDialog.h"
-#include "app/scenarios/ui/ScenarioEditorSnapshot.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/common/ui/testing/QtTestApp.h"
 #include "app/scenarios/ui/tests/ScenarioFolderFixture.h"
@@ -297,13 +296,6 @@ TEST_F(ScenarioEditorWindowTest, OpenModalReturnsWhenHidden) {
     editor->openModal(1);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(working.value(ScenarioField::ConvertTo), "MPEG - Moving Picture Experts Group");
-}
-
-TEST_F(ScenarioEditorWindowTest, DrawsAPictureOfAScenario) {
-    const QImage image = DrawScenarioEditor(scens.folder(), "A General");
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 560);
-    EXPECT_GE(image.height(), 400);
 }
 
 }  // namespace

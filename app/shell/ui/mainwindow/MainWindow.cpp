@@ -18,6 +18,7 @@
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/player/ExternalPlayerWindow.h"
+#include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 
 #include <QCloseEvent>

@@ -18,6 +18,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterRun.h"
+#include "app/common/ui/testing/QtTestApp.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/testing/TestClips.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr char kMp4Scenario[] = "Video MP4 - MPEG4 Container";
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_tools_ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
-
 QStringList LogLines(const ConverterWindow& w) {
     return w.logBox()->toPlainText().split('\n', Qt::SkipEmptyParts);
 }
@@ -45,7 +39,7 @@ QStringList LogLines(const ConverterWindow& w) {
 class ConverterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        testing::EnsureApplication();
         ASSERT_TRUE(root.isValid());
         app = testing::PrepareToolFolders(root.path(), {"A General", kMp4Scenario});
         ASSERT_FALSE(app.isEmpty());

@@ -67,8 +67,9 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Camera Capture", "General", "AddFromMic"})
+    for (const char* key : {"Joiner", "Splitter", "Audio Burner", "Camera Capture", "General", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
+    EXPECT_TRUE(window->action("Converter")->isEnabled());  // its window is loaded with the main window
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
 
@@ -598,6 +599,62 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         window.reset();
     }
     ::unsetenv("QUORVEX_PLAYER_SILENT");
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/tools/testing/TestClips.h"
+#include "app/tools/ui/ConverterWindow.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+namespace quorvex {
+namespace {
+
+// The converter as the user reaches it: the main window built as the program builds it, its
+// Converter command opening the window over the current list, Start converting every item with
+// the real engine, the main window's command and caption following the run.
+TEST_F(MainWindowTest, ConverterCommandOpensTheWindowThatConvertsTheList) {
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Scens"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"),
+                            app.path() + "/Scens/A General.xml"));
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 2, 0.5);
+    ASSERT_EQ(clips.size(), 2);
+    writeList("Films", {"clip1.mp4", "clip2.mp4"});
+    open();
+    for (int row = 0; row < 2; ++row) window->items().setCell(row, ItemColumn::Source, clips[row]);
+    ASSERT_TRUE(window->action("Converter")->isEnabled());
+
+    const QString out = mediaDir.path() + "/out/";
+    bool convertDisabledDuringRun = false;
+    QString captionDuringRun;
+    QString totalShown;
+    QTimer::singleShot(0, [&] {
+        auto* converter = qobject_cast<ConverterWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(converter, nullptr);
+        totalShown = converter->totalLabel()->text();
+        converter->destinationCombo()->setCurrentText(out);
+        dialogs.answerMessage(DialogAnswer::Yes);  // create the destination folder
+        converter->startButton()->click();
+        convertDisabledDuringRun = !window->action("Converter")->isEnabled();
+        captionDuringRun = window->windowTitle();
+        QTRY_VERIFY_WITH_TIMEOUT(converter->startButton()->isEnabled(), 60000);
+        converter->exitButton()->click();
+    });
+    window->runCommand("Converter");
+
+    EXPECT_EQ(totalShown, "Total (0/2)");
+    EXPECT_TRUE(convertDisabledDuringRun);
+    EXPECT_TRUE(captionDuringRun.endsWith(") Quorvex 1.0")) << captionDuringRun.toStdString();
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(window->action("Converter")->isEnabled());
+    EXPECT_EQ(window->items().cell(0, ItemColumn::Progress), "Done.");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
+    EXPECT_GT(QFileInfo(out + "clip1.avi").size(), 0);
+    EXPECT_GT(QFileInfo(out + "clip2.avi").size(), 0);
 }
 
 }  // namespace
