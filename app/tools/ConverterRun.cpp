@@ -83,7 +83,7 @@ void ConverterRun::convertNextItem() {
             host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
             session_.appendLog(text);
             // The item fails on its own; the rest of the list still converts.
-            RunErrorFlag() = true;
+            session_.noteFailure(text);
             session_.markItem(row, QStringLiteral("Conversion Error"));
             ++current_;
             continue;

@@ -33,6 +33,7 @@ void RunSession::beginRun() {
     running_ = true;
     messageShown_ = false;
     RunErrorFlag() = false;
+    lastFailure_.clear();
     aborted_ = false;
     host_.setConvertEnabled(false);
     setButtons({false, false, true});
@@ -84,9 +85,9 @@ void RunSession::finishJob(bool checkOutput) {
     stopClock();
     if (checkOutput && control_.OutputFileName().isEmpty()) {
         emit errorLinkVisible(true);
-        RunErrorFlag() = true;
         const QString text =
             QStringLiteral("Cannot convert to selected format. Change the codec/rate/resolution etc..");
+        noteFailure(text);
         setStatus(text);
         appendLog(text);
     }
@@ -154,9 +155,9 @@ void RunSession::onProgress(int percent, double seconds, double framesPerSecond)
 void RunSession::onError(int code, const QString& text) {
     if (!jobRunning_ || IsIgnoredConvertError(code, text)) return;
     stopClock();
-    RunErrorFlag() = true;
-    setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     const QString shortText = ErrorShortText(text);
+    noteFailure(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
+    setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     appendLog(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     WriteTextFile(text, lastErrorPath());
     emit jobFailed(code, text);
@@ -164,6 +165,17 @@ void RunSession::onError(int code, const QString& text) {
     host_.dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
                             MessageIcon::Information);
     messageShown_ = true;
+}
+
+void RunSession::noteFailure(const QString& line) {
+    RunErrorFlag() = true;
+    lastFailure_ = line;
+}
+
+QString RunSession::outcome() const {
+    if (aborted_) return QStringLiteral("Aborted");
+    if (RunErrorFlag()) return lastFailure_;
+    return QStringLiteral("Done.");
 }
 
 void RunSession::onDone() {

@@ -68,6 +68,10 @@ public:
 
     void appendLog(const QString& text);
     void setStatus(const QString& text);
+    // A job of the run failed: sets RunErrorFlag and keeps the line for the run's outcome.
+    void noteFailure(const QString& line);
+    // How the run ended, in a word or the last failure: "Done.", "Aborted" or the error line.
+    QString outcome() const;
     void setTotal(const QString& text);
     // Marks an item's progress cell (row from 0) with a text; a percent not yet shown for that
     // row is dropped.
@@ -117,6 +121,7 @@ private:
     void stopClock();
     void setButtons(RunButtons buttons);
     void publishProgress();
+    QString lastFailure_;
 
     IToolHost& host_;
     IConversionControl& control_;

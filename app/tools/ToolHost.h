@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace quorvex {
 
 class ItemListModel;
@@ -13,6 +15,20 @@ class IUserDialogs;
 class ISystemActions;
 class WorkingScenario;
 struct ScenarioList;
+
+// How a tool run ended and what its window asks for afterwards.
+struct ToolRunEnd {
+    // The window's "Events when done:" boxes and its destination folder.
+    bool playSound = false;
+    bool openFolder = false;
+    bool turnOff = false;
+    QString destination;
+    bool runFailed = false;    // RunErrorFlag: a job of the run failed
+    bool aborted = false;
+    QString toolTitle;         // e.g. "Video Converter"
+    QString outcome;           // "Done.", "Aborted" or the error line
+    bool windowActive = true;  // the tool window was the active window when the run ended
+};
 
 class IToolHost {
 public:
@@ -38,6 +54,10 @@ public:
     // Opens the scenario editor, modal, on the scenario at `position` (0-based) of the tools'
     // scenario lists (they all hold the same names in the same order); returns when it closes.
     virtual void openScenarioEditor(int position) = 0;
+
+    // A run has ended (aborted ones too): the end-of-job events and the desktop notice.
+    // `window` is the tool window, the owner of anything shown.
+    virtual void runEnded(const ToolRunEnd& end, QWidget* window) = 0;
 };
 
 }  // namespace quorvex

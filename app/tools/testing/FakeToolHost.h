@@ -28,6 +28,7 @@ public:
     bool convertEnabled = true;
     QStringList captions;
     QList<int> editorOpenings;
+    QList<ToolRunEnd> runEnds;
     // What the editor does while it is open (e.g. saves a new scenario).
     std::function<void(int position)> editorAction;
 
@@ -45,6 +46,7 @@ public:
     void setConvertEnabled(bool enabled) override { convertEnabled = enabled; }
     void setHostCaption(const QString& caption) override { captions << caption; }
     void openScenarioEditor(int position) override;
+    void runEnded(const ToolRunEnd& end, QWidget*) override { runEnds << end; }
 
 private:
     QString appFolder_;

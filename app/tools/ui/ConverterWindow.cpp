@@ -7,6 +7,7 @@
 #include "app/tools/ConverterControlAdapter.h"
 #include "app/tools/ConverterRun.h"
 #include "app/tools/ScenarioDefault.h"
+#include "app/tools/RunErrorFlag.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
 #include "platform/converter/ConverterControl.h"
@@ -62,10 +63,6 @@ ConverterWindow::~ConverterWindow() {
     run_.reset();
 }
 
-ConverterWindow::EventsWhenDone ConverterWindow::eventsWhenDone() const {
-    return {chkPlaySound_->isChecked(), chkOpenDestFolder_->isChecked(), chkTurnOffComputer_->isChecked()};
-}
-
 QString ConverterWindow::destinationFolder() const { return txtToPath_->currentText(); }
 
 void ConverterWindow::bindRun() {
@@ -82,6 +79,19 @@ void ConverterWindow::bindRun() {
         if (isMinimized()) showNormal();
     });
     connect(&s, &RunSession::runEnded, this, &ConverterWindow::runEnded);
+    connect(&s, &RunSession::runEnded, this, [this](bool aborted) {
+        ToolRunEnd end;
+        end.playSound = chkPlaySound_->isChecked();
+        end.openFolder = chkOpenDestFolder_->isChecked();
+        end.turnOff = chkTurnOffComputer_->isChecked();
+        end.destination = destinationFolder();
+        end.runFailed = RunErrorFlag();
+        end.aborted = aborted;
+        end.toolTitle = QStringLiteral("Video Converter");
+        end.outcome = run_->session().outcome();
+        end.windowActive = isActiveWindow();
+        host_.runEnded(end, this);
+    });
 
     connect(cmdStart_, &QPushButton::clicked, this, &ConverterWindow::start);
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });

@@ -38,13 +38,6 @@ public:
     ConverterWindow(IToolHost& host, QWidget* parent = nullptr, IConversionControl* control = nullptr);
     ~ConverterWindow() override;
 
-    // The end-of-job choices of this window, for the events after a run.
-    struct EventsWhenDone {
-        bool playSound = false;
-        bool openDestinationFolder = false;
-        bool turnOffComputer = false;
-    };
-    EventsWhenDone eventsWhenDone() const;
     QString destinationFolder() const;
     ConverterRun& run() { return *run_; }
     // Escape closes a dialog without a close event; it is refused the same way.

@@ -48,9 +48,10 @@ const char* const kInfoProperties[] = {"File Name",   "Total Time",    "File Siz
                                        "Video Resolution", "Video FPS", "Bitrate",      "Audio Codec",
                                        "Audio Sample", "Audio Bitrate", "Item"};
 
+}  // namespace
+
 // A title bar in the application colour with the title text colour.
-QLabel* TitleBar(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+void MainWindow::styleTitleBar(QLabel* label) {
     const AppOptions& o = CurrentOptions();
     const QColor back = ColourFromStored(o.AppColour);
     const QColor fore = ColourFromStored(o.FontColour);
@@ -58,6 +59,13 @@ QLabel* TitleBar(const QString& text, QWidget* parent) {
     const QColor textColour = back == fore ? (back.lightness() < 128 ? Qt::white : Qt::black) : fore;
     label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 3px 8px; font-weight: bold; }")
                              .arg(back.name(), textColour.name()));
+}
+
+namespace {
+
+QLabel* TitleBar(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    MainWindow::styleTitleBar(label);
     label->setFixedHeight(Pixels(375));
     return label;
 }
@@ -136,6 +144,7 @@ void MainWindow::buildLayout() {
     layout->setSpacing(0);
 
     titleBar_ = TitleBar(AppTitle(), central);
+    titleBar_->setObjectName(QStringLiteral("titleBar"));
     titleBar_->setVisible(CurrentOptions().DisplayTitle);
     layout->addWidget(titleBar_);
 

@@ -121,6 +121,9 @@ public:
     void GetFileInfoToGridInfo();
     // Rebuilds the tree from the lists folder and loads the first list.
     void setTree();
+    // Shows the current options: colours, title bar, grid lines, player (after the Options dialog).
+    void applyOptions();
+    static void styleTitleBar(QLabel* label);
 
 signals:
     // An adding run ended (the "Adding..." window has closed).
@@ -188,6 +191,7 @@ private:
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
     void loadToolWindows();
+    void openOptions(const QString& key);
 
     // Preview (MainWindowPreview.cpp).
     QWidget* buildPreview();

@@ -3,6 +3,7 @@
 
 #include "app/common/AppFolder.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
+#include "app/settings/ui/EndEventsUi.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "app/tools/ToolHost.h"
 
@@ -23,6 +24,16 @@ public:
     }
     void setHostCaption(const QString& caption) override { window_.setWindowTitle(caption); }
     void openScenarioEditor(int position) override { window_.editor_->openModal(position); }
+    void runEnded(const ToolRunEnd& end, QWidget* window) override {
+        EndEventsRequest request;
+        request.playSound = end.playSound;
+        request.openFolder = end.openFolder;
+        request.turnOff = end.turnOff;
+        request.destination = end.destination;
+        request.runFailed = end.runFailed;
+        RunEnded(request, RunEndNotice{end.toolTitle, end.outcome, end.windowActive}, end.aborted,
+                 window_.dialogs_, window_.system_, window);
+    }
 
 private:
     MainWindow& window_;

@@ -6,6 +6,7 @@
 
 #include "app/common/AppFolder.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
+#include "app/settings/ui/EndEventsUi.h"
 #include "app/tools/ui/ConverterWindow.h"
 
 namespace quorvex {
@@ -15,6 +16,15 @@ void MainWindow::loadToolWindows() {
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
+    for (const char* key : {"General", "Events", "Destination", "View"}) {
+        const QString command = QString::fromLatin1(key);
+        setCommandOpener(command, [this, command] { openOptions(command); });
+    }
+    // After a turn-off request the program closes as if the user had confirmed it.
+    SetEndProgramAction([this] {
+        closeConfirmed_ = true;
+        close();
+    });
 }
 
 IToolHost& MainWindow::toolHost() { return *toolHost_; }

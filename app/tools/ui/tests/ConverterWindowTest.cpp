@@ -174,6 +174,12 @@ TEST_F(ConverterWindowTest, StartConvertsAThreeItemListWithTheRealConverter) {
     EXPECT_TRUE(LogLines(*window).last().endsWith(": - Done."));
     EXPECT_EQ(window->runBar()->text(), "100 %");
     EXPECT_TRUE(window->startButton()->isEnabled());
+    ASSERT_EQ(host->runEnds.size(), 1);
+    EXPECT_EQ(host->runEnds[0].outcome, "Done.");
+    EXPECT_FALSE(host->runEnds[0].aborted);
+    EXPECT_FALSE(host->runEnds[0].runFailed);
+    EXPECT_EQ(host->runEnds[0].toolTitle, "Video Converter");
+    EXPECT_EQ(host->runEnds[0].destination, root.path() + "/");
 }
 
 }  // namespace

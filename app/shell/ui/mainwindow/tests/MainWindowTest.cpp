@@ -67,9 +67,11 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Joiner", "Splitter", "Audio Burner", "Camera Capture", "General", "AddFromMic"})
+    for (const char* key : {"Joiner", "Splitter", "Audio Burner", "Camera Capture", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
-    EXPECT_TRUE(window->action("Converter")->isEnabled());  // its window is loaded with the main window
+    // Their windows are loaded with the main window.
+    for (const char* key : {"Converter", "General", "Options"})
+        EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
 
@@ -655,6 +657,47 @@ TEST_F(MainWindowTest, ConverterCommandOpensTheWindowThatConvertsTheList) {
     EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
     EXPECT_GT(QFileInfo(out + "clip1.avi").size(), 0);
     EXPECT_GT(QFileInfo(out + "clip2.avi").size(), 0);
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/settings/ui/OptionsDialog.h"
+
+#include <QCheckBox>
+
+namespace quorvex {
+namespace {
+
+TEST_F(MainWindowTest, OptionsCommandsOpenTheDialogOnTheirPageAndOkShowsTheNewOptions) {
+    open();
+    const std::pair<const char*, OptionsPage> commands[] = {
+        {"General", OptionsPage::General}, {"Events", OptionsPage::Events},
+        {"Destination", OptionsPage::General}, {"View", OptionsPage::View}, {"Options", OptionsPage::General}};
+    for (const auto& [key, page] : commands) {
+        QTimer::singleShot(0, [&, page = page] {
+            auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->currentPage(), page);
+            dialog->findChild<QPushButton*>("cmdCancel")->click();
+        });
+        window->runCommand(key);
+    }
+
+    // OK with the title bar turned off hides it at once.
+    CurrentOptions().DisplayTitle = true;
+    window->applyOptions();
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* title = dialog->findChild<QCheckBox*>("chkDisplayTitle");
+        ASSERT_NE(title, nullptr);
+        title->setChecked(false);
+        dialog->findChild<QPushButton*>("cmdOK")->click();
+    });
+    window->runCommand("View");
+    EXPECT_FALSE(CurrentOptions().DisplayTitle);
+    EXPECT_FALSE(window->findChild<QLabel*>("titleBar")->isVisible());
 }
 
 }  // namespace
