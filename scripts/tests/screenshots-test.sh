@@ -22,4 +22,9 @@ done <<'LIST'
 main-window 800 500 200
 converter-window 400 350 60
 scenario-editor 400 300 40
+main-window-file-menu 80 60 8
+options-general 400 300 40
+options-events 400 300 40
+options-view 400 300 40
+options-idvtags 400 300 40
 LIST

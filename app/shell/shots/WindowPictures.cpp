@@ -8,6 +8,8 @@
 
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/ui/ProgramStart.h"
+#include "app/settings/OptionsPages.h"
+#include "app/settings/ui/OptionsDialog.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
@@ -15,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTextStream>
 #include <QThread>
@@ -115,6 +118,34 @@ public:
         });
     }
 
+    // Each page of the Options dialog, opened through the command that leads to it.
+    void options() {
+        const std::pair<const char*, OptionsPage> pages[] = {
+            {"General", OptionsPage::General}, {"Events", OptionsPage::Events},
+            {"View", OptionsPage::View}, {"General", OptionsPage::Tags}};
+        for (const auto& [command, page] : pages) {
+            WithModal([&] { main_.runCommand(QString::fromLatin1(command)); }, [&](QWidget* window) {
+                auto* dialog = qobject_cast<OptionsDialog*>(window);
+                if (dialog == nullptr) return fail(window);
+                dialog->showPage(page);
+                Settle(200);
+                const QString name = QString::fromLatin1(PageInfo(page).key).toLower().remove(QLatin1Char(' '));
+                keep(Save(dialog, folder_ + QStringLiteral("/options-") + name + QStringLiteral(".png")));
+                dialog->reject();
+            });
+        }
+    }
+
+    // The main window's File menu, open, with its keys.
+    void fileMenu() {
+        QMenu* menu = main_.menuByName(QStringLiteral("File"));
+        if (menu == nullptr) return keep(false);
+        menu->popup(main_.mapToGlobal(QPoint(10, 30)));
+        Settle(300);
+        keep(Save(menu, folder_ + QStringLiteral("/main-window-file-menu.png")));
+        menu->hide();
+    }
+
 private:
     void keep(bool ok) { ok_ = ok_ && ok; }
     void fail(QWidget* window) {
@@ -148,7 +179,9 @@ int main(int argc, char* argv[]) {
     quorvex::Settle(500);
 
     quorvex::Pictures pictures(*main, dialogs, QString::fromLocal8Bit(argv[1]));
+    pictures.fileMenu();
     pictures.converter();
+    pictures.options();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();
