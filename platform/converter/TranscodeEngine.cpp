@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/converter/ContinuousTimestamps.h"
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/EncoderSetup.h"
 #include "platform/converter/FfmpegHandles.h"
@@ -274,6 +275,7 @@ private:
         const auto begun = Clock::now();
         auto lastReport = begun;
         bool limitReached = false;
+        ContinuousTimestamps timestamps(input_.get());
         for (;;) {
             if (stop_.load(std::memory_order_relaxed)) {
                 stopped_ = true;
@@ -281,6 +283,7 @@ private:
             }
             if (av_read_frame(input_.get(), packet.get()) < 0) break;  // the end, or unreadable rest
             StreamPipe* pipe = PipeFor(packet->stream_index);
+            if (pipe) timestamps.Mend(packet.get());
             const bool ok = !pipe || pipe->Take(packet.get());
             av_packet_unref(packet.get());
             if (!ok) return Fail(pipe->Failure(), pipe->FailureText());
