@@ -29,9 +29,9 @@ RunSession::~RunSession() {
     host_.setHostCaption(AppTitle());
 }
 
-void RunSession::beginRun() {
+void RunSession::beginRun(bool newRun) {
     running_ = true;
-    messageShown_ = false;
+    if (newRun) messageShown_ = false;
     RunErrorFlag() = false;
     lastFailure_.clear();
     aborted_ = false;
@@ -40,12 +40,16 @@ void RunSession::beginRun() {
     emit errorLinkVisible(false);
 }
 
-void RunSession::endRun() {
+void RunSession::endStage() {
     throttle_.flush();
     stopClock();
     emit timeLeftChanged(TimeLeftText(0));
     emit restoreWindow();
     if (!aborted_ && !RunErrorFlag()) appendLog(QStringLiteral(" - Done."));
+}
+
+void RunSession::endRun() {
+    endStage();
     host_.setConvertEnabled(true);
     setButtons({true, true, false});
     setStatus(QStringLiteral("Ready"));
@@ -69,11 +73,11 @@ void RunSession::requestAbort() {
     host_.setHostCaption(AppTitle());
 }
 
-void RunSession::startJob(int sourceLengthSeconds) {
+void RunSession::startJob(int sourceLengthSeconds, const QString& logText) {
     sourceLength_ = sourceLengthSeconds;
     lastPosition_ = 0;
     control_.PrepareConversion();
-    appendLog(QStringLiteral(" - Start convert..."));
+    appendLog(logText);
     elapsed_ = 1;
     clock_.start();
     jobRunning_ = true;

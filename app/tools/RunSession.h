@@ -46,11 +46,15 @@ public:
     IConversionControl& control() { return control_; }
 
     // Clears the message-shown mark, RunErrorFlag and the abort flag; disables Start, Exit and
-    // the host's Convert command, enables Abort and hides the error link.
-    void beginRun();
+    // the host's Convert command, enables Abort and hides the error link. A run of several
+    // stages begins each later stage with newRun false: the error message stays shown once.
+    void beginRun(bool newRun = true);
     // The end of a run: clock stopped, time left zero, " - Done." unless aborted or failed,
     // buttons and host back to idle, status "Ready" or "Aborted". Emits runEnded.
     void endRun();
+    // The first part of endRun, for the end of a stage that another stage follows: clock
+    // stopped, time left zero, the window restored, " - Done." unless aborted or failed.
+    void endStage();
     bool running() const { return running_; }
 
     bool aborted() const { return aborted_; }
@@ -59,8 +63,8 @@ public:
     // event ends the run.
     void requestAbort();
 
-    // Prepares and starts the control's job with the clock running.
-    void startJob(int sourceLengthSeconds);
+    // Prepares and starts the control's job with the clock running; logs `logText` first.
+    void startJob(int sourceLengthSeconds, const QString& logText = QStringLiteral(" - Start convert..."));
     bool jobRunning() const { return jobRunning_; }
     // After a job (or a skipped one): clock stopped, time left zero; with checkOutput an empty
     // OutputFileName counts as a failure; " - Success." unless aborted or failed.

@@ -1,0 +1,97 @@
+#pragma once
+// The joiner's run: every item of the list is converted with the bridging scenario into an MPEG
+// file in the temporary folder (Bridging), the bridging files are put together byte for byte
+// into one MPEG (Joining, on a worker thread), and that file is converted with the destination
+// scenario into the joined file (Converting). The shared parts are its RunSession.
+
+#include "app/tools/RunSession.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace quorvex {
+
+class BackgroundJoin;
+class IConversionControl;
+class IToolHost;
+
+enum class JoinStage { Idle, Bridging, Joining, Converting };
+
+// The temporary folder of a destination folder (which ends in "/"), and what the run keeps in it.
+QString JoinTempFolder(const QString& destination);
+QString BridgingFilePath(const QString& destination, const QString& fileCell);
+QString TempJoinedFilePath(const QString& destination);
+// Deletes every file directly inside the temporary folder; the folder stays.
+void ClearJoinTempFolder(const QString& destination);
+
+// The two scenarios of a join (positions in the tools' scenario lists) and the joined file's
+// name pattern.
+struct JoinChoice {
+    QString bridgeName;
+    int bridgePosition = 0;
+    QString destinationName;
+    int destinationPosition = 0;
+    QString joinedPattern;
+    QString listName;  // for "Nothing to join."
+};
+
+class JoinerRun : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kJoinChunkBytes = 24576;
+
+    JoinerRun(IToolHost& host, IConversionControl& control, QObject* parent = nullptr);
+    ~JoinerRun() override;
+
+    RunSession& session() { return session_; }
+
+    // "Total (0/n)", "Ready." and the item count in the log.
+    void announce();
+    // Join: a missing final "/" is added to `destination`. False when nothing started (fewer
+    // than two items, or a run going).
+    bool start(QString& destination, const JoinChoice& choice);
+    // Abort, after asking; in Joining the copy stops after its current chunk.
+    void abort();
+
+    bool running() const { return session_.running(); }
+    JoinStage stage() const { return stage_; }
+    int currentItem() const { return current_; }
+    int itemCount() const;
+    // The joined file of the last run that reached Converting.
+    QString joinedFile() const { return joinedFile_; }
+    // The run's last stage was Converting and it was not aborted: the end-of-job events are due.
+    bool finishedConverting() const { return finishedConverting_; }
+
+signals:
+    void stageChanged(JoinStage stage);
+
+private:
+    void setStage(JoinStage stage);
+    void startJoinStage();
+    void bridgeNextItem();
+    void endBridging();
+    void convertJoinedFile();
+    void endConverting();
+    void onJobProgress(int percent);
+    void onJobDone();
+    void onJoinProgress(const QString& file, int number, int percent);
+    void onJoinDone();
+    void onJoinError(int code, const QString& text);
+    QString totalText(int item) const;
+
+    IToolHost& host_;
+    IConversionControl& control_;
+    RunSession session_;
+    std::unique_ptr<BackgroundJoin> join_;
+    JoinStage stage_ = JoinStage::Idle;
+    JoinChoice choice_;
+    QString destination_;
+    QString joinedFile_;
+    bool joinedWritten_ = false;
+    bool finishedConverting_ = false;
+    int current_ = 0;
+};
+
+}  // namespace quorvex
