@@ -36,6 +36,13 @@ void ClearJoinTempFolder(const QString& destination) {
         QFile::remove(folder.filePath(name));
 }
 
+int SelectCbo(const QStringList& entries, const QString& text) {
+    for (int i = 1; i < entries.size(); ++i) {
+        if (entries[i].contains(text)) return i;
+    }
+    return qMin(1, static_cast<int>(entries.size()) - 1);
+}
+
 JoinerRun::JoinerRun(IToolHost& host, IConversionControl& control, QObject* parent)
     : QObject(parent), host_(host), control_(control), session_(host, control) {
     connect(&session_, &RunSession::jobProgress, this, &JoinerRun::onJobProgress);

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,6 +26,11 @@ QString BridgingFilePath(const QString& destination, const QString& fileCell);
 QString TempJoinedFilePath(const QString& destination);
 // Deletes every file directly inside the temporary folder; the folder stays.
 void ClearJoinTempFolder(const QString& destination);
+
+// The entry a scenario list selects for `text`: from the second entry on, the first whose name
+// holds the text; the second entry when none does (-1 for an empty list, 0 for a list of one).
+int SelectCbo(const QStringList& entries, const QString& text);
+inline constexpr char kBridgeScenarioText[] = "Joining Bridge";
 
 // The two scenarios of a join (positions in the tools' scenario lists) and the joined file's
 // name pattern.

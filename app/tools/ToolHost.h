@@ -28,6 +28,9 @@ struct ToolRunEnd {
     QString toolTitle;         // e.g. "Video Converter"
     QString outcome;           // "Done.", "Aborted" or the error line
     bool windowActive = true;  // the tool window was the active window when the run ended
+    // False when a run of several stages ended before its last one (e.g. the joiner's join
+    // failed): no end-of-job events then, though the run was not aborted.
+    bool eventsDue = true;
 };
 
 class IToolHost {
@@ -40,6 +43,8 @@ public:
     // that every run loads its scenario into.
     virtual ScenarioList& mainScenarios() = 0;
     virtual WorkingScenario& workingScenario() = 0;
+    // The name of the current items list, as the lists tree shows it.
+    virtual QString listName() const { return {}; }
     // The folder that holds "Scens", "last_error.txt", "PathHistory".
     virtual QString applicationFolder() const = 0;
 

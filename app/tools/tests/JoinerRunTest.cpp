@@ -237,5 +237,12 @@ TEST_F(JoinerRunTest, AnUnreadableJoinedFileEndsTheRunInsteadOfWaiting) {
     EXPECT_FALSE(QFile::exists(out("joined.mp4")));
 }
 
+TEST(SelectCbo, TheBridgeIsLookedForFromTheSecondEntry) {
+    EXPECT_EQ(SelectCbo({"Joining Bridge", "B", "A Joining Bridge 2"}, kBridgeScenarioText), 2);
+    EXPECT_EQ(SelectCbo({"A General", "Audio AAC", "Video MP4"}, kBridgeScenarioText), 1);
+    EXPECT_EQ(SelectCbo({"A General"}, kBridgeScenarioText), 0);
+    EXPECT_EQ(SelectCbo({}, kBridgeScenarioText), -1);
+}
+
 }  // namespace
 }  // namespace quorvex

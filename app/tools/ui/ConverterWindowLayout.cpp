@@ -5,6 +5,7 @@
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/RunBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,19 +21,6 @@
 #include <QVBoxLayout>
 
 namespace quorvex {
-namespace {
-
-QProgressBar* Bar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(true);
-    bar->setAlignment(Qt::AlignCenter);
-    bar->setFormat(QStringLiteral("0 %"));
-    return bar;
-}
-
-}  // namespace
 
 void ConverterWindow::buildControls() {
     setWindowIcon(AppIcon(IconId::Converter));
@@ -155,9 +143,9 @@ QWidget* ConverterWindow::buildProgressPanel() {
     lblProgressCurrent_ = new QLabel(QStringLiteral("Ready"), panel);
     lblProgressCurrent_->setTextFormat(Qt::PlainText);
     lblProgressCurrent_->setMinimumWidth(1);  // a long file name does not widen the window
-    currentBar_ = Bar(panel);
+    currentBar_ = MakeRunBar(panel);
     lblProgressTotal_ = new QLabel(panel);
-    runBar_ = Bar(panel);
+    runBar_ = MakeRunBar(panel);
     lblFPS_ = new QLabel(QStringLiteral("FPS:0"), panel);
     lblTimeLeft_ = new QLabel(QStringLiteral("Time Left: 00:00:00"), panel);
     lblError_ = MakeLinkLabel(QStringLiteral("An error appears, click here for more details."), panel);

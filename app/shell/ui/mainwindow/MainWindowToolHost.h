@@ -7,6 +7,8 @@
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "app/tools/ToolHost.h"
 
+#include <QFileInfo>
+
 namespace quorvex {
 
 class MainWindow::ToolHost final : public IToolHost {
@@ -17,6 +19,7 @@ public:
     ScenarioList& mainScenarios() override { return window_.scenarios_; }
     WorkingScenario& workingScenario() override { return window_.working_; }
     QString applicationFolder() const override { return AppFolder(); }
+    QString listName() const override { return QFileInfo(window_.currentListPath()).completeBaseName(); }
     IUserDialogs& dialogs() override { return window_.dialogs_; }
     ISystemActions& system() override { return window_.system_; }
     void setConvertEnabled(bool enabled) override {
@@ -31,7 +34,7 @@ public:
         request.turnOff = end.turnOff;
         request.destination = end.destination;
         request.runFailed = end.runFailed;
-        RunEnded(request, RunEndNotice{end.toolTitle, end.outcome, end.windowActive}, end.aborted,
+        RunEnded(request, RunEndNotice{end.toolTitle, end.outcome, end.windowActive}, end.aborted || !end.eventsDue,
                  window_.dialogs_, window_.system_, window);
     }
 

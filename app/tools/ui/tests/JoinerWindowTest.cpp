@@ -1,0 +1,214 @@
+// The joiner window on the offscreen platform: what it shows on opening, its stages and closing,
+// and one real join of three clips of different containers and codecs into one file that plays
+// right (its length is the sum, its sound and picture end together).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "app/common/AppConstants.h"
+#include "app/common/AppOptions.h"
+#include "app/common/ui/testing/QtTestApp.h"
+#include "app/tools/testing/FakeToolHost.h"
+#include "app/tools/testing/ScriptedControl.h"
+#include "app/tools/tests/ToolTestFolders.h"
+#include "app/tools/tests/ToolsTestApp.h"
+#include "app/tools/ui/JoinerWindow.h"
+#include "platform/converter/MediaProbe.h"
+#include "platform/converter/tests/MediaFixtures.h"
+
+namespace quorvex {
+namespace {
+
+constexpr char kBridge[] = "A Joining Bridge";
+constexpr char kMp4Scenario[] = "Video MP4 - MPEG4 Container";
+
+// A clip made by ffmpeg from its test sources; false when ffmpeg failed.
+bool MakeClip(const QString& path, double seconds, const QString& size, int rate, int sampleRate,
+              const QStringList& codecs) {
+    const QString length = QString::number(seconds);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                       QString("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(length),
+                                       "-f", "lavfi", "-i",
+                                       QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(sampleRate).arg(length),
+                                       "-ac", "2"} +
+                               codecs + QStringList{"-shortest", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+struct StreamLengths {
+    double video = -1;
+    double audio = -1;
+};
+
+StreamLengths StreamLengthsOf(const QString& path) {
+    StreamLengths lengths;
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) return lengths;
+    if (avformat_find_stream_info(ic, nullptr) >= 0) {
+        for (unsigned i = 0; i < ic->nb_streams; ++i) {
+            const AVStream* st = ic->streams[i];
+            if (st->duration == AV_NOPTS_VALUE) continue;
+            const double seconds = st->duration * av_q2d(st->time_base);
+            if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) lengths.video = seconds;
+            if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) lengths.audio = seconds;
+        }
+    }
+    avformat_close_input(&ic);
+    return lengths;
+}
+
+class JoinerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::EnsureApplication();
+        ASSERT_TRUE(root.isValid());
+        app = testing::PrepareToolFolders(root.path(), {"A General", kBridge, kMp4Scenario});
+        ASSERT_FALSE(app.isEmpty());
+        host = std::make_unique<FakeToolHost>(app);
+        ScenarioStore(app, host->userDialogs).FillScenarioCombo(host->scenarios, 0);
+        CurrentOptions() = AppOptions();
+        WriteMainScenario(kMp4Scenario);
+    }
+    void TearDown() override {
+        window.reset();
+        testing::ForgetToolFolders();
+    }
+    void open(IConversionControl* control) {
+        window = std::make_unique<JoinerWindow>(*host, nullptr, control);
+        window->show();
+    }
+    bool bold(JoinStage stage) const { return window->stageLabel(stage)->font().bold(); }
+
+    QTemporaryDir root;
+    QString app;
+    std::unique_ptr<FakeToolHost> host;
+    ScriptedControl control;
+    std::unique_ptr<JoinerWindow> window;
+};
+
+TEST_F(JoinerWindowTest, OpensWithBothScenarioListsThePatternAndNoStageInBold) {
+    host->addItems(root.path(), {"a.avi", "b.avi"});
+    open(&control);
+    EXPECT_EQ(window->windowTitle(), "(0 %) " + AppTitle());
+    EXPECT_EQ(window->bridgeCombo()->currentText(), kBridge);
+    EXPECT_FALSE(window->bridgeCombo()->isEnabled());
+    EXPECT_EQ(window->scenarioCombo()->currentText(), kMp4Scenario);
+    EXPECT_EQ(window->joinedNameBox()->text(), "Joined_File-[date]-[time].[dest_extension]");
+    EXPECT_EQ(window->startButton()->text(), "Join");
+    EXPECT_EQ(window->totalLabel()->text(), "Total (0/2)");
+    EXPECT_FALSE(bold(JoinStage::Bridging) || bold(JoinStage::Joining) || bold(JoinStage::Converting));
+    const QStringList log = window->logBox()->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[2].endsWith(":2 items to convert."));
+
+    // The bridge's Edit brings the destination list back on its first entry.
+    window->editBridgeButton()->click();
+    EXPECT_EQ(host->editorOpenings, QList<int>{1});
+    EXPECT_EQ(window->scenarioCombo()->currentIndex(), 0);
+}
+
+TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndClosingKeepsOnlyTheJoinedFile) {
+    host->addItems(root.path(), {"a.avi", "b.avi"});
+    open(&control);
+    const QString dest = root.path() + "/out/";
+    window->destinationCombo()->setCurrentText(root.path() + "/out");
+    window->joinedNameBox()->setText("joined.[dest_extension]");
+    window->startButton()->click();
+    EXPECT_TRUE(bold(JoinStage::Bridging));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->abortButton()->isEnabled());
+    for (const char* name : {"tmp/a.avi.mpeg", "tmp/b.avi.mpeg"}) {
+        QFile f(dest + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bridge");
+        f.close();
+        control.done();
+    }
+    ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return bold(JoinStage::Converting); }));
+    EXPECT_FALSE(bold(JoinStage::Bridging));
+    QFile joined(dest + "joined.mp4");
+    ASSERT_TRUE(joined.open(QIODevice::WriteOnly));
+    joined.close();
+    control.done();
+    EXPECT_TRUE(window->startButton()->isEnabled());
+    ASSERT_EQ(host->runEnds.size(), 1);
+    EXPECT_TRUE(host->runEnds[0].eventsDue);
+    EXPECT_EQ(host->runEnds[0].toolTitle, "Video Joiner");
+
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QDir(dest + "tmp").isEmpty());
+    EXPECT_TRUE(QFile::exists(dest + "joined.mp4"));
+}
+
+TEST_F(JoinerWindowTest, JoinsThreeDifferentClipsIntoOneThatPlaysRight) {
+    const QString media = root.path() + "/media";
+    ASSERT_TRUE(QDir().mkpath(media));
+    struct Clip {
+        const char* name;
+        double seconds;
+        const char* size;
+        int rate;
+        int sampleRate;
+        QStringList codecs;
+    };
+    const Clip clips[] = {
+        {"a.mp4", 1.5, "160x120", 25, 44100, {"-c:v", "libx264", "-c:a", "aac"}},
+        {"b.avi", 1.2, "176x144", 30, 22050, {"-c:v", "mpeg4", "-c:a", "libmp3lame"}},
+        {"c.webm", 1.3, "160x120", 24, 48000, {"-c:v", "libvpx", "-c:a", "libvorbis"}},
+    };
+    double sum = 0;
+    for (const Clip& c : clips) {
+        const QString path = media + "/" + c.name;
+        ASSERT_TRUE(MakeClip(path, c.seconds, c.size, c.rate, c.sampleRate, c.codecs)) << c.name;
+        MediaInfo info;
+        ASSERT_EQ(ProbeMedia(QFile::encodeName(path).toStdString(), info), 0) << c.name;
+        sum += info.lengthExact;
+        ItemRow row;
+        row.cell(ItemColumn::File) = c.name;
+        row.cell(ItemColumn::Source) = path;
+        row.cell(ItemColumn::RangeAll) = "1";
+        host->model.appendItem(std::move(row));
+    }
+    open(nullptr);
+    window->destinationCombo()->setCurrentText(root.path() + "/out/");
+    window->joinedNameBox()->setText("joined.[dest_extension]");
+    window->startButton()->click();
+    ASSERT_TRUE(testing::RunEventsFor(120000, [&] { return !host->runEnds.isEmpty(); }));
+
+    EXPECT_EQ(host->runEnds[0].outcome, "Done.") << window->logBox()->toPlainText().toStdString();
+    const QString joined = root.path() + "/out/joined.mp4";
+    MediaInfo info;
+    ASSERT_EQ(ProbeMedia(QFile::encodeName(joined).toStdString(), info), 0);
+    EXPECT_NEAR(info.lengthExact, sum, 0.5);
+    const StreamLengths lengths = StreamLengthsOf(joined);
+    EXPECT_NEAR(lengths.video, sum, 0.5);
+    EXPECT_NEAR(lengths.audio, lengths.video, 0.2);
+    EXPECT_TRUE(testing::ReadOutput(joined.toStdString()).decodes);
+    EXPECT_EQ(window->currentLabel()->text(), "Ready");
+    EXPECT_EQ(window->runBar()->text(), "100 %");
+
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QDir(root.path() + "/out/tmp").isEmpty());
+    EXPECT_TRUE(QFile::exists(joined));
+}
+
+}  // namespace
+}  // namespace quorvex
