@@ -608,6 +608,7 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
 
 #include "app/tools/testing/TestClips.h"
 #include "app/tools/ui/ConverterWindow.h"
+#include "app/tools/ui/JoinerWindow.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -657,6 +658,45 @@ TEST_F(MainWindowTest, ConverterCommandOpensTheWindowThatConvertsTheList) {
     EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
     EXPECT_GT(QFileInfo(out + "clip1.avi").size(), 0);
     EXPECT_GT(QFileInfo(out + "clip2.avi").size(), 0);
+}
+
+TEST_F(MainWindowTest, JoinerCommandOpensTheWindowThatJoinsTheListIntoOneFile) {
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Scens"));
+    for (const char* name : {"A General", "A Joining Bridge", "Video MP4 - MPEG4 Container"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/") + name + ".xml",
+                                app.path() + "/Scens/" + name + ".xml"));
+    }
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 2, 0.5);
+    ASSERT_EQ(clips.size(), 2);
+    writeList("Films", {"clip1.mp4", "clip2.mp4"});
+    open();
+    for (int row = 0; row < 2; ++row) window->items().setCell(row, ItemColumn::Source, clips[row]);
+    ASSERT_TRUE(window->action("Joiner")->isEnabled());
+
+    const QString out = mediaDir.path() + "/out/";
+    QString bridge;
+    bool joinEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* joiner = qobject_cast<JoinerWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(joiner, nullptr);
+        bridge = joiner->bridgeCombo()->currentText();
+        joinEnabled = joiner->startButton()->isEnabled();
+        joiner->destinationCombo()->setCurrentText(out);
+        joiner->scenarioCombo()->setCurrentText("Video MP4 - MPEG4 Container");
+        joiner->joinedNameBox()->setText("films.[dest_extension]");
+        joiner->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(joiner->startButton()->isEnabled(), 60000);
+        joiner->exitButton()->click();
+    });
+    window->runCommand("Joiner");
+
+    EXPECT_EQ(bridge, "A Joining Bridge");
+    EXPECT_TRUE(joinEnabled);
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(window->action("Converter")->isEnabled());
+    EXPECT_GT(QFileInfo(out + "films.mp4").size(), 0);
+    EXPECT_TRUE(QDir(out + "tmp").isEmpty());
 }
 
 }  // namespace
