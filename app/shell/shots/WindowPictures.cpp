@@ -118,6 +118,27 @@ public:
         });
     }
 
+    // The joiner window while it bridges the sample list's first item (stage in bold).
+    void joiner() {
+        WithModal([&] { main_.runCommand(QStringLiteral("Joiner")); }, [&](QWidget* window) {
+            auto* start = Child<QAbstractButton>(window, "cmdStart");
+            auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
+            if (start == nullptr || bar == nullptr) return fail(window);
+            start->click();
+            const bool running = WaitFor([&] { return bar->value() >= 20 || start->isEnabled(); }, 60000);
+            if (!running || start->isEnabled()) Err() << "the join ended before it could be drawn" << Qt::endl;
+            Settle(200);
+            keep(Save(window, folder_ + QStringLiteral("/joiner-window.png")));
+            if (!start->isEnabled()) {
+                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
+                if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
+                WaitFor([&] { return start->isEnabled(); }, 30000);
+            }
+            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
+            else window->close();
+        });
+    }
+
     // Each page of the Options dialog, opened through the command that leads to it.
     void options() {
         const std::pair<const char*, OptionsPage> pages[] = {
@@ -181,6 +202,7 @@ int main(int argc, char* argv[]) {
     quorvex::Pictures pictures(*main, dialogs, QString::fromLocal8Bit(argv[1]));
     pictures.fileMenu();
     pictures.converter();
+    pictures.joiner();
     pictures.options();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
