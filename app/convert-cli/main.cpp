@@ -2,12 +2,14 @@
 //
 //   quorvex-convert --info FILE
 //   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
+//   quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
 #include "app/convert-cli/ConvertInfo.h"
+#include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
 #include "app/common/AppFolder.h"
 
@@ -15,7 +17,9 @@ namespace {
 
 int Usage(QTextStream& err) {
     err << "usage: quorvex-convert --info FILE\n"
-           "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n";
+           "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n"
+           "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
+           "                       [--overwrite] FILE...\n";
     return 2;
 }
 
@@ -28,6 +32,31 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
         return quorvex::PrintMediaInfo(args[1], out, err);
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("--join")) {
+        quorvex::JoinJob job;
+        for (int i = 1; i < args.size(); ++i) {
+            const QString& a = args[i];
+            const bool valued = i + 1 < args.size();
+            if (a == QLatin1String("--bridge") && valued) {
+                job.bridge = args[++i];
+            } else if (a == QLatin1String("--scenario") && valued) {
+                job.scenario = args[++i];
+            } else if (a == QLatin1String("--name") && valued) {
+                job.namePattern = args[++i];
+            } else if (a == QLatin1String("--dest") && valued) {
+                job.destination = args[++i];
+            } else if (a == QLatin1String("--overwrite")) {
+                job.overwrite = true;
+            } else if (a.startsWith(QLatin1String("--"))) {
+                return Usage(err);
+            } else {
+                job.files << a;
+            }
+        }
+        if (job.scenario.isEmpty() || job.files.isEmpty()) return Usage(err);
+        job.appFolder = quorvex::AppFolder();
+        return quorvex::JoinWithScenarios(job, out, err);
     }
     if (args.isEmpty() || args[0] != QLatin1String("--scenario")) return Usage(err);
 

@@ -93,7 +93,7 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
 }
 
 void JoinerRun::startJoinStage() {
-    SetAsDefault(choice_.destinationName, host_);
+    if (choice_.setAsDefault) SetAsDefault(choice_.destinationName, host_);
     const bool bridging = stage_ == JoinStage::Bridging;
     LoadScenarioForRun(bridging ? choice_.bridgePosition : choice_.destinationPosition, host_);
     current_ = 1;
@@ -198,6 +198,7 @@ void JoinerRun::onJoinProgress(const QString& file, int number, int percent) {
     const int value = RunBarValue(number, percent);
     session_.setRunBar(value, RunBarText(value, itemCount()));
     session_.setStatus(QStringLiteral("Joining - ") + FileNameOfPath(file));
+    emit joinProgress(value, itemCount() * 100);
 }
 
 void JoinerRun::onJoinDone() {

@@ -41,6 +41,8 @@ struct JoinChoice {
     int destinationPosition = 0;
     QString joinedPattern;
     QString listName;  // for "Nothing to join."
+    // The windows make the destination scenario the default; a script leaves the user's alone.
+    bool setAsDefault = true;
 };
 
 class JoinerRun : public QObject {
@@ -72,6 +74,9 @@ public:
 
 signals:
     void stageChanged(JoinStage stage);
+    // The join's progress as the window shows it (about ten times a second at most): the run
+    // bar's value of `maximum`.
+    void joinProgress(int value, int maximum);
 
 private:
     void setStage(JoinStage stage);

@@ -1,0 +1,170 @@
+#include "app/convert-cli/JoinConversion.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include "app/convert-cli/ConsoleDialogs.h"
+#include "app/lists/ItemListModel.h"
+#include "app/scenarios/OutputNames.h"
+#include "app/scenarios/ScenarioStore.h"
+#include "app/scenarios/WorkingScenario.h"
+#include "app/tools/ConverterControlAdapter.h"
+#include "app/tools/JoinerRun.h"
+#include "app/tools/ToolHost.h"
+#include "platform/converter/ConverterControl.h"
+#include "platform/system/SystemActions.h"
+
+namespace quorvex {
+namespace {
+
+// Overwrite questions get the command line's answer; everything else as on any console.
+class JoinDialogs final : public ConsoleDialogs {
+public:
+    JoinDialogs(QTextStream& err, bool overwrite) : ConsoleDialogs(err), overwrite_(overwrite) {}
+    using IUserDialogs::message;
+    DialogAnswer message(const MessageRequest& request) override {
+        if (request.buttons == MessageButtons::YesNoCancel) return overwrite_ ? DialogAnswer::Yes : DialogAnswer::No;
+        return ConsoleDialogs::message(request);
+    }
+
+private:
+    bool overwrite_;
+};
+
+// A script has no desktop: nothing is opened, played or turned off.
+class NoSystemActions final : public ISystemActions {
+public:
+    bool shellOpen(const QString&) override { return false; }
+    bool runCommandLine(const QString&, const QString&) override { return false; }
+    void playSound(const QString&) override {}
+    PowerOffResult powerOff() override { return {}; }
+};
+
+class ConsoleJoinHost final : public IToolHost {
+public:
+    ConsoleJoinHost(QString appFolder, IUserDialogs& dialogs) : appFolder_(std::move(appFolder)), dialogs_(dialogs) {}
+    ItemListModel model;
+    ScenarioList scenarios;
+    WorkingScenario working;
+
+    ItemListModel& items() override { return model; }
+    ScenarioList& mainScenarios() override { return scenarios; }
+    WorkingScenario& workingScenario() override { return working; }
+    QString applicationFolder() const override { return appFolder_; }
+    IUserDialogs& dialogs() override { return dialogs_; }
+    ISystemActions& system() override { return system_; }
+    void setConvertEnabled(bool) override {}
+    void setHostCaption(const QString&) override {}
+    void openScenarioEditor(int) override {}
+    void runEnded(const ToolRunEnd&, QWidget*) override {}
+
+private:
+    QString appFolder_;
+    IUserDialogs& dialogs_;
+    NoSystemActions system_;
+};
+
+}  // namespace
+
+int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
+    if (job.files.size() < 2) {
+        err << "quorvex-convert: --join needs at least two files\n";
+        return 2;
+    }
+    JoinDialogs dialogs(err, job.overwrite);
+    ScenarioStore store(job.appFolder, dialogs);
+    const QStringList names = store.names();
+    JoinChoice choice;
+    choice.bridgeName = job.bridge.isEmpty() ? names.value(SelectCbo(names, QString::fromLatin1(kBridgeScenarioText)))
+                                             : job.bridge;
+    choice.destinationName = job.scenario;
+    for (const QString& name : {choice.bridgeName, choice.destinationName}) {
+        if (!store.ScenarioExists(name)) {
+            err << "quorvex-convert: no scenario named \"" << name << "\" in " << store.folder() << "\n";
+            return 2;
+        }
+    }
+    choice.bridgePosition = static_cast<int>(names.indexOf(choice.bridgeName));
+    choice.destinationPosition = static_cast<int>(names.indexOf(choice.destinationName));
+    choice.joinedPattern = job.namePattern.isEmpty() ? QString::fromLatin1(kInitialJoinedPattern) : job.namePattern;
+    choice.setAsDefault = false;
+
+    QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
+    if (!QDir().mkpath(destination)) {
+        err << "quorvex-convert: The path: " << destination << " cannot be created.\n";
+        return 2;
+    }
+    destination = QFileInfo(destination).absoluteFilePath();
+    if (!destination.endsWith('/')) destination += '/';
+
+    ConsoleJoinHost host(job.appFolder, dialogs);
+    for (const QString& file : job.files) {
+        ItemRow row;
+        row.cell(ItemColumn::File) = QFileInfo(file).fileName();
+        row.cell(ItemColumn::Source) = QFileInfo(file).absoluteFilePath();
+        row.cell(ItemColumn::RangeAll) = QStringLiteral("1");
+        host.model.appendItem(std::move(row));
+    }
+
+    ConverterControl control;
+    ConverterControlAdapter adapter(control);
+    JoinerRun run(host, adapter);
+    RunSession& session = run.session();
+    // Bridging files of an earlier join are not this join's.
+    ClearJoinTempFolder(destination);
+
+    QString label;
+    int lastPercent = -1;
+    auto show = [&](int percent, const QString& fps) {
+        if (percent == lastPercent) return;
+        lastPercent = percent;
+        out << "\r" << label << ": " << percent << " %" << fps;
+        out.flush();
+    };
+    auto endLine = [&] {
+        if (lastPercent >= 0) out << "\n";
+        lastPercent = -1;
+    };
+    QObject::connect(&control, &ConverterControl::ConvertProgress, [&](int percent, double, double fps) {
+        label = run.stage() == JoinStage::Bridging ? host.model.cell(run.currentItem() - 1, ItemColumn::File)
+                                                   : QFileInfo(run.joinedFile()).fileName();
+        show(percent, " (" + QString::number(fps, 'f', 1) + " fps)");
+    });
+    QObject::connect(&run, &JoinerRun::joinProgress,
+                     [&](int value, int maximum) { show(maximum > 0 ? value * 100 / maximum : 0, {}); });
+    QObject::connect(&run, &JoinerRun::stageChanged, [&](JoinStage stage) {
+        endLine();
+        if (stage == JoinStage::Joining) label = QStringLiteral("Joining");
+    });
+    QObject::connect(&session, &RunSession::jobDone, [&] { endLine(); });
+    QObject::connect(&session, &RunSession::jobFailed, [&](int code, const QString& text) {
+        endLine();
+        err << label << ": " << text << " (" << code << ")\n";
+        err.flush();
+    });
+    QEventLoop loop;
+    QObject::connect(&session, &RunSession::runEnded, &loop, &QEventLoop::quit);
+
+    label = host.model.cell(0, ItemColumn::File);
+    if (!run.start(destination, choice)) return 2;
+    if (run.running()) loop.exec();
+    endLine();
+    ClearJoinTempFolder(destination);
+    control.ShutdownControl();
+
+    const QString outcome = session.outcome();
+    if (outcome != QLatin1String("Done.")) {
+        err << "quorvex-convert: the join failed: " << outcome << "\n";
+        return 1;
+    }
+    // A joined file that was there and not to be replaced was left alone: nothing was written.
+    if (control.OutputFileName() != run.joinedFile()) {
+        err << run.joinedFile() << " already exists (use --overwrite to replace it)\n";
+        return 1;
+    }
+    out << "joined -> " << run.joinedFile() << "\n";
+    return 0;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,26 @@
+#pragma once
+// `quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]
+// [--overwrite] FILE...`: joins the files, in order, into one, through the joiner's own run
+// (bridging MPEG per file, a byte join, one conversion with the destination scenario).
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace quorvex {
+
+struct JoinJob {
+    QString bridge;        // empty: the first scenario (from the second on) whose name holds "Joining Bridge"
+    QString scenario;
+    QString namePattern;   // empty: the joiner's initial pattern
+    QString destination;   // empty: the current folder
+    QStringList files;
+    bool overwrite = false;
+    QString appFolder;
+};
+
+// 0 when the joined file was written, 1 when the join failed or its file exists without
+// `overwrite`, 2 when a scenario or the destination is unusable or fewer than two files are given.
+int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err);
+
+}  // namespace quorvex
