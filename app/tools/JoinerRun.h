@@ -48,7 +48,7 @@ struct JoinChoice {
 class JoinerRun : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kJoinChunkBytes = 24576;
+    static constexpr qint64 kJoinChunkBytes = qint64{8} << 20;
 
     JoinerRun(IToolHost& host, IConversionControl& control, QObject* parent = nullptr);
     ~JoinerRun() override;
