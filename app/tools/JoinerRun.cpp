@@ -85,6 +85,7 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     joinedFile_.clear();
     joinedWritten_ = false;
     finishedConverting_ = false;
+    bridgedSeconds_ = 0;
     setStage(JoinStage::Bridging);
     // A folder that cannot be made shows itself when the first bridging file cannot be written.
     MakeFolderPath(JoinTempFolder(destination_));
@@ -147,11 +148,14 @@ void JoinerRun::bridgeNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Bridging - ") + ShortenedForStatus(sourceName));
 
+        int bridged = sourceLength;
         if (items.cell(row, ItemColumn::RangeAll) == QLatin1String("0")) {
             const QString start = items.cell(row, ItemColumn::RangeStartTime);
             if (!start.isEmpty()) {
+                const int length = LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime));
                 control_.SetRangeStartSeconds(LeadingNumber(start));
-                control_.SetRangeLengthSeconds(LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime)));
+                control_.SetRangeLengthSeconds(length);
+                if (length > 0) bridged = qMin(bridged, length);
             }
             const QString megabytes = items.cell(row, ItemColumn::RangeMB);
             if (!megabytes.isEmpty()) control_.SetRangeSizeLimitMB(LeadingNumber(megabytes));
@@ -162,6 +166,7 @@ void JoinerRun::bridgeNextItem() {
         control_.SetTagAuthor(ExpandTagText(items.cell(row, ItemColumn::TagAuth), code, fileCell, current_));
         control_.SetTagComment(ExpandTagText(items.cell(row, ItemColumn::TagComment), code, fileCell, current_));
 
+        bridgedSeconds_ += bridged;
         session_.startJob(sourceLength, QStringLiteral(" - Start bridging..."));
         return;
     }
@@ -248,7 +253,7 @@ void JoinerRun::convertJoinedFile() {
         endConverting();
         return;
     }
-    const int sourceLength = control_.SourceLengthSeconds();
+    const int sourceLength = qMax(control_.SourceLengthSeconds(), bridgedSeconds_);
     control_.SetInputFileName(source);
     session_.setStatus(QStringLiteral("Finishing - This may take some time, please wait... "));
 
@@ -277,11 +282,15 @@ void JoinerRun::abort() {
 }
 
 void JoinerRun::onJobProgress(int percent) {
-    session_.setCurrentBar(percent, PercentText(percent));
     if (stage_ == JoinStage::Converting) {
+        if (bridgedSeconds_ > 0) {
+            percent = qBound(0, static_cast<int>(session_.lastPosition() * 100 / bridgedSeconds_), 100);
+        }
+        session_.setCurrentBar(percent, PercentText(percent));
         session_.setRunBar(percent, PercentText(percent));
         return;
     }
+    session_.setCurrentBar(percent, PercentText(percent));
     const int value = RunBarValue(current_, percent);
     session_.setRunBar(value, RunBarText(value, itemCount()));
 }
@@ -289,6 +298,10 @@ void JoinerRun::onJobProgress(int percent) {
 void JoinerRun::onJobDone() {
     ++current_;
     session_.finishJob(true);
+    if (stage_ == JoinStage::Converting && !session_.aborted() && !RunErrorFlag()) {
+        session_.setCurrentBar(100, PercentText(100));
+        session_.setRunBar(100, PercentText(100));
+    }
     if (stage_ == JoinStage::Bridging) {
         bridgeNextItem();
     } else {

@@ -103,6 +103,9 @@ private:
     bool joinedWritten_ = false;
     bool finishedConverting_ = false;
     int current_ = 0;
+    // The bridged sources' seconds: the joined MPEG's own length cannot be read from its
+    // header (its clock restarts at every seam), so the final stage measures against this.
+    int bridgedSeconds_ = 0;
 };
 
 }  // namespace quorvex

@@ -120,10 +120,12 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
     EXPECT_FALSE(control.wrote("RangeStartSeconds"));
     EXPECT_EQ(statuses.last(), "Finishing - This may take some time, please wait... ");
 
-    control.progress(40, 4);
+    // The joined MPEG's header length is of no use; the bridged 2 x 10 s are the measure.
+    control.progress(100, 8);
     testing::RunEventsFor(1000, [&] { return bars.run == 40; });
     EXPECT_EQ(bars.runMaximum, 100);
     EXPECT_EQ(bars.runText, "40 %");
+    EXPECT_EQ(bars.currentText, "40 %");
     finish("JOINED");
     EXPECT_EQ(stages, (QList<JoinStage>{JoinStage::Bridging, JoinStage::Joining, JoinStage::Converting,
                                         JoinStage::Idle}));
