@@ -8,6 +8,7 @@
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/BackgroundJoin.h"
 #include "app/tools/ConversionControl.h"
+#include "app/tools/ItemJobSettings.h"
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -148,23 +149,9 @@ void JoinerRun::bridgeNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Bridging - ") + ShortenedForStatus(sourceName));
 
-        int bridged = sourceLength;
-        if (items.cell(row, ItemColumn::RangeAll) == QLatin1String("0")) {
-            const QString start = items.cell(row, ItemColumn::RangeStartTime);
-            if (!start.isEmpty()) {
-                const int length = LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime));
-                control_.SetRangeStartSeconds(LeadingNumber(start));
-                control_.SetRangeLengthSeconds(length);
-                if (length > 0) bridged = qMin(bridged, length);
-            }
-            const QString megabytes = items.cell(row, ItemColumn::RangeMB);
-            if (!megabytes.isEmpty()) control_.SetRangeSizeLimitMB(LeadingNumber(megabytes));
-        }
-        const QString code = host_.workingScenario().formatCode();
-        control_.SetTagsEnabled(true);
-        control_.SetTagTitle(ExpandTagText(items.cell(row, ItemColumn::TagTitle), code, fileCell, current_));
-        control_.SetTagAuthor(ExpandTagText(items.cell(row, ItemColumn::TagAuth), code, fileCell, current_));
-        control_.SetTagComment(ExpandTagText(items.cell(row, ItemColumn::TagComment), code, fileCell, current_));
+        const int rangeLength = WriteItemRange(items, row, control_);
+        const int bridged = rangeLength > 0 ? qMin(sourceLength, rangeLength) : sourceLength;
+        WriteItemTags(items, row, control_, host_.workingScenario().formatCode(), current_);
 
         bridgedSeconds_ += bridged;
         session_.startJob(sourceLength, QStringLiteral(" - Start bridging..."));
@@ -257,12 +244,8 @@ void JoinerRun::convertJoinedFile() {
     control_.SetInputFileName(source);
     session_.setStatus(QStringLiteral("Finishing - This may take some time, please wait... "));
 
-    ItemListModel& items = host_.items();
-    const QString firstFile = items.cell(0, ItemColumn::File);
-    control_.SetTagsEnabled(true);
-    control_.SetTagTitle(ExpandTagText(items.cell(0, ItemColumn::TagTitle), code, firstFile, 1));
-    control_.SetTagAuthor(ExpandTagText(items.cell(0, ItemColumn::TagAuth), code, firstFile, 1));
-    control_.SetTagComment(ExpandTagText(items.cell(0, ItemColumn::TagComment), code, firstFile, 1));
+    // The joined file carries the first item's tags.
+    WriteItemTags(host_.items(), 0, control_, code, 1);
     joinedWritten_ = true;
     session_.startJob(sourceLength);
 }

@@ -10,6 +10,7 @@
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/RunProgressPanel.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -67,13 +68,9 @@ QString ConverterWindow::destinationFolder() const { return txtToPath_->currentT
 
 void ConverterWindow::bindRun() {
     RunSession& s = run_->session();
+    progress_->bind(s);
     connect(&s, &RunSession::logLine, this, &ConverterWindow::appendLogLine);
-    connect(&s, &RunSession::statusChanged, lblProgressCurrent_, &QLabel::setText);
-    connect(&s, &RunSession::totalChanged, lblProgressTotal_, &QLabel::setText);
-    connect(&s, &RunSession::timeLeftChanged, lblTimeLeft_, &QLabel::setText);
-    connect(&s, &RunSession::barsChanged, this, &ConverterWindow::showBars);
     connect(&s, &RunSession::captionChanged, this, &QWidget::setWindowTitle);
-    connect(&s, &RunSession::errorLinkVisible, lblError_, &QWidget::setVisible);
     connect(&s, &RunSession::buttonsChanged, this, &ConverterWindow::showButtons);
     connect(&s, &RunSession::restoreWindow, this, [this] {
         if (isMinimized()) showNormal();
@@ -160,15 +157,6 @@ void ConverterWindow::appendLogLine(const QString& line) {
     txtLog_->moveCursor(QTextCursor::End);
     txtLog_->insertPlainText(shown);
     txtLog_->moveCursor(QTextCursor::End);
-}
-
-void ConverterWindow::showBars(const RunBars& bars) {
-    currentBar_->setValue(bars.current);
-    currentBar_->setFormat(bars.currentText);
-    runBar_->setMaximum(bars.runMaximum);
-    runBar_->setValue(bars.run);
-    runBar_->setFormat(bars.runText);
-    lblFPS_->setText(bars.fps);
 }
 
 void ConverterWindow::showButtons(const RunButtons& buttons) {

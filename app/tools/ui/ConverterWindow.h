@@ -24,7 +24,7 @@ class ConverterControl;
 class ConverterRun;
 class IConversionControl;
 class IToolHost;
-struct RunBars;
+class RunProgressPanel;
 struct RunButtons;
 
 // Opens the converter on the host's list, modal; returns when it closes. Nothing opens for an
@@ -88,7 +88,6 @@ private:
     void editScenario();
     void start();
     void appendLogLine(const QString& line);
-    void showBars(const RunBars& bars);
     void showButtons(const RunButtons& buttons);
 
     IToolHost& host_;
@@ -106,6 +105,7 @@ private:
     QLabel* lblSetAsDefault_ = nullptr;
     QLabel* lblScenarioProperties_ = nullptr;
     QPushButton* cmdEdit_ = nullptr;
+    RunProgressPanel* progress_ = nullptr;
     QProgressBar* currentBar_ = nullptr;
     QProgressBar* runBar_ = nullptr;
     QLabel* lblProgressCurrent_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/RunProgressPanel.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -84,13 +85,9 @@ QLabel* JoinerWindow::stageLabel(JoinStage stage) const {
 
 void JoinerWindow::bindRun() {
     RunSession& s = run_->session();
+    progress_->bind(s);
     connect(&s, &RunSession::logLine, this, &JoinerWindow::appendLogLine);
-    connect(&s, &RunSession::statusChanged, lblProgressCurrent_, &QLabel::setText);
-    connect(&s, &RunSession::totalChanged, lblProgressTotal_, &QLabel::setText);
-    connect(&s, &RunSession::timeLeftChanged, lblTimeLeft_, &QLabel::setText);
-    connect(&s, &RunSession::barsChanged, this, &JoinerWindow::showBars);
     connect(&s, &RunSession::captionChanged, this, &QWidget::setWindowTitle);
-    connect(&s, &RunSession::errorLinkVisible, lblError_, &QWidget::setVisible);
     connect(&s, &RunSession::buttonsChanged, this, &JoinerWindow::showButtons);
     connect(&s, &RunSession::restoreWindow, this, [this] {
         if (isMinimized()) showNormal();
@@ -207,15 +204,6 @@ void JoinerWindow::appendLogLine(const QString& line) {
     txtLog_->moveCursor(QTextCursor::End);
     txtLog_->insertPlainText(shown);
     txtLog_->moveCursor(QTextCursor::End);
-}
-
-void JoinerWindow::showBars(const RunBars& bars) {
-    currentBar_->setValue(bars.current);
-    currentBar_->setFormat(bars.currentText);
-    runBar_->setMaximum(bars.runMaximum);
-    runBar_->setValue(bars.run);
-    runBar_->setFormat(bars.runText);
-    lblFPS_->setText(bars.fps);
 }
 
 void JoinerWindow::showButtons(const RunButtons& buttons) {

@@ -6,7 +6,7 @@
 #include "app/common/ui/WindowHelpers.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/tools/ui/LinkLabel.h"
-#include "app/tools/ui/RunBar.h"
+#include "app/tools/ui/RunProgressPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,10 +65,7 @@ void JoinerWindow::buildControls() {
         {txtJoinedFileName_, "txtJoinedFileName"},
         {lblBridging_, "lblBridging"},       {lblJoining_, "lblJoining"},
         {lblConverting_, "lblConverting"},
-        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
-        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
-        {lblFPS_, "lblFPS"},                 {lblTimeLeft_, "lblTimeLeft"},
-        {lblError_, "lblError"},             {txtLog_, "txtLog"},
+        {txtLog_, "txtLog"},
         {chkPlaySound_, "chkPlaySound"},     {chkOpenDestFolder_, "chkOpenDestFolder"},
         {chkTurnOffComputer_, "chkTurnOffComputer"}, {cmdStart_, "cmdStart"},
         {cmdAbort_, "cmdAbort"},             {cmdExit_, "cmdExit"},
@@ -179,34 +176,15 @@ QWidget* JoinerWindow::buildPropertiesPage() {
 }
 
 QWidget* JoinerWindow::buildProgressPanel() {
-    auto* panel = new QGroupBox(this);
-    lblProgressCurrent_ = new QLabel(QStringLiteral("Ready"), panel);
-    lblProgressCurrent_->setTextFormat(Qt::PlainText);
-    lblProgressCurrent_->setMinimumWidth(1);  // a long file name does not widen the window
-    currentBar_ = MakeRunBar(panel);
-    lblProgressTotal_ = new QLabel(panel);
-    runBar_ = MakeRunBar(panel);
-    lblFPS_ = new QLabel(QStringLiteral("FPS:0"), panel);
-    lblTimeLeft_ = new QLabel(QStringLiteral("Time Left: 00:00:00"), panel);
-    lblError_ = MakeLinkLabel(QStringLiteral("An error appears, click here for more details."), panel);
-    lblError_->setVisible(false);
-
-    auto* figures = new QHBoxLayout;
-    figures->addWidget(lblFPS_);
-    figures->addStretch(1);
-    figures->addWidget(lblError_);
-    figures->addStretch(1);
-    figures->addWidget(lblTimeLeft_);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setSpacing(4);
-    layout->addWidget(lblProgressCurrent_);
-    layout->addWidget(currentBar_);
-    layout->addSpacing(6);
-    layout->addWidget(lblProgressTotal_);
-    layout->addWidget(runBar_);
-    layout->addLayout(figures);
-    return panel;
+    progress_ = new RunProgressPanel(this);
+    lblProgressCurrent_ = progress_->statusLabel();
+    currentBar_ = progress_->currentBar();
+    lblProgressTotal_ = progress_->totalLabel();
+    runBar_ = progress_->runBar();
+    lblFPS_ = progress_->fpsLabel();
+    lblTimeLeft_ = progress_->timeLeftLabel();
+    lblError_ = progress_->errorLink();
+    return progress_;
 }
 
 }  // namespace quorvex

@@ -6,7 +6,7 @@ add_library(quorvex_tools_ui STATIC
   ui/JoinerWindow.cpp
   ui/JoinerWindowLayout.cpp
   ui/LinkLabel.cpp
-  ui/RunBar.cpp)
+  ui/RunProgressPanel.cpp)
 set_target_properties(quorvex_tools_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_tools_ui PUBLIC quorvex_tools quorvex_common_ui Qt6::Widgets)
 
