@@ -23,16 +23,7 @@ ConverterRun::ConverterRun(IToolHost& host, IConversionControl& control, QObject
 
 int ConverterRun::itemCount() const { return host_.items().itemCount(); }
 
-QString ConverterRun::totalText(int item) const {
-    return QStringLiteral("Total (") + QString::number(item) + QLatin1Char('/') +
-           QString::number(itemCount()) + QLatin1Char(')');
-}
-
-void ConverterRun::announce() {
-    session_.setTotal(totalText(0));
-    session_.appendLog(QStringLiteral("Ready."));
-    session_.appendLog(QString::number(itemCount()) + QStringLiteral(" items to convert."));
-}
+void ConverterRun::announce() { session_.announce(); }
 
 bool ConverterRun::start(QString& destination, const QString& scenarioName, int scenarioPosition) {
     if (running()) return false;
@@ -42,7 +33,7 @@ bool ConverterRun::start(QString& destination, const QString& scenarioName, int 
     LoadScenarioForRun(scenarioPosition, host_);
     current_ = 1;
     session_.beginRun();
-    session_.setTotal(totalText(current_));
+    session_.setTotal(session_.totalText(current_));
     ApplyScenario(host_.workingScenario(), control_);
     session_.setCurrentBar(0, PercentText(0));
     session_.setRunBar(0, PercentText(0), true);
@@ -60,7 +51,7 @@ void ConverterRun::convertNextItem() {
             return;
         }
         const int row = current_ - 1;
-        session_.setTotal(totalText(current_));
+        session_.setTotal(session_.totalText(current_));
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.markItem(row, QStringLiteral("Preparing..."));
         session_.setCurrentBar(0, PercentText(0));

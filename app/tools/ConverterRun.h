@@ -43,7 +43,6 @@ private:
     void onJobProgress(int percent);
     void onJobFailed(int code);
     void onJobDone();
-    QString totalText(int item) const;
 
     IToolHost& host_;
     IConversionControl& control_;

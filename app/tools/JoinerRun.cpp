@@ -54,16 +54,7 @@ JoinerRun::~JoinerRun() = default;
 
 int JoinerRun::itemCount() const { return host_.items().itemCount(); }
 
-QString JoinerRun::totalText(int item) const {
-    return QStringLiteral("Total (") + QString::number(item) + QLatin1Char('/') +
-           QString::number(itemCount()) + QLatin1Char(')');
-}
-
-void JoinerRun::announce() {
-    session_.setTotal(totalText(0));
-    session_.appendLog(QStringLiteral("Ready."));
-    session_.appendLog(QString::number(itemCount()) + QStringLiteral(" items to convert."));
-}
+void JoinerRun::announce() { session_.announce(); }
 
 void JoinerRun::setStage(JoinStage stage) {
     if (stage_ == stage) return;
@@ -100,7 +91,7 @@ void JoinerRun::startJoinStage() {
     LoadScenarioForRun(bridging ? choice_.bridgePosition : choice_.destinationPosition, host_);
     current_ = 1;
     session_.beginRun(bridging);
-    session_.setTotal(totalText(current_));
+    session_.setTotal(session_.totalText(current_));
     ApplyScenario(host_.workingScenario(), control_);
     session_.setCurrentBar(0, PercentText(0));
     session_.setRunBar(0, PercentText(0), true);
@@ -117,7 +108,7 @@ void JoinerRun::bridgeNextItem() {
             return;
         }
         const int row = current_ - 1;
-        session_.setTotal(totalText(current_));
+        session_.setTotal(session_.totalText(current_));
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.setCurrentBar(0, PercentText(0));
 

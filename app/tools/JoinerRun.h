@@ -90,7 +90,6 @@ private:
     void onJoinProgress(const QString& file, int number, int percent);
     void onJoinDone();
     void onJoinError(int code, const QString& text);
-    QString totalText(int item) const;
 
     IToolHost& host_;
     IConversionControl& control_;

@@ -105,6 +105,17 @@ void RunSession::appendLog(const QString& text) {
 void RunSession::setStatus(const QString& text) { emit statusChanged(text); }
 void RunSession::setTotal(const QString& text) { emit totalChanged(text); }
 
+QString RunSession::totalText(int item) const {
+    return QStringLiteral("Total (") + QString::number(item) + QLatin1Char('/') +
+           QString::number(host_.items().itemCount()) + QLatin1Char(')');
+}
+
+void RunSession::announce() {
+    setTotal(totalText(0));
+    appendLog(QStringLiteral("Ready."));
+    appendLog(QString::number(host_.items().itemCount()) + QStringLiteral(" items to convert."));
+}
+
 void RunSession::markItem(int row, const QString& text) {
     // A percent still waiting for its row is older than this text; another row's is shown now.
     if (pendingRow_ >= 0 && pendingRow_ != row)

@@ -77,6 +77,11 @@ public:
     // How the run ended, in a word or the last failure: "Done.", "Aborted" or the error line.
     QString outcome() const;
     void setTotal(const QString& text);
+    // "Total (item/n)" for the host's list of n items.
+    QString totalText(int item) const;
+    // What a window that has just loaded its lists shows: "Total (0/n)", "Ready." and the item
+    // count in the log.
+    void announce();
     // Marks an item's progress cell (row from 0) with a text; a percent not yet shown for that
     // row is dropped.
     void markItem(int row, const QString& text);
