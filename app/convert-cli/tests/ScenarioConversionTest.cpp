@@ -106,6 +106,15 @@ TEST_F(ScenarioConversion, AnyFailedFileGivesANonZeroStatus) {
     EXPECT_EQ(Run("No Such Scenario", {QString::fromStdString(f.tone)}), 2);
 }
 
+TEST_F(ScenarioConversion, ASourceCutShortFailsTheRunAndKeepsWhatWasConverted) {
+    const QString half = QString::fromStdString(testing::GetFixtures().halfCut);
+    EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {half}), 1);
+    EXPECT_TRUE(errText_.contains("half.mp4: Reading the source failed: it ends after"))
+        << errText_.toStdString();
+    EXPECT_FALSE(outText_.contains("100 %")) << outText_.toStdString();
+    EXPECT_TRUE(QFile::exists(app_.path() + "/out/half.mp3"));
+}
+
 TEST_F(ScenarioConversion, AScenarioThatCannotBeReadFailsTheRun) {
     const QString tone = QString::fromStdString(testing::GetFixtures().tone);
     const QByteArray general = [] {
