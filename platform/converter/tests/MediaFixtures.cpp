@@ -108,6 +108,20 @@ std::string OutputPath(const std::string& name) {
     return path;
 }
 
+bool TemporaryLeftBeside(const std::string& output) {
+    const std::filesystem::path out(output);
+    const std::string prefix = out.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(out.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + 5 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 5, 5, ".part") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 OutputInfo ReadOutput(const std::string& path) {
     OutputInfo info;
     AVFormatContext* ic = nullptr;

@@ -44,4 +44,7 @@ struct OutputInfo {
 
 OutputInfo ReadOutput(const std::string& path);
 
+// True when a job's temporary for `output` ("<output>.<random>.part") is left in its folder.
+bool TemporaryLeftBeside(const std::string& output);
+
 }  // namespace quorvex::testing
