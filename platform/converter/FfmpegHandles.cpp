@@ -24,12 +24,15 @@ constexpr auto kOpenTimeout = std::chrono::seconds(10);
 // silence in the middle ends a read.
 constexpr int kSilenceSeconds = 5;
 
-struct OwnedDescriptor {
-    int fd;
+// What a context opened here carries beside it, for as long as it lives: the I/O layer keeps a
+// copy of the interrupt callback, so its deadline cannot live on OpenInput's stack.
+struct InputExtras {
+    int fd = -1;  // a FIFO or device opened here, closed with the context
+    Clock::time_point deadline = Clock::time_point::max();
 };
 
-int PastDeadline(void* deadline) {
-    return Clock::now() > *static_cast<const Clock::time_point*>(deadline) ? 1 : 0;
+int PastDeadline(void* extras) {
+    return Clock::now() > static_cast<const InputExtras*>(extras)->deadline ? 1 : 0;
 }
 
 // A source that is not a plain file, or a folder (which fails on its own), may never answer.
@@ -64,45 +67,47 @@ int OpenOnceItGivesData(const std::string& path, int& error, std::string* why) {
 }  // namespace
 
 void InputCloser::operator()(AVFormatContext* c) const {
-    auto* owned = c ? static_cast<OwnedDescriptor*>(c->opaque) : nullptr;
+    auto* extras = c ? static_cast<InputExtras*>(c->opaque) : nullptr;
     avformat_close_input(&c);
-    if (owned) {
-        ::close(owned->fd);
-        delete owned;
+    if (extras) {
+        if (extras->fd >= 0) ::close(extras->fd);
+        delete extras;
     }
 }
 
 InputPtr OpenInput(const std::string& path, int& error, std::string* why) {
     InstallLogCapture();
     if (IsAvsPath(path)) return OpenAvsInput(path, error, why);
+    auto extras = std::make_unique<InputExtras>();
     std::string url = path;
-    std::unique_ptr<OwnedDescriptor> owned;
     if (MayNeverAnswer(path)) {
-        const int fd = OpenOnceItGivesData(path, error, why);
-        if (fd < 0) return {};
-        owned = std::make_unique<OwnedDescriptor>(OwnedDescriptor{fd});
-        url = "pipe:" + std::to_string(fd);
+        extras->fd = OpenOnceItGivesData(path, error, why);
+        if (extras->fd < 0) return {};
+        url = "pipe:" + std::to_string(extras->fd);
     }
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
-        if (owned) ::close(owned->fd);
+        if (extras->fd >= 0) ::close(extras->fd);
         error = AVERROR(ENOMEM);
         return {};
     }
-    Clock::time_point deadline = Clock::now() + kOpenTimeout;
-    raw->interrupt_callback = {PastDeadline, &deadline};
+    extras->deadline = Clock::now() + kOpenTimeout;
+    raw->interrupt_callback = {PastDeadline, extras.get()};
+    raw->opaque = extras.get();
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "rw_timeout", int64_t{kSilenceSeconds} * 1000000, 0);
     error = avformat_open_input(&raw, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (error < 0) {
-        if (owned) ::close(owned->fd);
+        // The failed open freed the context, not what it carried.
+        if (extras->fd >= 0) ::close(extras->fd);
     } else {
-        raw->opaque = owned.release();
+        InputExtras* kept = extras.release();
         InputPtr input(raw);
         error = avformat_find_stream_info(raw, nullptr);
-        // The deadline is this function's; later reads are bounded by the read time-out.
-        raw->interrupt_callback = {nullptr, nullptr};
+        // Only opening is bounded as a whole; a conversion takes as long as it takes, its
+        // reads bounded by the read time-out.
+        kept->deadline = Clock::time_point::max();
         if (error >= 0) return input;
     }
     if (error == AVERROR_EXIT && why) {
