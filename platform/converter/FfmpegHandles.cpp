@@ -35,10 +35,12 @@ int PastDeadline(void* extras) {
     return Clock::now() > static_cast<const InputExtras*>(extras)->deadline ? 1 : 0;
 }
 
-// A source that is not a plain file, or a folder (which fails on its own), may never answer.
+// A FIFO, a socket or a character device (a terminal) may never answer; plain files, disc
+// devices and folders (which fail on their own) always do.
 bool MayNeverAnswer(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 &&
+           (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode));
 }
 
 // Opens such a source without waiting for a writer, and keeps it only once it gives data. The
