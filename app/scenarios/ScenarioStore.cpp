@@ -81,12 +81,13 @@ Scenario ScenarioStore::ReadScenario(const QString& name) {
     return scenario;
 }
 
-void ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) {
+bool ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) {
     const ScenarioReadResult result = ReadScenarioFile(pathOf(name));
     if (!result.parsed) dialogs_.message(ParseFailureMessage(result));
     for (int i = 0; i < kScenarioFieldCount; ++i) {
         if (result.fields[i]) working.applyStored(FieldAt(i), *result.fields[i]);
     }
+    return result.parsed;
 }
 
 bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& working) {
