@@ -349,7 +349,9 @@ void MainWindow::GetFileInfoToGridInfo() {
 
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
-    if (!path.isEmpty()) quorvex::SaveGridToFile(model_, path);
+    if (path.isEmpty()) return;
+    const QString failure = quorvex::SaveGridToFile(model_, path);
+    if (!failure.isEmpty()) dialogs_.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -140,6 +140,30 @@ TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
     EXPECT_EQ(storedOrder(path), "2,5,1,4,3");
 }
 
+// A save the file system refuses is told, never taken as done; a folder standing where the file
+// goes makes any save fail, for root too.
+TEST_F(MainWindowTest, ASaveThatFailsIsToldAndTheNotesStayOpen) {
+    const QString path = writeList("Films", {"a", "b"});
+    open();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/in the way"));
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Move Down");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(path)) << dialogs.messages()[0].text.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Notes/in the way"));
+    window->runCommand("Notes");
+    ASSERT_NE(window->notesWindow(), nullptr);
+    window->notesWindow()->editor()->setPlainText("keep me");
+    EXPECT_FALSE(window->notesWindow()->close());
+    EXPECT_TRUE(dialogs.messageTexts().last().startsWith("The notes could not be saved: "));
+    EXPECT_EQ(window->notesWindow()->editor()->toPlainText(), "keep me");
+    ASSERT_TRUE(QDir(app.path() + "/Notes").removeRecursively());
+    EXPECT_TRUE(window->notesWindow()->close());
+}
+
 TEST_F(MainWindowTest, RemoveTakesTheSelectedItemsAndRemoveAllAsksFirst) {
     const QString path = writeList("Films", {"a", "b", "c", "d"});
     open();
