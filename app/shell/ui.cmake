@@ -4,7 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(quorvex_shell_ui STATIC
   ui/SplashWindow.cpp
   ui/Startup.cpp)
-target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_common_ui)
+target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_common_ui quorvex_settings)
 
 # The main window over the lists widgets, the preview and the players.
 add_library(quorvex_mainwindow STATIC
