@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(app_.isValid());
         ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
         const QString shipped = QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/");
-        for (const char* name : {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml"}) {
+        for (const char* name : {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml",
+                                 "Video MP4 - MPEG4 Container.xml"}) {
             ASSERT_TRUE(QFile::copy(shipped + name, app_.path() + "/Scens/" + name)) << name;
         }
     }
@@ -67,6 +68,15 @@ TEST_F(ScenarioConversion, ConvertsEachFileUnderThePatternName) {
     EXPECT_TRUE(errText_.contains("already exists"));
     EXPECT_EQ(QFileInfo(app_.path() + "/out/av.mp3").size(), size);
     EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {av}, true), 0);
+}
+
+// What a user expects of MP4 today.
+TEST_F(ScenarioConversion, TheShippedMp4ScenarioMakesH264WithAac) {
+    const QString av = QString::fromStdString(testing::GetFixtures().av);
+    ASSERT_EQ(Run("Video MP4 - MPEG4 Container", {av}), 0) << errText_.toStdString();
+    const testing::OutputInfo out = testing::ReadOutput((app_.path() + "/out/av.mp4").toStdString());
+    EXPECT_EQ(out.videoCodec, "h264");
+    EXPECT_EQ(out.audioCodec, "aac");
 }
 
 TEST_F(ScenarioConversion, AnyFailedFileGivesANonZeroStatus) {
