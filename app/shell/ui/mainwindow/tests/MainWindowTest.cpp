@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -372,6 +373,32 @@ TEST_F(MainWindowTest, DoubleClickOpensTheRangePageOnTheRangeColumn) {
     EXPECT_EQ(dialog->tabs()->currentIndex(), ItemPropertiesDialog::RangePage);
     EXPECT_EQ(dialog->infoValue(9)->text(), "MONO");
     dialog->reject();
+}
+
+TEST_F(MainWindowTest, PreviewKeysPlayPauseAndJumpAndAClickOnTheBarSeeksThere) {
+    writeList("Films", {"a.avi"});
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->grid()->selectRow(0, 3);
+    window->previewArea()->setFocus();
+    QTest::keyClick(window->previewArea(), Qt::Key_Space);
+    ASSERT_TRUE(window->preview().hasPlayerObject());
+    EXPECT_EQ(playerLog.calls.last(), "play");
+    QTest::keyClick(window->previewArea(), Qt::Key_Right);
+    EXPECT_EQ(playerLog.calls.last(), "seek 5");
+
+    // The fake plays 120 s: a click three quarters along the bar jumps well past the middle.
+    window->preview().statusTick();
+    QSlider* slider = window->previewSlider();
+    ASSERT_EQ(slider->maximum(), 120);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    EXPECT_GT(slider->value(), 70);
+    EXPECT_EQ(playerLog.calls.last(), "seek " + QString::number(slider->value()));
+
+    window->previewArea()->setFocus();
+    QTest::keyClick(window->previewArea(), Qt::Key_Space);
+    EXPECT_EQ(playerLog.calls.last(), "pause");
 }
 
 TEST_F(MainWindowTest, PreviewFollowsTheSelectionAndStopsForARemovedItem) {
