@@ -16,7 +16,7 @@ SplitterRun::SplitterRun(IToolHost& host, IConversionControl& control, QObject* 
     : QObject(parent), host_(host), control_(control), session_(host, control) {
     connect(&session_, &RunSession::jobProgress, this, &SplitterRun::onJobProgress);
     connect(&session_, &RunSession::jobDone, this, [this] {
-        finishPart();
+        finishPart(true);
         splitNextPart();
     });
 }
@@ -49,7 +49,7 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
         return refuse(SplitRefusalMessage(SplitRefusal::NoPartLength));
     if (!EnsureDestinationFolder(destination, host_.dialogs())) return false;
     destination_ = destination;
-    SetAsDefault(request.scenarioName, host_);
+    if (request.rememberScenario) SetAsDefault(request.scenarioName, host_);
     LoadScenarioForRun(request.scenarioPosition, host_);
 
     // The source is read and the parts worked out before the run begins, so a source that
@@ -87,7 +87,7 @@ void SplitterRun::splitNextPart() {
         const OverwriteChoice choice = session_.askOverwrite(path);
         if (choice != OverwriteChoice::Write) {
             if (choice == OverwriteChoice::Cancel) session_.setAborted();
-            finishPart();
+            finishPart(false);
             continue;
         }
         control_.SetRangeStartSeconds(start_);
@@ -113,7 +113,8 @@ void SplitterRun::splitNextPart() {
     }
 }
 
-void SplitterRun::finishPart() {
+void SplitterRun::finishPart(bool made) {
+    emit partEnded(part_, partPath(part_), made);
     ++part_;
     start_ += plan_.partLength;
     session_.finishJob(false);

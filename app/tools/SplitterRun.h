@@ -20,6 +20,9 @@ struct SplitRequest {
     int number = 0;  // parts, or seconds per part
     QString scenarioName;
     int scenarioPosition = 0;
+    // A window makes its scenario the default, as "Set as default" would; a script leaves the
+    // user's default alone.
+    bool rememberScenario = true;
 };
 
 class SplitterRun : public QObject {
@@ -48,12 +51,17 @@ public:
     // The output of part `part` in this run's destination.
     QString partPath(int part) const;
 
+signals:
+    // A part's job has ended (`made`), or the part was skipped at the overwrite question; the
+    // control still holds the part's settings.
+    void partEnded(int part, const QString& path, bool made);
+
 private:
     // Refuses a start with the message and log line of `text`.
     bool refuse(const QString& text);
     void splitNextPart();
     // The done handling of a part, made or skipped.
-    void finishPart();
+    void finishPart(bool made);
     void onJobProgress(int percent);
     QString totalText(int part) const;
 
