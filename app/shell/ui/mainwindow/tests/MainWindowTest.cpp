@@ -67,10 +67,10 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Joiner", "Splitter", "Audio Burner", "Camera Capture", "AddFromMic"})
+    for (const char* key : {"Joiner", "Audio Burner", "Camera Capture", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
-    for (const char* key : {"Converter", "General", "Options"})
+    for (const char* key : {"Converter", "Splitter", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
