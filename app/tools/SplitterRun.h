@@ -44,10 +44,8 @@ public:
     void abort() { session_.requestAbort(); }
 
     bool running() const { return session_.running(); }
-    const SplitPlan& plan() const { return plan_; }
-    // The part being made, from 1, and its start in seconds.
+    // The part being made, from 1.
     int partNumber() const { return part_; }
-    int partStart() const { return start_; }
     // The output of part `part` in this run's destination.
     QString partPath(int part) const;
 
