@@ -21,6 +21,7 @@ while read -r name min_w min_h min_colours; do
 done <<'LIST'
 main-window 800 500 200
 converter-window 400 350 60
+splitter-window 400 350 60
 scenario-editor 400 300 40
 main-window-file-menu 80 60 8
 options-general 400 300 40

@@ -90,19 +90,7 @@ public:
     // opened from it.
     void converter() {
         WithModal([&] { main_.runCommand(QStringLiteral("Converter")); }, [&](QWidget* window) {
-            auto* start = Child<QAbstractButton>(window, "cmdStart");
-            auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
-            if (start == nullptr || bar == nullptr) return fail(window);
-            start->click();
-            const bool running = WaitFor([&] { return bar->value() >= 30 || start->isEnabled(); }, 60000);
-            if (!running || start->isEnabled()) Err() << "the run ended before it could be drawn" << Qt::endl;
-            Settle(200);
-            keep(Save(window, folder_ + QStringLiteral("/converter-window.png")));
-            if (!start->isEnabled()) {
-                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
-                if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
-                WaitFor([&] { return start->isEnabled(); }, 30000);
-            }
+            if (!drawMidRun(window, QStringLiteral("converter-window"))) return fail(window);
             if (auto* edit = Child<QAbstractButton>(window, "cmdEdit")) {
                 WithModal([&] { edit->click(); }, [&](QWidget* editor) {
                     Settle(200);
@@ -113,6 +101,15 @@ public:
             } else {
                 keep(false);
             }
+            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
+            else window->close();
+        });
+    }
+
+    // The splitter cutting the selected sample item into its six parts.
+    void splitter() {
+        WithModal([&] { main_.runCommand(QStringLiteral("Splitter")); }, [&](QWidget* window) {
+            if (!drawMidRun(window, QStringLiteral("splitter-window"))) return fail(window);
             if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
             else window->close();
         });
@@ -147,6 +144,25 @@ public:
     }
 
 private:
+    // Starts a tool window's run, draws it once its job is under way as `name`.png and aborts
+    // what is left of the run. False when the window lacks its Start button or bar.
+    bool drawMidRun(QWidget* window, const QString& name) {
+        auto* start = Child<QAbstractButton>(window, "cmdStart");
+        auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
+        if (start == nullptr || bar == nullptr) return false;
+        start->click();
+        const bool running = WaitFor([&] { return bar->value() >= 30 || start->isEnabled(); }, 60000);
+        if (!running || start->isEnabled()) Err() << "the run ended before it could be drawn" << Qt::endl;
+        Settle(200);
+        keep(Save(window, folder_ + QLatin1Char('/') + name + QStringLiteral(".png")));
+        if (!start->isEnabled()) {
+            dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
+            if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
+            WaitFor([&] { return start->isEnabled(); }, 30000);
+        }
+        return true;
+    }
+
     void keep(bool ok) { ok_ = ok_ && ok; }
     void fail(QWidget* window) {
         ok_ = false;
@@ -181,6 +197,7 @@ int main(int argc, char* argv[]) {
     quorvex::Pictures pictures(*main, dialogs, QString::fromLocal8Bit(argv[1]));
     pictures.fileMenu();
     pictures.converter();
+    pictures.splitter();
     pictures.options();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"

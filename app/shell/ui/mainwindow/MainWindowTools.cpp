@@ -5,9 +5,11 @@
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
 #include "app/common/AppFolder.h"
+#include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
 #include "app/tools/ui/ConverterWindow.h"
+#include "app/tools/ui/SplitterWindow.h"
 
 namespace quorvex {
 
@@ -16,6 +18,8 @@ void MainWindow::loadToolWindows() {
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
+    setCommandOpener(QStringLiteral("Splitter"),
+                     [this] { OpenSplitterWindow(*toolHost_, qMax(0, grid_->selectedRow()), this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });

@@ -68,10 +68,10 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Joiner", "Splitter", "Audio Burner", "Camera Capture", "AddFromMic"})
+    for (const char* key : {"Joiner", "Audio Burner", "Camera Capture", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
-    for (const char* key : {"Converter", "General", "Options"})
+    for (const char* key : {"Converter", "Splitter", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
@@ -708,6 +708,59 @@ TEST_F(MainWindowTest, ConverterCommandOpensTheWindowThatConvertsTheList) {
     EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
     EXPECT_GT(QFileInfo(out + "clip1.avi").size(), 0);
     EXPECT_GT(QFileInfo(out + "clip2.avi").size(), 0);
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/tools/ui/SplitterWindow.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace quorvex {
+namespace {
+
+// The splitter as the user reaches it: the Splitter command opens it on the item selected in
+// the grid, and Start cuts that item into numbered parts with the real engine.
+TEST_F(MainWindowTest, SplitterCommandOpensTheWindowThatCutsTheSelectedItem) {
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Scens"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"),
+                            app.path() + "/Scens/A General.xml"));
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 1, 3);
+    ASSERT_EQ(clips.size(), 1);
+    writeList("Films", {"missing.mp4", "clip1.mp4"});
+    open();
+    // Only the selected item can be read.
+    window->items().setCell(0, ItemColumn::Source, mediaDir.path() + "/clips/missing.mp4");
+    window->items().setCell(1, ItemColumn::Source, clips[0]);
+    window->grid()->selectRow(1, 3);
+    ASSERT_TRUE(window->action("Splitter")->isEnabled());
+
+    const QString out = mediaDir.path() + "/parts/";
+    QString totalShown;
+    bool partsBoxEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* splitter = qobject_cast<SplitterWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(splitter, nullptr);
+        totalShown = splitter->totalLabel()->text();
+        partsBoxEnabled = splitter->partsBox()->isEnabled() && splitter->byPartsOption()->isChecked();
+        splitter->partsBox()->setText("3");
+        splitter->destinationCombo()->setCurrentText(out);
+        dialogs.answerMessage(DialogAnswer::Yes);  // create the destination folder
+        splitter->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(splitter->startButton()->isEnabled(), 60000);
+        splitter->exitButton()->click();
+    });
+    window->runCommand("Splitter");
+
+    EXPECT_EQ(totalShown, "Total (0/0)");
+    EXPECT_TRUE(partsBoxEnabled);
+    for (const char* part : {"1.AVI", "2.AVI", "3.AVI"}) EXPECT_GT(QFileInfo(out + part).size(), 0) << part;
+    EXPECT_FALSE(QFileInfo::exists(out + "4.AVI"));
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(window->action("Converter")->isEnabled());
 }
 
 }  // namespace

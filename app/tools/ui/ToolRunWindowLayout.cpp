@@ -1,6 +1,6 @@
-// The converter window's controls and their places; ConverterWindow.cpp binds them to the run.
+// The tool windows' shared controls and their places; ToolRunWindow.cpp binds them to a run.
 
-#include "app/tools/ui/ConverterWindow.h"
+#include "app/tools/ui/ToolRunWindow.h"
 
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
@@ -34,23 +34,25 @@ QProgressBar* Bar(QWidget* parent) {
 
 }  // namespace
 
-void ConverterWindow::buildControls() {
-    setWindowIcon(AppIcon(IconId::Converter));
+void ToolRunWindow::buildControls(const Look& look) {
+    setObjectName(QString::fromLatin1(look.objectName));
+    toolTitle_ = look.title;
+    setWindowIcon(AppIcon(look.icon));
     ApplyBackColour(this);
 
-    auto* title = new QLabel(QStringLiteral("Video Converter"), this);
+    auto* title = new QLabel(look.title, this);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    auto* caption = new QLabel(QStringLiteral("Convert many types of Video Files"), this);
+    auto* caption = new QLabel(look.caption, this);
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
     header->addWidget(title);
     header->addWidget(caption);
 
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildPropertiesPage(), QStringLiteral("Properties"));
+    tabs_->addTab(buildPropertiesPage(look), QStringLiteral("Properties"));
     txtLog_ = new QPlainTextEdit(this);
     txtLog_->setReadOnly(true);
     txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -93,7 +95,7 @@ void ConverterWindow::buildControls() {
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
 
-QWidget* ConverterWindow::buildPropertiesPage() {
+QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
     auto* page = new QWidget(this);
 
     txtToPath_ = new QComboBox(page);
@@ -115,20 +117,23 @@ QWidget* ConverterWindow::buildPropertiesPage() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    grid->addWidget(new QLabel(QStringLiteral("Destination folder:"), page), 0, 0, 1, 2);
-    grid->addWidget(txtToPath_, 1, 0);
-    grid->addWidget(cmdSelectPath_, 1, 1);
-    grid->addWidget(lblOpenDestination_, 2, 0, 1, 2, Qt::AlignRight);
+    // Each list takes three rows (label, box and button, links) and a gap.
+    const int destinationRow = look.scenarioFirst ? 4 : 0;
+    const int scenarioRow = look.scenarioFirst ? 0 : 4;
+    grid->addWidget(new QLabel(look.destinationLabel, page), destinationRow, 0, 1, 2);
+    grid->addWidget(txtToPath_, destinationRow + 1, 0);
+    grid->addWidget(cmdSelectPath_, destinationRow + 1, 1);
+    grid->addWidget(lblOpenDestination_, destinationRow + 2, 0, 1, 2, Qt::AlignRight);
     grid->setRowMinimumHeight(3, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Scenario:"), page), 4, 0, 1, 2);
-    grid->addWidget(cboScens_, 5, 0);
-    grid->addWidget(cmdEdit_, 5, 1);
+    grid->addWidget(new QLabel(look.scenarioLabel, page), scenarioRow, 0, 1, 2);
+    grid->addWidget(cboScens_, scenarioRow + 1, 0);
+    grid->addWidget(cmdEdit_, scenarioRow + 1, 1);
     auto* links = new QHBoxLayout;
     links->setSpacing(16);
     links->addStretch(1);
     links->addWidget(lblSetAsDefault_);
     links->addWidget(lblScenarioProperties_);
-    grid->addLayout(links, 6, 0, 1, 2);
+    grid->addLayout(links, scenarioRow + 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
     chkPlaySound_ = new QCheckBox(QStringLiteral("Play sound"), page);
@@ -144,13 +149,17 @@ QWidget* ConverterWindow::buildPropertiesPage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
+    if (look.settings != nullptr) {
+        look.settings->setParent(page);
+        layout->addWidget(look.settings);
+    }
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addWidget(events);
     return page;
 }
 
-QWidget* ConverterWindow::buildProgressPanel() {
+QWidget* ToolRunWindow::buildProgressPanel() {
     auto* panel = new QGroupBox(this);
     lblProgressCurrent_ = new QLabel(QStringLiteral("Ready"), panel);
     lblProgressCurrent_->setTextFormat(Qt::PlainText);
