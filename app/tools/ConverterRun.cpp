@@ -5,6 +5,7 @@
 #include "app/scenarios/WorkingScenario.h"
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/ConversionControl.h"
+#include "app/tools/ItemJobSettings.h"
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -92,21 +93,7 @@ void ConverterRun::convertNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Converting - ") + ShortenedForStatus(sourceName));
 
-        if (items.cell(row, ItemColumn::RangeAll) == QLatin1String("0")) {
-            const QString start = items.cell(row, ItemColumn::RangeStartTime);
-            if (!start.isEmpty()) {
-                control_.SetRangeStartSeconds(LeadingNumber(start));
-                control_.SetRangeLengthSeconds(LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime)));
-            }
-            const QString megabytes = items.cell(row, ItemColumn::RangeMB);
-            if (!megabytes.isEmpty()) control_.SetRangeSizeLimitMB(LeadingNumber(megabytes));
-        }
-
-        const QString code = scenario.formatCode();
-        control_.SetTagsEnabled(true);
-        control_.SetTagTitle(ExpandTagText(items.cell(row, ItemColumn::TagTitle), code, fileCell, current_));
-        control_.SetTagAuthor(ExpandTagText(items.cell(row, ItemColumn::TagAuth), code, fileCell, current_));
-        control_.SetTagComment(ExpandTagText(items.cell(row, ItemColumn::TagComment), code, fileCell, current_));
+        WriteItemRangeAndTags(items, row, current_, scenario.formatCode(), control_);
 
         session_.startJob(sourceLength);
         return;

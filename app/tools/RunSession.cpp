@@ -55,11 +55,15 @@ void RunSession::endRun() {
     emit runEnded(aborted_);
 }
 
-void RunSession::requestAbort() {
+bool RunSession::askAbort() {
     const DialogAnswer answer = host_.dialogs().message(
         QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')), MessageButtons::YesNo,
         MessageIcon::Information);
-    if (answer != DialogAnswer::Yes) return;
+    return answer == DialogAnswer::Yes;
+}
+
+void RunSession::requestAbort() {
+    if (!askAbort()) return;
     aborted_ = true;
     appendLog(QStringLiteral("Aborted"));
     control_.StopConversion();

@@ -58,6 +58,8 @@ public:
     // Asks "Abort operation?"; on yes stops the job, logs it and enables Exit. The job's done
     // event ends the run.
     void requestAbort();
+    // The abort question alone, for a stage that stops its work another way (a burn).
+    bool askAbort();
 
     // Prepares and starts the control's job with the clock running.
     void startJob(int sourceLengthSeconds);
@@ -67,6 +69,8 @@ public:
     void finishJob(bool checkOutput);
 
     void appendLog(const QString& text);
+    // Buttons of a stage that runs after the session's jobs (a burn).
+    void setButtons(RunButtons buttons);
     void setStatus(const QString& text);
     // A job of the run failed: sets RunErrorFlag and keeps the line for the run's outcome.
     void noteFailure(const QString& line);
@@ -119,7 +123,6 @@ private:
     void onDone();
     void tick();
     void stopClock();
-    void setButtons(RunButtons buttons);
     void publishProgress();
     QString lastFailure_;
 

@@ -4,6 +4,7 @@
 
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
+#include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/common/AppFolder.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
@@ -16,6 +17,7 @@ void MainWindow::loadToolWindows() {
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
+    setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });
