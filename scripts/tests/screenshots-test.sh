@@ -22,6 +22,7 @@ done <<'LIST'
 main-window 800 500 200
 converter-window 400 350 60
 scenario-editor 400 300 40
+audio-cd-window 400 400 60
 main-window-file-menu 80 60 8
 options-general 400 300 40
 options-events 400 300 40
