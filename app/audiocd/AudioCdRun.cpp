@@ -201,7 +201,9 @@ void AudioCdRun::onConversionEnded(bool aborted) {
         finish({true, false, false, QStringLiteral("Aborted"), {}, false});
         return;
     }
-    // The burn starts once the converter's last event has been handled.
+    // The burn starts once the converter's last event has been handled; until then the window
+    // stays as busy as it is during the burn.
+    session_.setButtons({false, false, false});
     burnPending_ = true;
     QTimer::singleShot(0, this, &AudioCdRun::burn);
 }
