@@ -124,10 +124,7 @@ void AudioCdRun::convertNextItem() {
             return;
         }
         const int row = current_ - 1;
-        session_.setTotal(totalText(current_));
-        session_.setStatus(QStringLiteral("Preparing..."));
-        session_.markItem(row, QStringLiteral("Preparing..."));
-        session_.setCurrentBar(0, PercentText(0));
+        session_.prepareItem(row, totalText(current_));
 
         const QString output = wavPath(row);
         const OverwriteChoice choice = session_.askOverwrite(output);
@@ -139,15 +136,9 @@ void AudioCdRun::convertNextItem() {
         control_.SetOutputFileName(output);
 
         const QString source = items.cell(row, ItemColumn::Source);
-        const QString sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
-        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
-        if (control_.OpenMedia(source) != 0) {
-            const QString text = QStringLiteral("Error opening the source file.");
-            host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-            session_.appendLog(text);
-            // The item fails on its own and stays off the disc; the rest of the list goes on.
-            session_.noteFailure(text);
-            session_.markItem(row, QStringLiteral("Conversion Error"));
+        QString sourceName;
+        if (!session_.openItemSource(row, source, sourceName)) {
+            // The item stays off the disc.
             itemFailed(row);
             ++current_;
             continue;

@@ -90,6 +90,14 @@ public:
     // "(" run bar text ") " and the application title.
     QString caption() const;
 
+    // The start of an item (row from 0): the total text, "Preparing..." in the status and the
+    // item's cell, the item bar at 0.
+    void prepareItem(int row, const QString& totalText);
+    // Logs " - Opening " and the source's file name and opens it in the control. When it cannot
+    // be read: the message, the log line, the run's failure and the item's cell "Conversion
+    // Error"; false. The file name goes to `sourceName`.
+    bool openItemSource(int row, const QString& source, QString& sourceName);
+
     // The overwrite question before writing `path`.
     OverwriteChoice askOverwrite(const QString& path);
 

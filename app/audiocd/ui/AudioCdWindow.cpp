@@ -12,6 +12,7 @@
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 #include "burner/control/cAudioBurner.h"
 #include "platform/converter/ConverterControl.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -246,26 +247,12 @@ void AudioCdWindow::runEnded(const AudioCdRunEnd& end) {
     emit runFinished(end.burned);
 }
 
-void AudioCdWindow::appendLogLine(const QString& line) {
-    QString shown = line;
-    shown.remove(QLatin1Char('\r'));
-    txtLog_->moveCursor(QTextCursor::End);
-    txtLog_->insertPlainText(shown);
-    txtLog_->moveCursor(QTextCursor::End);
-}
+void AudioCdWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }
 
-void AudioCdWindow::showBars(const RunBars& bars) {
-    currentBar_->setValue(bars.current);
-    currentBar_->setFormat(bars.currentText);
-    runBar_->setMaximum(bars.runMaximum);
-    runBar_->setValue(bars.run);
-    runBar_->setFormat(bars.runText);
-}
+void AudioCdWindow::showBars(const RunBars& bars) { ShowRunBars(bars, currentBar_, runBar_); }
 
 void AudioCdWindow::showButtons(const RunButtons& buttons) {
-    cmdStart_->setEnabled(buttons.start);
-    cmdExit_->setEnabled(buttons.exit);
-    cmdAbort_->setEnabled(buttons.abort);
+    ShowRunButtons(buttons, {cmdStart_, cmdAbort_, cmdExit_, nullptr});
 }
 
 void AudioCdWindow::setDriveControlsEnabled(bool enabled) {

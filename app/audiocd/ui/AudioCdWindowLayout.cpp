@@ -5,6 +5,7 @@
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,40 +21,17 @@
 #include <QVBoxLayout>
 
 namespace quorvex {
-namespace {
-
-QProgressBar* Bar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(true);
-    bar->setAlignment(Qt::AlignCenter);
-    bar->setFormat(QStringLiteral("0 %"));
-    return bar;
-}
-
-}  // namespace
 
 void AudioCdWindow::buildControls() {
     setWindowIcon(AppIcon(IconId::AudioBurner));
     ApplyBackColour(this);
 
-    auto* title = new QLabel(QStringLiteral("Video To Audio CD Burner"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* caption = new QLabel(QStringLiteral("Burn an Audio CD from Video Files"), this);
-    auto* header = new QVBoxLayout;
-    header->setSpacing(2);
-    header->addWidget(title);
-    header->addWidget(caption);
+    QVBoxLayout* header = MakeToolHeader(QStringLiteral("Video To Audio CD Burner"),
+                                         QStringLiteral("Burn an Audio CD from Video Files"), this);
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildPropertiesPage(), QStringLiteral("Properties"));
-    txtLog_ = new QPlainTextEdit(this);
-    txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLog_ = MakeRunLog(this);
     tabs_->addTab(txtLog_, QStringLiteral("Log"));
 
     prgSize_ = new QProgressBar(this);
@@ -62,16 +40,10 @@ void AudioCdWindow::buildControls() {
     prgSize_->setFixedHeight(12);
     lblDataSize_ = new QLabel(this);
 
-    cmdStart_ = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart_->setDefault(true);
-    cmdAbort_ = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort_->setEnabled(false);
-    cmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdStart_);
-    buttons->addWidget(cmdAbort_);
-    buttons->addWidget(cmdExit_);
+    const RunButtonRow buttons = MakeRunButtons(this);
+    cmdStart_ = buttons.start;
+    cmdAbort_ = buttons.abort;
+    cmdExit_ = buttons.exit;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -81,7 +53,7 @@ void AudioCdWindow::buildControls() {
     layout->addWidget(lblDataSize_);
     layout->addWidget(prgSize_);
     layout->addWidget(buildProgressPanel());
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(560, 600);
 
     // The controls carry their classic names, for tests and the window pictures.
@@ -139,52 +111,30 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     grid->addWidget(lblState_, 6, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    chkPlaySound_ = new QCheckBox(QStringLiteral("Play sound"), page);
-    chkTurnOffComputer_ = new QCheckBox(QStringLiteral("Turn off computer"), page);
-    chkOpenDestinationFolder_ = new QCheckBox(QStringLiteral("Open the CD door"), page);
+    const EndEventBoxes events = MakeEndEventBoxes(page, QStringLiteral("Open the CD door"));
+    chkPlaySound_ = events.playSound;
+    chkOpenDestinationFolder_ = events.openFolder;
+    chkTurnOffComputer_ = events.turnOff;
     chkOpenDestinationFolder_->setVisible(false);
-    auto* events = new QGroupBox(QStringLiteral("Events when done:"), page);
-    auto* eventsLayout = new QHBoxLayout(events);
-    eventsLayout->addWidget(chkPlaySound_);
-    eventsLayout->addWidget(chkOpenDestinationFolder_);
-    eventsLayout->addWidget(chkTurnOffComputer_);
-    eventsLayout->addStretch(1);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addWidget(events);
+    layout->addWidget(events.box);
     return page;
 }
 
 QWidget* AudioCdWindow::buildProgressPanel() {
-    auto* panel = new QGroupBox(this);
-    lblProgressCurrent_ = new QLabel(QStringLiteral("Ready."), panel);
-    lblProgressCurrent_->setTextFormat(Qt::PlainText);
-    lblProgressCurrent_->setMinimumWidth(1);
-    currentBar_ = Bar(panel);
-    lblProgressTotal_ = new QLabel(panel);
-    runBar_ = Bar(panel);
-    lblTimeLeft_ = new QLabel(QStringLiteral("Time Left: 00:00:00"), panel);
-    lblError_ = MakeLinkLabel(QStringLiteral("An error appears, click here for more details."), panel);
-    lblError_->setVisible(false);
-
-    auto* figures = new QHBoxLayout;
-    figures->addWidget(lblError_);
-    figures->addStretch(1);
-    figures->addWidget(lblTimeLeft_);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setSpacing(4);
-    layout->addWidget(lblProgressCurrent_);
-    layout->addWidget(currentBar_);
-    layout->addSpacing(6);
-    layout->addWidget(lblProgressTotal_);
-    layout->addWidget(runBar_);
-    layout->addLayout(figures);
-    return panel;
+    const RunProgressPanel panel = MakeRunProgressPanel(this, QStringLiteral("Ready."), false);
+    lblProgressCurrent_ = panel.current;
+    currentBar_ = panel.currentBar;
+    lblProgressTotal_ = panel.total;
+    runBar_ = panel.runBar;
+    lblTimeLeft_ = panel.timeLeft;
+    lblError_ = panel.error;
+    return panel.box;
 }
 
 }  // namespace quorvex

@@ -10,6 +10,7 @@
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -153,28 +154,15 @@ void ConverterWindow::start() {
     if (destination != txtToPath_->currentText()) txtToPath_->setCurrentText(destination);
 }
 
-void ConverterWindow::appendLogLine(const QString& line) {
-    // The log keeps the CR LF line form; the box shows plain lines.
-    QString shown = line;
-    shown.remove(QLatin1Char('\r'));
-    txtLog_->moveCursor(QTextCursor::End);
-    txtLog_->insertPlainText(shown);
-    txtLog_->moveCursor(QTextCursor::End);
-}
+void ConverterWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }
 
 void ConverterWindow::showBars(const RunBars& bars) {
-    currentBar_->setValue(bars.current);
-    currentBar_->setFormat(bars.currentText);
-    runBar_->setMaximum(bars.runMaximum);
-    runBar_->setValue(bars.run);
-    runBar_->setFormat(bars.runText);
+    ShowRunBars(bars, currentBar_, runBar_);
     lblFPS_->setText(bars.fps);
 }
 
 void ConverterWindow::showButtons(const RunButtons& buttons) {
-    cmdStart_->setEnabled(buttons.start);
-    cmdExit_->setEnabled(buttons.exit);
-    cmdAbort_->setEnabled(buttons.abort);
+    ShowRunButtons(buttons, {cmdStart_, cmdAbort_, cmdExit_, nullptr});
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(quorvex_tools_ui STATIC
   ui/ConverterWindow.cpp
   ui/ConverterWindowLayout.cpp
-  ui/LinkLabel.cpp)
+  ui/LinkLabel.cpp
+  ui/ToolWindowParts.cpp)
 set_target_properties(quorvex_tools_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_tools_ui PUBLIC quorvex_tools quorvex_common_ui Qt6::Widgets)
 
