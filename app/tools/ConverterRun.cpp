@@ -5,6 +5,7 @@
 #include "app/scenarios/WorkingScenario.h"
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/ConversionControl.h"
+#include "app/tools/ItemJobSettings.h"
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -59,10 +60,7 @@ void ConverterRun::convertNextItem() {
             return;
         }
         const int row = current_ - 1;
-        session_.setTotal(totalText(current_));
-        session_.setStatus(QStringLiteral("Preparing..."));
-        session_.markItem(row, QStringLiteral("Preparing..."));
-        session_.setCurrentBar(0, PercentText(0));
+        session_.prepareItem(row, totalText(current_));
 
         const WorkingScenario& scenario = host_.workingScenario();
         const QString fileCell = items.cell(row, ItemColumn::File);
@@ -76,15 +74,8 @@ void ConverterRun::convertNextItem() {
         control_.SetOutputFileName(output);
 
         const QString source = items.cell(row, ItemColumn::Source);
-        const QString sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
-        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
-        if (control_.OpenMedia(source) != 0) {
-            const QString text = QStringLiteral("Error opening the source file.");
-            host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-            session_.appendLog(text);
-            // The item fails on its own; the rest of the list still converts.
-            session_.noteFailure(text);
-            session_.markItem(row, QStringLiteral("Conversion Error"));
+        QString sourceName;
+        if (!session_.openItemSource(row, source, sourceName)) {
             ++current_;
             continue;
         }
@@ -92,21 +83,7 @@ void ConverterRun::convertNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Converting - ") + ShortenedForStatus(sourceName));
 
-        if (items.cell(row, ItemColumn::RangeAll) == QLatin1String("0")) {
-            const QString start = items.cell(row, ItemColumn::RangeStartTime);
-            if (!start.isEmpty()) {
-                control_.SetRangeStartSeconds(LeadingNumber(start));
-                control_.SetRangeLengthSeconds(LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime)));
-            }
-            const QString megabytes = items.cell(row, ItemColumn::RangeMB);
-            if (!megabytes.isEmpty()) control_.SetRangeSizeLimitMB(LeadingNumber(megabytes));
-        }
-
-        const QString code = scenario.formatCode();
-        control_.SetTagsEnabled(true);
-        control_.SetTagTitle(ExpandTagText(items.cell(row, ItemColumn::TagTitle), code, fileCell, current_));
-        control_.SetTagAuthor(ExpandTagText(items.cell(row, ItemColumn::TagAuth), code, fileCell, current_));
-        control_.SetTagComment(ExpandTagText(items.cell(row, ItemColumn::TagComment), code, fileCell, current_));
+        WriteItemRangeAndTags(items, row, current_, scenario.formatCode(), control_);
 
         session_.startJob(sourceLength);
         return;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace quorvex {
@@ -28,6 +30,10 @@ struct ToolRunEnd {
     QString toolTitle;         // e.g. "Video Converter"
     QString outcome;           // "Done.", "Aborted" or the error line
     bool windowActive = true;  // the tool window was the active window when the run ended
+    // The run stopped short without being aborted (a burn that failed): the notice only.
+    bool skipEndEvents = false;
+    // The audio CD window's "Open the CD door", run in place of opening the folder.
+    std::function<void()> openCdDoor;
 };
 
 class IToolHost {

@@ -6,6 +6,8 @@
 // It expects the settings store, application folder and sample list that
 // scripts/screenshots.sh prepares.
 
+#include "app/audiocd/AudioCdRun.h"
+#include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/settings/OptionsPages.h"
@@ -17,8 +19,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -115,6 +119,36 @@ public:
         });
     }
 
+    // The audio CD window burning the sample list to the virtual writer the script sets up,
+    // drawn in the middle of the burn with its drive panel filled.
+    void audioCd() {
+        main_.runCommand(QStringLiteral("Audio Burner"));
+        auto* window = main_.findChild<AudioCdWindow*>();
+        if (window == nullptr) {
+            Err() << "the audio CD window did not open" << Qt::endl;
+            return keep(false);
+        }
+        Settle(300);
+        bool drawn = false;
+        // The burn keeps the program's events running from inside the burner, so the picture is
+        // taken from the progress itself.
+        QObject::connect(&window->run().session(), &RunSession::barsChanged, window, [&](const RunBars& bars) {
+            if (drawn || !window->run().burning() || bars.current < 40) return;
+            drawn = true;
+            keep(Save(window, folder_ + QStringLiteral("/audio-cd-window.png")));
+        });
+        bool ended = false;
+        QObject::connect(window, &AudioCdWindow::runFinished, window, [&](bool) { ended = true; });
+        window->startButton()->click();
+        if (!WaitFor([&] { return ended; }, 120000)) Err() << "the audio CD run did not end" << Qt::endl;
+        if (!drawn) {
+            Err() << "the burn ended before it could be drawn: " << window->currentLabel()->text() << Qt::endl;
+            keep(false);
+        }
+        window->close();
+        Settle(200);
+    }
+
     // Each page of the Options dialog, opened through the command that leads to it.
     void options() {
         const std::pair<const char*, OptionsPage> pages[] = {
@@ -198,6 +232,7 @@ int main(int argc, char* argv[]) {
     pictures.fileMenu();
     pictures.converter();
     pictures.splitter();
+    pictures.audioCd();
     pictures.options();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"

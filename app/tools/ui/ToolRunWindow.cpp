@@ -8,6 +8,7 @@
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -135,29 +136,15 @@ void ToolRunWindow::editScenario() {
     setAsDefault();
 }
 
-void ToolRunWindow::appendLogLine(const QString& line) {
-    // The log keeps the CR LF line form; the box shows plain lines.
-    QString shown = line;
-    shown.remove(QLatin1Char('\r'));
-    txtLog_->moveCursor(QTextCursor::End);
-    txtLog_->insertPlainText(shown);
-    txtLog_->moveCursor(QTextCursor::End);
-}
+void ToolRunWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }
 
 void ToolRunWindow::showBars(const RunBars& bars) {
-    currentBar_->setValue(bars.current);
-    currentBar_->setFormat(bars.currentText);
-    runBar_->setMaximum(bars.runMaximum);
-    // A split can make more parts than it counted; its bar then stays full.
-    runBar_->setValue(qMin(bars.run, bars.runMaximum));
-    runBar_->setFormat(bars.runText);
+    ShowRunBars(bars, currentBar_, runBar_);
     lblFPS_->setText(bars.fps);
 }
 
 void ToolRunWindow::showButtons(const RunButtons& buttons) {
-    cmdStart_->setEnabled(buttons.start);
-    cmdExit_->setEnabled(buttons.exit);
-    cmdAbort_->setEnabled(buttons.abort);
+    ShowRunButtons(buttons, {cmdStart_, cmdAbort_, cmdExit_, nullptr});
 }
 
 void ToolRunWindow::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,19 +21,6 @@
 #include <QVBoxLayout>
 
 namespace quorvex {
-namespace {
-
-QProgressBar* Bar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(true);
-    bar->setAlignment(Qt::AlignCenter);
-    bar->setFormat(QStringLiteral("0 %"));
-    return bar;
-}
-
-}  // namespace
 
 void ToolRunWindow::buildControls(const Look& look) {
     setObjectName(QString::fromLatin1(look.objectName));
@@ -40,34 +28,17 @@ void ToolRunWindow::buildControls(const Look& look) {
     setWindowIcon(AppIcon(look.icon));
     ApplyBackColour(this);
 
-    auto* title = new QLabel(look.title, this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* caption = new QLabel(look.caption, this);
-    auto* header = new QVBoxLayout;
-    header->setSpacing(2);
-    header->addWidget(title);
-    header->addWidget(caption);
+    QVBoxLayout* header = MakeToolHeader(look.title, look.caption, this);
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildPropertiesPage(look), QStringLiteral("Properties"));
-    txtLog_ = new QPlainTextEdit(this);
-    txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLog_ = MakeRunLog(this);
     tabs_->addTab(txtLog_, QStringLiteral("Log"));
 
-    cmdStart_ = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart_->setDefault(true);
-    cmdAbort_ = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort_->setEnabled(false);
-    cmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdStart_);
-    buttons->addWidget(cmdAbort_);
-    buttons->addWidget(cmdExit_);
+    const RunButtonRow buttons = MakeRunButtons(this);
+    cmdStart_ = buttons.start;
+    cmdAbort_ = buttons.abort;
+    cmdExit_ = buttons.exit;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -75,7 +46,7 @@ void ToolRunWindow::buildControls(const Look& look) {
     layout->addLayout(header);
     layout->addWidget(tabs_, 1);
     layout->addWidget(buildProgressPanel());
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(560, 520);
 
     // The controls carry their classic names, for tests and the window pictures.
@@ -136,15 +107,10 @@ QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
     grid->addLayout(links, scenarioRow + 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
-    chkPlaySound_ = new QCheckBox(QStringLiteral("Play sound"), page);
-    chkOpenDestFolder_ = new QCheckBox(QStringLiteral("Open destination folder"), page);
-    chkTurnOffComputer_ = new QCheckBox(QStringLiteral("Turn off computer"), page);
-    auto* events = new QGroupBox(QStringLiteral("Events when done:"), page);
-    auto* eventsLayout = new QHBoxLayout(events);
-    eventsLayout->addWidget(chkPlaySound_);
-    eventsLayout->addWidget(chkOpenDestFolder_);
-    eventsLayout->addWidget(chkTurnOffComputer_);
-    eventsLayout->addStretch(1);
+    const EndEventBoxes events = MakeEndEventBoxes(page, QStringLiteral("Open destination folder"));
+    chkPlaySound_ = events.playSound;
+    chkOpenDestFolder_ = events.openFolder;
+    chkTurnOffComputer_ = events.turnOff;
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -155,39 +121,20 @@ QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
     }
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addWidget(events);
+    layout->addWidget(events.box);
     return page;
 }
 
 QWidget* ToolRunWindow::buildProgressPanel() {
-    auto* panel = new QGroupBox(this);
-    lblProgressCurrent_ = new QLabel(QStringLiteral("Ready"), panel);
-    lblProgressCurrent_->setTextFormat(Qt::PlainText);
-    lblProgressCurrent_->setMinimumWidth(1);  // a long file name does not widen the window
-    currentBar_ = Bar(panel);
-    lblProgressTotal_ = new QLabel(panel);
-    runBar_ = Bar(panel);
-    lblFPS_ = new QLabel(QStringLiteral("FPS:0"), panel);
-    lblTimeLeft_ = new QLabel(QStringLiteral("Time Left: 00:00:00"), panel);
-    lblError_ = MakeLinkLabel(QStringLiteral("An error appears, click here for more details."), panel);
-    lblError_->setVisible(false);
-
-    auto* figures = new QHBoxLayout;
-    figures->addWidget(lblFPS_);
-    figures->addStretch(1);
-    figures->addWidget(lblError_);
-    figures->addStretch(1);
-    figures->addWidget(lblTimeLeft_);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setSpacing(4);
-    layout->addWidget(lblProgressCurrent_);
-    layout->addWidget(currentBar_);
-    layout->addSpacing(6);
-    layout->addWidget(lblProgressTotal_);
-    layout->addWidget(runBar_);
-    layout->addLayout(figures);
-    return panel;
+    const RunProgressPanel panel = MakeRunProgressPanel(this, QStringLiteral("Ready"), true);
+    lblProgressCurrent_ = panel.current;
+    currentBar_ = panel.currentBar;
+    lblProgressTotal_ = panel.total;
+    runBar_ = panel.runBar;
+    lblFPS_ = panel.fps;
+    lblTimeLeft_ = panel.timeLeft;
+    lblError_ = panel.error;
+    return panel.box;
 }
 
 }  // namespace quorvex

@@ -5,7 +5,8 @@ add_library(quorvex_tools_ui STATIC
   ui/LinkLabel.cpp
   ui/SplitterWindow.cpp
   ui/ToolRunWindow.cpp
-  ui/ToolRunWindowLayout.cpp)
+  ui/ToolRunWindowLayout.cpp
+  ui/ToolWindowParts.cpp)
 set_target_properties(quorvex_tools_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_tools_ui PUBLIC quorvex_tools quorvex_common_ui Qt6::Widgets)
 

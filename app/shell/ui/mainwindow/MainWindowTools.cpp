@@ -4,6 +4,7 @@
 
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
+#include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/common/AppFolder.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
@@ -20,6 +21,7 @@ void MainWindow::loadToolWindows() {
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Splitter"),
                      [this] { OpenSplitterWindow(*toolHost_, qMax(0, grid_->selectedRow()), this); });
+    setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });

@@ -68,10 +68,10 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Joiner", "Audio Burner", "Camera Capture", "AddFromMic"})
+    for (const char* key : {"Joiner", "Camera Capture", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
-    for (const char* key : {"Converter", "Splitter", "General", "Options"})
+    for (const char* key : {"Converter", "Splitter", "Audio Burner", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
@@ -802,6 +802,55 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheDialogOnTheirPageAndOkShowsTheNewOp
     window->runCommand("View");
     EXPECT_FALSE(CurrentOptions().DisplayTitle);
     EXPECT_FALSE(window->findChild<QLabel*>("titleBar")->isVisible());
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/audiocd/AudioCdRun.h"
+#include "app/audiocd/ui/AudioCdWindow.h"
+
+#include <QProgressBar>
+
+namespace quorvex {
+namespace {
+
+// Without a CD writer the user still gets a disc: the image entry burns the list, converted,
+// into an image in the destination folder.
+TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 2, 0.5);
+    ASSERT_EQ(clips.size(), 2);
+    writeList("Films", {"clip1.mp4", "clip2.mp4"}, "0:45:00");
+    open();
+    for (int row = 0; row < 2; ++row) window->items().setCell(row, ItemColumn::Source, clips[row]);
+    ASSERT_TRUE(window->action("Audio Burner")->isEnabled());
+
+    window->runCommand("Audio Burner");
+    auto* burner = window->findChild<AudioCdWindow*>();
+    ASSERT_NE(burner, nullptr);
+    EXPECT_TRUE(burner->isVisible());
+    EXPECT_FALSE(burner->isModal());
+    EXPECT_EQ(burner->dataSizeLabel()->text(), "Data is to big (more then 80 min). Please remove some tracks.");
+    EXPECT_EQ(burner->sizeBar()->value(), 83);
+    const int image = burner->driveCombo()->findText("Image file (BIN/CUE)");
+    ASSERT_EQ(image, burner->driveCombo()->count() - 1);
+    burner->driveCombo()->setCurrentIndex(image);
+    ASSERT_TRUE(burner->startButton()->isEnabled());
+
+    bool ended = false;
+    QObject::connect(burner, &AudioCdWindow::runFinished, [&](bool) { ended = true; });
+    burner->startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    EXPECT_TRUE(QFileInfo(burner->imagePath()).size() > 0) << burner->imagePath().toStdString();
+    EXPECT_TRUE(QFileInfo(burner->imagePath().chopped(4) + ".bin").size() > 0);
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(burner->exitButton()->isEnabled());
+    const QString temporary = burner->temporaryFolder();
+    burner->exitButton()->click();
+    QTRY_VERIFY(window->findChild<AudioCdWindow*>() == nullptr);
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The part of an item that every conversion job writes into the control the same way: its range
+// (only when the item is not "whole file") and its three tags with the name placeholders filled.
+
+#include <QString>
+
+namespace quorvex {
+
+class IConversionControl;
+class ItemListModel;
+
+// `row` from 0; `position` from 1 for the "[123]" placeholder; `formatCode` for
+// "[convert_extension]".
+void WriteItemRangeAndTags(const ItemListModel& items, int row, int position, const QString& formatCode,
+                           IConversionControl& control);
+
+}  // namespace quorvex
