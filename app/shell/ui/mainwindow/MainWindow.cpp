@@ -329,6 +329,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (gridStack_) updateEmptyMessage();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The panes have their real sizes only now.
+    fitListsPane();
+}
+
 void MainWindow::DisplayGridInfoStatusBar() {
     panes_[0]->setText(ItemCountStatusText(model_.itemCount()));
     panes_[1]->setText(TotalTimeStatusText(TotalItemSeconds(model_)));

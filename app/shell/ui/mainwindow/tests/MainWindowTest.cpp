@@ -17,9 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSlider>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -432,6 +434,13 @@ TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
     window->runCommand("External Player");
     EXPECT_EQ(playerLog.created, 0);
     EXPECT_TRUE(playerLog.externalArguments.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheListsPaneIsWideEnoughForTheLongestName) {
+    writeList("Music for the long drive to the sea", {});
+    open();
+    const QFontMetrics metrics = window->tree()->fontMetrics();
+    EXPECT_GT(window->listsSplitter()->sizes()[0], metrics.horizontalAdvance("Music for the long drive to the sea"));
 }
 
 TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenIsCutToIt) {
