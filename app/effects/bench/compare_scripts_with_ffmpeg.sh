@@ -27,33 +27,8 @@ done
 ff -f lavfi -i "sine=frequency=550:sample_rate=44100:duration=12" -ac 2 -c:a pcm_s16le "$work/dub.wav"
 "$writer" "$work" "$work/clip1.mp4" "$work/clip2.mp4" "$work/dub.wav"
 
-{
-  printf '<?xml version="1.0" encoding="UTF-8" ?>\r\n<XML_DIZ_INFO>\r\n\t<MASTER_PAD_VERSION_INFO>\r\n'
-  printf '\t\t<%s>%s</%s>\r\n' \
-    Prefix "[file_name].[convert_extension]" Prefix  ConvertTo "MP4 - MPEG4 Container" ConvertTo \
-    VideoCodec "As Default" VideoCodec  VideoResolution "As Default" VideoResolution  ManualRes 0 ManualRes \
-    ManualResX -1 ManualResX  ManualResY -1 ManualResY  VideoRate "As Default" VideoRate \
-    VideoAspect "As Default" VideoAspect  VideoFPS "As Default" VideoFPS  VideoBitrate -1 VideoBitrate \
-    VideoMinRate -1 VideoMinRate  VideoMaxRate -1 VideoMaxRate  VideoBufferSize -1 VideoBufferSize \
-    VideoQMin -1 VideoQMin  VideoQMax -1 VideoQMax  VideoFPSx -1 VideoFPSx  AudioCodec "MP4-AAC" AudioCodec \
-    AudioRate "As Default" AudioRate  AudioBitrate 128 AudioBitrate  AudioSample "As Default" AudioSample \
-    txtAudioSample -1 txtAudioSample  AudioChannels "As Default" AudioChannels  AudioProfile "As Default" AudioProfile
-  printf '\t</MASTER_PAD_VERSION_INFO>\r\n</XML_DIZ_INFO>\r\n'
-} > "$work/app/Scens/Bench MP4.xml"
-
-# best wall time of $runs runs of a command, in seconds
-best_of() {
-  local best=
-  for _ in $(seq "$runs"); do
-    local t0 t1 t
-    t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/../../../platform/converter/bench/bench-common.sh"
+scenario "Bench MP4" "MP4 - MPEG4 Container" "As Default" "MP4-AAC" -1 128
 
 # The renderer brings every source to the first one's picture and to one sound format before
 # joining; ffmpeg is given the same steps.
