@@ -108,6 +108,8 @@ void EffectsWindow::addVideoFiles() {
     request.multiSelect = true;
     const OpenFileResult chosen = host_.dialogs().openFiles(request);
     if (chosen.cancelled) return;
+    // The user chose files to work on: the effects come next.
+    offerEffects_ = true;
     addVideoPaths(ExistingNonEmptyFiles(chosen.fileNames));
 }
 
@@ -130,7 +132,8 @@ void EffectsWindow::addVideoPaths(const QStringList& paths) {
 void EffectsWindow::videosArrived() {
     if (videos_.itemCount() > 0 && cGrid1_->selectedRow() < 0) cGrid1_->selectRow(0, 1);
     updateHints();
-    if (videos_.itemCount() > 0 && addRun_->addedCount() > 0) tmrDisplayEffectsMenu_.start();
+    if (offerEffects_ && videos_.itemCount() > 0) tmrDisplayEffectsMenu_.start();
+    offerEffects_ = false;
     emit videosAdded();
 }
 

@@ -111,6 +111,7 @@ private:
     QPointer<EffectFiltersDialog> filters_;
     QTimer tmrMsg_;
     QTimer tmrDisplayEffectsMenu_;
+    bool offerEffects_ = false;  // the adding under way was asked for with "Add Video File(s)"
 
     QWidget* strip_ = nullptr;
     QToolBar* videoBar_ = nullptr;

@@ -50,6 +50,8 @@ protected:
         host->userDialogs.answerOpenFiles(paths);
         window->addVideoFiles();
         ASSERT_TRUE(added.wait(5000));
+        // The effects menu offers itself once the files are in.
+        QTRY_VERIFY(window->effectsMenu()->isVisible());
         window->effectsMenu()->hide();
     }
     // Opens the effect dialog on a page from the effects menu.
@@ -285,6 +287,8 @@ TEST_F(EffectsWindowTest, ReadingAScriptBackRestoresBothListsButNotTheSound) {
               QStringList({"Crop (videoclip, 8, 0, 704, 576)", "Letterbox (videoclip, 0, 0, x2=10)"}));
     EXPECT_EQ(window->effectIcon(1), 27);
     EXPECT_FALSE(window->g_bAudioDubEx);
+    QTest::qWait(50);
+    EXPECT_FALSE(window->effectsMenu()->isVisible());
 }
 
 TEST_F(EffectsWindowTest, WithoutTheRendererTheStripWarnsAndAddAsksFirst) {
