@@ -25,6 +25,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
+
 namespace quorvex {
 
 namespace {
