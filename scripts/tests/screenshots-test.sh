@@ -29,4 +29,6 @@ options-general 400 300 40
 options-events 400 300 40
 options-view 400 300 40
 options-idvtags 400 300 40
+effects-window 600 450 60
+effects-dialog 300 250 30
 LIST

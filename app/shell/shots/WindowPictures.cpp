@@ -8,6 +8,8 @@
 
 #include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
+#include "app/effects/ui/EffectFiltersDialog.h"
+#include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/settings/OptionsPages.h"
@@ -20,6 +22,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +182,46 @@ public:
         menu->hide();
     }
 
+    // The effects window with two of the sample items joined and a few effects, then the effect
+    // dialog editing its subtitle.
+    void effects() {
+        main_.runCommand(QStringLiteral("Video Effects (AVS Creator)"));
+        auto* window = main_.findChild<EffectsWindow*>();
+        if (window == nullptr) return keep(false);
+        QStringList sources;
+        for (int row = 0; row < qMin(2, main_.items().itemCount()); ++row)
+            sources << main_.items().cell(row, ItemColumn::Source);
+        dialogs_.answerOpenFiles(sources);
+        window->addVideoFiles();
+        if (!WaitFor([&] { return window->videos().itemCount() == sources.size(); }, 30000)) return fail(window);
+        Settle(100);
+        window->effectsMenu()->hide();
+        const auto addEffect = [&](EffectPage page, std::initializer_list<std::pair<const char*, const char*>> fields) {
+            window->openEffect(page);
+            for (const auto& [name, text] : fields) {
+                if (QLineEdit* box = window->filtersDialog()->field(QLatin1String(name))) box->setText(QLatin1String(text));
+            }
+            window->filtersDialog()->okButton()->click();
+        };
+        addEffect(EffectPage::Crop, {{"txtCropLeft", "8"}, {"txtCropWidth", "144"}, {"txtCropHeight", "112"}});
+        addEffect(EffectPage::SubTitle, {{"txtSubTitle", "Holiday 2026"}, {"txtSubX", "10"}, {"txtSubY", "20"},
+                                         {"txtSubSize", "24"}, {"txtSubColor", "16776960"}});
+        addEffect(EffectPage::Fade, {});
+        addEffect(EffectPage::AudioDub, {{"txtWavFile", "/home/user/Music/theme.wav"}});
+        Settle(200);
+        keep(Save(window, folder_ + QStringLiteral("/effects-window.png")));
+
+        window->effectsGrid()->setCurrentCell(1, 1);
+        window->editEffect();
+        EffectFiltersDialog* dialog = window->filtersDialog();
+        if (dialog == nullptr) return fail(window);
+        Settle(200);
+        keep(Save(dialog, folder_ + QStringLiteral("/effects-dialog.png")));
+        dialog->reject();
+        window->close();
+        Settle(100);
+    }
+
 private:
     // Starts a tool window's run, draws it once its job is under way as `name`.png and aborts
     // what is left of the run. False when the window lacks its Start button or bar.
@@ -234,6 +279,7 @@ int main(int argc, char* argv[]) {
     pictures.splitter();
     pictures.audioCd();
     pictures.options();
+    pictures.effects();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();

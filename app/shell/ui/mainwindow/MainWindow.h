@@ -193,7 +193,9 @@ private:
 
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
+    class EffectsHost;
     void loadToolWindows();
+    void openEffects(bool editSelected);
     void openOptions(const QString& key);
 
     // Preview (MainWindowPreview.cpp).
@@ -209,6 +211,7 @@ private:
     ScenarioList scenarios_;
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
+    std::unique_ptr<EffectsHost> effectsHost_;
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;

@@ -820,6 +820,8 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheDialogOnTheirPageAndOkShowsTheNewOp
 #include "app/audiocd/ui/AudioCdWindow.h"
 
 #include <QProgressBar>
+#include "app/effects/ui/EffectFiltersDialog.h"
+#include "app/effects/ui/EffectsWindow.h"
 
 namespace quorvex {
 namespace {
@@ -860,6 +862,52 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     burner->exitButton()->click();
     QTRY_VERIFY(window->findChild<AudioCdWindow*>() == nullptr);
     EXPECT_TRUE(QDir(temporary).entryList(QDir::Files).isEmpty());
+}
+
+// The effects window as the user reaches it: the menu command opens it, a video and an effect
+// make the script, Add saves it and adds it to the current list through the normal adding path;
+// the item's "Edit Effects" reads the script back into a new window.
+TEST_F(MainWindowTest, EffectsCommandMakesAScriptThatJoinsTheListAndEditEffectsReadsItBack) {
+    writeList("Films", {"a"});
+    open();
+    ASSERT_TRUE(window->action("Video Effects (AVS Creator)")->isEnabled());
+    ASSERT_TRUE(window->action("AddWithEffects")->isEnabled());
+    window->runCommand("Video Effects (AVS Creator)");
+    auto* effects = window->findChild<EffectsWindow*>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(effects->isVisible());
+    EXPECT_TRUE(effects->warningStrip()->isHidden());
+
+    QSignalSpy videos(effects, &EffectsWindow::videosAdded);
+    dialogs.answerOpenFiles(QStringList{media("clip.mp4")});
+    effects->addVideoFiles();
+    ASSERT_TRUE(videos.wait(10000));
+    effects->effectsMenu()->hide();
+    effects->effectsMenu()->findChild<QAction*>("Flip")->trigger();
+    effects->filtersDialog()->findChild<QRadioButton*>("ptnFlipVertical")->click();
+    effects->filtersDialog()->okButton()->click();
+
+    const QString script = mediaDir.path() + "/flipped.avs";
+    dialogs.answerSaveFile(script);
+    QSignalSpy added(window.get(), &MainWindow::addingFinished);
+    effects->addButton()->click();
+    ASSERT_TRUE(added.wait(10000));
+    EXPECT_EQ(order(), "a,flipped.avs");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Source), script);
+    EXPECT_TRUE(ReadTextFile(script).contains("videoclip = FlipVertical (videoclip)"));
+    QTRY_VERIFY(window->findChild<EffectsWindow*>() == nullptr);  // closed and gone
+
+    window->grid()->selectRow(1, 1);
+    window->runCommand("Edit Effects");
+    effects = window->findChild<EffectsWindow*>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->effectTexts(), QStringList{"FlipVertical (videoclip)"});
+    QSignalSpy readBack(effects, &EffectsWindow::videosAdded);
+    if (effects->videos().itemCount() == 0) {
+        ASSERT_TRUE(readBack.wait(10000));
+    }
+    EXPECT_EQ(effects->videos().cell(0, ItemColumn::Source), media("clip.mp4"));
+    effects->close();
 }
 
 }  // namespace
