@@ -366,8 +366,10 @@ TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     open();
     chooseImageFile();
     int asked = 0;
-    QObject::connect(&window->run().session(), &RunSession::barsChanged, [&](const RunBars& bars) {
-        if (!window->run().burning() || bars.current == 0 || asked++ > 0) return;
+    // Every progress of the burner refreshes the time left (the bars are thinned out, and a
+    // virtual burn can end between two of their refreshes).
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (!window->run().burning() || asked++ > 0) return;
         // Abort stays on while burning.
         EXPECT_TRUE(window->abortButton()->isEnabled());
         EXPECT_FALSE(window->exitButton()->isEnabled());
