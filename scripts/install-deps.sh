@@ -16,7 +16,7 @@ packages=(
   # tools the tests and benchmarks use: reference decoding, fixtures, disc image readers,
   # a display and a sound server without hardware
   ffmpeg sox bchunk libcdio-utils xvfb xauth x11-utils pulseaudio pulseaudio-utils imagemagick
-  desktop-file-utils man-db
+  desktop-file-utils man-db dbus-daemon
 )
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps.sh: run as root (apt-get installs system packages)" >&2

@@ -118,7 +118,9 @@ kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=
 
-# The tool windows, opened through the program's own commands.
+# The tool windows, opened through the program's own commands. The audio CD window burns to a
+# virtual writer holding a blank CD-R.
+export TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:$work/burned.cue"
 DISPLAY=$display QT_QPA_PLATFORM=xcb QUORVEX_REGISTRY_ROOT=$work/store QUORVEX_APP_FOLDER=$work/app \
   XDG_CONFIG_HOME=$work/config QUORVEX_PLAYER_SILENT=1 timeout 180 "$pictures" "$outdir" 2> "$work/pictures.log" \
   || { cat "$work/pictures.log" >&2; echo "drawing the tool windows failed" >&2; exit 1; }

@@ -35,14 +35,28 @@ QString ReadTextFile(const QString& path) {
     return result;
 }
 
-void WriteTextFile(const QString& text, const QString& path) {
+QString WriteTextFile(const QString& text, const QString& path) {
+    QByteArray bytes = text.toUtf8();
+    bytes += "\r\n";
+    return ReplaceFileContent(bytes, path);
+}
+
+QString ReplaceFileContent(const QByteArray& bytes, const QString& path) {
+    // No direct-write fallback: rewriting in place is what loses a file to a crash mid-write.
     QSaveFile file(path);
-    // A folder we may not create files in still lets an existing file be rewritten in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(text.toUtf8());
-    file.write("\r\n", 2);
-    file.commit();
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("No new file can be made beside ") + path + QStringLiteral(": ") +
+               file.errorString();
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + reason;
+    }
+    if (!file.commit()) {
+        return QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + file.errorString();
+    }
+    return {};
 }
 
 bool FileExists(const QString& path) {

@@ -10,9 +10,15 @@ namespace quorvex {
 // with CR LF; a result of at least 3 characters loses its final CR LF.
 QString ReadTextFile(const QString& path);
 
-// Replaces the file's content with the text followed by CR LF. The old content survives a
-// failed or interrupted write. Errors are otherwise ignored.
-void WriteTextFile(const QString& text, const QString& path);
+// Replaces the file's content with the text followed by CR LF. Returns why it failed, or
+// empty text when the new content is on disk whole.
+QString WriteTextFile(const QString& text, const QString& path);
+
+// Replaces the file's content with these bytes. They go to a temporary file in the same folder
+// that takes the file's name only once complete and synced; the file is never rewritten in
+// place, so a failed or interrupted write (a folder that takes no new file, a full disk, a
+// crash) leaves the old content whole. Returns why it failed, or empty text.
+QString ReplaceFileContent(const QByteArray& bytes, const QString& path);
 
 // True when a file (not a folder) exists at the path.
 bool FileExists(const QString& path);

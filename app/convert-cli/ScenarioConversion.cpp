@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/scenarios/OutputNames.h"
@@ -13,6 +17,14 @@
 
 namespace quorvex {
 namespace {
+
+// Whether both names reach one file (the same name, a link, another spelling of the path).
+bool IsSameFile(const QString& a, const QString& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), ec) &&
+           !ec;
+}
 
 // Converts one file; true when an output was written without an error.
 bool ConvertOne(ConverterControl& control, const QString& source, const QString& output,
@@ -68,7 +80,12 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
         return 2;
     }
     WorkingScenario working;
-    store.LoadScenario(job.scenario, working);
+    // Converting with whatever part of a damaged scenario could be read would make files the
+    // user did not ask for.
+    if (!store.LoadScenario(job.scenario, working)) {
+        err << "quorvex-convert: the scenario \"" << job.scenario << "\" cannot be read; nothing was converted.\n";
+        return 2;
+    }
 
     QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
     if (!QDir().mkpath(destination)) {
@@ -86,6 +103,12 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
         if (QFileInfo::exists(output) && !job.overwrite) {
             err << QFileInfo(source).fileName() << ": " << output
                 << " already exists (use --overwrite to replace it)\n";
+            ++failed;
+            continue;
+        }
+        if (IsSameFile(source, output)) {
+            err << QFileInfo(source).fileName() << ": the output " << output
+                << " is the source file itself; it is never replaced\n";
             ++failed;
             continue;
         }

@@ -2,15 +2,19 @@
 //
 //   quorvex-convert --info FILE
 //   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
+//   quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 #include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
+#include "app/convert-cli/SplitCommand.h"
 #include "app/common/AppFolder.h"
 
 namespace {
@@ -18,6 +22,8 @@ namespace {
 int Usage(QTextStream& err) {
     err << "usage: quorvex-convert --info FILE\n"
            "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n"
+           "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR]\n"
+           "                       [--overwrite] FILE...\n"
            "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
            "                       [--overwrite] FILE...\n";
     return 2;
@@ -58,22 +64,33 @@ int main(int argc, char** argv) {
         job.appFolder = quorvex::AppFolder();
         return quorvex::JoinWithScenarios(job, out, err);
     }
-    if (args.isEmpty() || args[0] != QLatin1String("--scenario")) return Usage(err);
+    if (args.isEmpty()) return Usage(err);
 
     quorvex::ScenarioJob job;
-    for (int i = 1; i < args.size(); ++i) {
+    std::optional<quorvex::SplitMode> split;
+    int splitNumber = 0;
+    for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--dest") && i + 1 < args.size()) {
+        const bool valueFollows = i + 1 < args.size();
+        if (a == QLatin1String("--scenario") && valueFollows && job.scenario.isNull()) {
+            job.scenario = args[++i];
+        } else if (a == QLatin1String("--dest") && valueFollows) {
             job.destination = args[++i];
         } else if (a == QLatin1String("--overwrite")) {
             job.overwrite = true;
-        } else if (job.scenario.isNull() && i == 1) {
-            job.scenario = a;
+        } else if ((a == QLatin1String("--split-parts") || a == QLatin1String("--split-seconds")) &&
+                   valueFollows && !split) {
+            split = a == QLatin1String("--split-parts") ? quorvex::SplitMode::ByParts
+                                                        : quorvex::SplitMode::BySeconds;
+            bool whole = false;
+            splitNumber = args[++i].toInt(&whole);
+            if (!whole) return Usage(err);
         } else {
             job.files << a;
         }
     }
     if (job.scenario.isEmpty() || job.files.isEmpty()) return Usage(err);
     job.appFolder = quorvex::AppFolder();
+    if (split) return quorvex::SplitWithScenario(job, *split, splitNumber, out, err);
     return quorvex::ConvertWithScenario(job, out, err);
 }

@@ -1,6 +1,7 @@
 #include "app/lists/ItemListFile.h"
 
 #include "app/lists/ItemListModel.h"
+#include "app/common/FileSizeText.h"
 #include "app/common/TextFiles.h"
 
 #include <QFile>
@@ -167,10 +168,16 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
     return rows;
 }
 
-void SaveGridToFile(const ItemListModel& model, const QString& path) {
-    // WriteTextFile adds the final CR LF and replaces the file only once the new content is
-    // complete.
-    WriteTextFile(BuildListFileText(model.items()), path);
+QString SaveGridToFile(const ItemListModel& model, const QString& path, qint64 maxBytes) {
+    QByteArray bytes = BuildListFileText(model.items()).toUtf8();
+    bytes += "\r\n";
+    if (bytes.size() > maxBytes) {
+        return QStringLiteral("The list of ") + QString::number(model.itemCount()) +
+               QStringLiteral(" items is too large to save (") + FormatFileSize(static_cast<quint64>(bytes.size())) +
+               QStringLiteral(", at most ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
+               QStringLiteral("); ") + path + QStringLiteral(" was left as it was.");
+    }
+    return ReplaceFileContent(bytes, path);
 }
 
 QString ReadListFileText(const QString& path, qint64 maxBytes) {

@@ -42,6 +42,31 @@ int FieldOfElement(QStringView name) {
     return -1;
 }
 
+// The text of the element just started, nested elements' text included, up to and with its
+// end tag. Read in one loop rather than by Qt's recursive reader, so that a hostile file nested
+// thousands of levels deep costs a counter, not the stack. False on a parse error.
+bool ReadFieldText(QXmlStreamReader& reader, QString& text) {
+    qint64 nested = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += reader.text();
+                break;
+            case QXmlStreamReader::StartElement:
+                ++nested;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (nested == 0) return true;
+                --nested;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 QByteArray BuildScenarioXml(const ScenarioValues& values) {
@@ -84,11 +109,8 @@ ScenarioReadResult ReadScenarioXml(QIODevice& device) {
             } else if (depth == 3 && inBlock) {
                 const int field = FieldOfElement(name);
                 if (field >= 0 && !result.fields[field]) {
-                    // The element's whole text, nested elements' text included; reading it
-                    // consumes the element up to its end tag.
-                    const QString text =
-                        reader.readElementText(QXmlStreamReader::IncludeChildElements);
-                    if (reader.hasError()) break;
+                    QString text;
+                    if (!ReadFieldText(reader, text)) break;
                     result.fields[field] = text;
                     --depth;
                 }

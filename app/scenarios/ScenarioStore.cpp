@@ -81,12 +81,13 @@ Scenario ScenarioStore::ReadScenario(const QString& name) {
     return scenario;
 }
 
-void ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) {
+bool ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) {
     const ScenarioReadResult result = ReadScenarioFile(pathOf(name));
     if (!result.parsed) dialogs_.message(ParseFailureMessage(result));
     for (int i = 0; i < kScenarioFieldCount; ++i) {
         if (result.fields[i]) working.applyStored(FieldAt(i), *result.fields[i]);
     }
+    return result.parsed;
 }
 
 bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& working) {
@@ -98,8 +99,12 @@ bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& wo
     // until the new one is complete.
     QString text = QString::fromUtf8(BuildScenarioXml(values));
     text.chop(2);
-    WriteTextFile(text, pathOf(name));
-    return true;
+    const QString failure = WriteTextFile(text, pathOf(name));
+    if (failure.isEmpty()) return true;
+    // A scenario the user believes saved must not silently stay as it was.
+    dialogs_.message(QStringLiteral("The scenario '") + name + QStringLiteral("' could not be saved: ") + failure,
+                     MessageButtons::Ok, MessageIcon::Exclamation);
+    return false;
 }
 
 void ScenarioStore::SaveScenarioAs(ScenarioList& list, const QString& name,

@@ -51,7 +51,9 @@ public:
     Scenario ReadScenario(const QString& name);
 
     // Copies the stored scenario into the working values, field by field in stored order.
-    void LoadScenario(const QString& name, WorkingScenario& working);
+    // False when the file could not be parsed (the message was shown; fields found before the
+    // fault are loaded all the same).
+    bool LoadScenario(const QString& name, WorkingScenario& working);
 
     // Writes the working values as scenario `name`, refills the list and selects the name. A
     // name that cannot be a file name writes nothing and the list does not gain it.

@@ -2,6 +2,7 @@
 
 #include "app/common/TimeText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvex {
@@ -100,7 +101,16 @@ void PreviewController::PlayStop() {
 
 void PreviewController::sliderMovedByUser(int seconds) {
     emit positionTextChanged(SecondsAsTimeString(seconds));
-    if (mode_ == 1 && player_) player_->seek(seconds);
+    // Both players go where the user puts the slider (a click on the bar jumps there).
+    if (player_) player_->seek(seconds);
+}
+
+void PreviewController::seekBy(int seconds) {
+    if (!player_ || player_->state() == IPreviewPlayer::State::Idle) return;
+    double target = std::max(0.0, player_->position() + seconds);
+    if (player_->duration() > 0) target = std::min(target, player_->duration());
+    player_->seek(target);
+    setSlider(int(std::lround(target)));
 }
 
 void PreviewController::playExternal(const QString& source) {

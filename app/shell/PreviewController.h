@@ -33,8 +33,10 @@ public:
     void PlayStart(const QString& source);
     void PlayPause();
     void PlayStop();
-    // The slider moved by the user: the label follows; mode 1 seeks there.
+    // The slider moved by the user: the label follows and the player seeks there.
     void sliderMovedByUser(int seconds);
+    // Left / Right in the preview: a jump from the play position, kept within the file.
+    void seekBy(int seconds);
     // Plays the file in a separate external player; the preview is not affected.
     void playExternal(const QString& source);
 

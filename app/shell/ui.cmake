@@ -4,7 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(quorvex_shell_ui STATIC
   ui/SplashWindow.cpp
   ui/Startup.cpp)
-target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_common_ui)
+target_link_libraries(quorvex_shell_ui PUBLIC quorvex_shell_core quorvex_common_ui quorvex_settings)
 
 # The main window over the lists widgets, the preview and the players.
 add_library(quorvex_mainwindow STATIC
@@ -22,7 +22,7 @@ add_library(quorvex_mainwindow STATIC
 set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_mainwindow PUBLIC
   quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios
-  quorvex_scenarios_ui quorvex_tools_ui quorvex_settings_ui quorvex_shell_ui)
+  quorvex_scenarios_ui quorvex_tools_ui quorvex_audiocd_ui quorvex_effects_ui quorvex_settings_ui quorvex_shell_ui)
 
 add_executable(quorvex main.cpp)
 target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_system)

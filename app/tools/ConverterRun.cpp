@@ -51,10 +51,7 @@ void ConverterRun::convertNextItem() {
             return;
         }
         const int row = current_ - 1;
-        session_.setTotal(session_.totalText(current_));
-        session_.setStatus(QStringLiteral("Preparing..."));
-        session_.markItem(row, QStringLiteral("Preparing..."));
-        session_.setCurrentBar(0, PercentText(0));
+        session_.prepareItem(row, session_.totalText(current_));
 
         const WorkingScenario& scenario = host_.workingScenario();
         const QString fileCell = items.cell(row, ItemColumn::File);
@@ -68,15 +65,8 @@ void ConverterRun::convertNextItem() {
         control_.SetOutputFileName(output);
 
         const QString source = items.cell(row, ItemColumn::Source);
-        const QString sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
-        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
-        if (control_.OpenMedia(source) != 0) {
-            const QString text = QStringLiteral("Error opening the source file.");
-            host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-            session_.appendLog(text);
-            // The item fails on its own; the rest of the list still converts.
-            session_.noteFailure(text);
-            session_.markItem(row, QStringLiteral("Conversion Error"));
+        QString sourceName;
+        if (!session_.openItemSource(row, source, sourceName)) {
             ++current_;
             continue;
         }
@@ -84,8 +74,7 @@ void ConverterRun::convertNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Converting - ") + ShortenedForStatus(sourceName));
 
-        WriteItemRange(items, row, control_);
-        WriteItemTags(items, row, control_, scenario.formatCode(), current_);
+        WriteItemRangeAndTags(items, row, current_, scenario.formatCode(), control_);
 
         session_.startJob(sourceLength);
         return;

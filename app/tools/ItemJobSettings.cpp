@@ -7,22 +7,25 @@
 
 namespace quorvex {
 
-int WriteItemRange(const ItemListModel& items, int row, IConversionControl& control) {
-    if (items.cell(row, ItemColumn::RangeAll) != QLatin1String("0")) return 0;
+int WriteItemRangeAndTags(const ItemListModel& items, int row, int position, const QString& formatCode,
+                          IConversionControl& control) {
     int length = 0;
-    const QString start = items.cell(row, ItemColumn::RangeStartTime);
-    if (!start.isEmpty()) {
-        length = LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime));
-        control.SetRangeStartSeconds(LeadingNumber(start));
-        control.SetRangeLengthSeconds(length);
+    if (items.cell(row, ItemColumn::RangeAll) == QLatin1String("0")) {
+        const QString start = items.cell(row, ItemColumn::RangeStartTime);
+        if (!start.isEmpty()) {
+            length = LeadingNumber(items.cell(row, ItemColumn::RangeLengthTime));
+            control.SetRangeStartSeconds(LeadingNumber(start));
+            control.SetRangeLengthSeconds(length);
+        }
+        const QString megabytes = items.cell(row, ItemColumn::RangeMB);
+        if (!megabytes.isEmpty()) control.SetRangeSizeLimitMB(LeadingNumber(megabytes));
     }
-    const QString megabytes = items.cell(row, ItemColumn::RangeMB);
-    if (!megabytes.isEmpty()) control.SetRangeSizeLimitMB(LeadingNumber(megabytes));
+    WriteItemTags(items, row, position, formatCode, control);
     return qMax(0, length);
 }
 
-void WriteItemTags(const ItemListModel& items, int row, IConversionControl& control, const QString& formatCode,
-                   int position) {
+void WriteItemTags(const ItemListModel& items, int row, int position, const QString& formatCode,
+                   IConversionControl& control) {
     const QString fileCell = items.cell(row, ItemColumn::File);
     control.SetTagsEnabled(true);
     control.SetTagTitle(ExpandTagText(items.cell(row, ItemColumn::TagTitle), formatCode, fileCell, position));

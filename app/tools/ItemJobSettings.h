@@ -1,6 +1,6 @@
 #pragma once
-// What a tool writes into the converter control for one item of the list besides its scenario:
-// the item's range and its title, author and comment tags.
+// The part of an item that every conversion job writes into the control the same way: its range
+// (only when the item is not "whole file") and its three tags with the name placeholders filled.
 
 #include <QString>
 
@@ -9,13 +9,14 @@ namespace quorvex {
 class IConversionControl;
 class ItemListModel;
 
-// Writes the item's range when its "all" cell is "0"; returns the range's length in seconds
-// (0 when none was written or it has no length).
-int WriteItemRange(const ItemListModel& items, int row, IConversionControl& control);
-
-// Turns tags on and writes the item's three tags with their placeholders filled in for the
-// output format `formatCode` and the item's `position` (from 1).
-void WriteItemTags(const ItemListModel& items, int row, IConversionControl& control, const QString& formatCode,
-                   int position);
+// `row` from 0; `position` from 1 for the "[123]" placeholder; `formatCode` for
+// "[convert_extension]". Returns the length in seconds of the range it wrote, 0 when it wrote
+// none (the joiner measures its final stage against it).
+int WriteItemRangeAndTags(const ItemListModel& items, int row, int position, const QString& formatCode,
+                          IConversionControl& control);
+// The tags alone, for a job whose range is not the item's (the joiner's joined file carries the
+// first item's tags).
+void WriteItemTags(const ItemListModel& items, int row, int position, const QString& formatCode,
+                   IConversionControl& control);
 
 }  // namespace quorvex

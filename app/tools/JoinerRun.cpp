@@ -140,9 +140,9 @@ void JoinerRun::bridgeNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Bridging - ") + ShortenedForStatus(sourceName));
 
-        const int rangeLength = WriteItemRange(items, row, control_);
+        const int rangeLength =
+            WriteItemRangeAndTags(items, row, current_, host_.workingScenario().formatCode(), control_);
         const int bridged = rangeLength > 0 ? qMin(sourceLength, rangeLength) : sourceLength;
-        WriteItemTags(items, row, control_, host_.workingScenario().formatCode(), current_);
 
         bridgedSeconds_ += bridged;
         session_.startJob(sourceLength, QStringLiteral(" - Start bridging..."));
@@ -236,7 +236,7 @@ void JoinerRun::convertJoinedFile() {
     session_.setStatus(QStringLiteral("Finishing - This may take some time, please wait... "));
 
     // The joined file carries the first item's tags.
-    WriteItemTags(host_.items(), 0, control_, code, 1);
+    WriteItemTags(host_.items(), 0, 1, code, control_);
     joinedWritten_ = true;
     session_.startJob(sourceLength);
 }

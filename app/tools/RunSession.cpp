@@ -59,11 +59,15 @@ void RunSession::endRun() {
     emit runEnded(aborted_);
 }
 
-void RunSession::requestAbort() {
+bool RunSession::askAbort() {
     const DialogAnswer answer = host_.dialogs().message(
         QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')), MessageButtons::YesNo,
         MessageIcon::Information);
-    if (answer != DialogAnswer::Yes) return;
+    return answer == DialogAnswer::Yes;
+}
+
+void RunSession::requestAbort() {
+    if (!askAbort()) return;
     aborted_ = true;
     appendLog(QStringLiteral("Aborted"));
     control_.StopConversion();
@@ -150,6 +154,26 @@ void RunSession::setRunMaximum(int maximum) {
 
 QString RunSession::caption() const {
     return QLatin1Char('(') + bars_.runText + QStringLiteral(") ") + AppTitle();
+}
+
+void RunSession::prepareItem(int row, const QString& totalText) {
+    setTotal(totalText);
+    setStatus(QStringLiteral("Preparing..."));
+    markItem(row, QStringLiteral("Preparing..."));
+    setCurrentBar(0, PercentText(0));
+}
+
+bool RunSession::openItemSource(int row, const QString& source, QString& sourceName) {
+    sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
+    appendLog(QStringLiteral(" - Opening ") + sourceName);
+    if (control_.OpenMedia(source) == 0) return true;
+    const QString text = QStringLiteral("Error opening the source file.");
+    host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    appendLog(text);
+    // The item fails on its own; the rest of the list still converts.
+    noteFailure(text);
+    markItem(row, QStringLiteral("Conversion Error"));
+    return false;
 }
 
 OverwriteChoice RunSession::askOverwrite(const QString& path) {

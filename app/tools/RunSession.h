@@ -62,6 +62,8 @@ public:
     // Asks "Abort operation?"; on yes stops the job, logs it and enables Exit. The job's done
     // event ends the run.
     void requestAbort();
+    // The abort question alone, for a stage that stops its work another way (a burn).
+    bool askAbort();
 
     // Prepares and starts the control's job with the clock running; logs `logText` first.
     void startJob(int sourceLengthSeconds, const QString& logText = QStringLiteral(" - Start convert..."));
@@ -71,6 +73,8 @@ public:
     void finishJob(bool checkOutput);
 
     void appendLog(const QString& text);
+    // Buttons of a stage that runs after the session's jobs (a burn).
+    void setButtons(RunButtons buttons);
     void setStatus(const QString& text);
     // A job of the run failed: sets RunErrorFlag and keeps the line for the run's outcome.
     void noteFailure(const QString& line);
@@ -94,6 +98,14 @@ public:
     const RunBars& bars() const { return bars_; }
     // "(" run bar text ") " and the application title.
     QString caption() const;
+
+    // The start of an item (row from 0): the total text, "Preparing..." in the status and the
+    // item's cell, the item bar at 0.
+    void prepareItem(int row, const QString& totalText);
+    // Logs " - Opening " and the source's file name and opens it in the control. When it cannot
+    // be read: the message, the log line, the run's failure and the item's cell "Conversion
+    // Error"; false. The file name goes to `sourceName`.
+    bool openItemSource(int row, const QString& source, QString& sourceName);
 
     // The overwrite question before writing `path`.
     OverwriteChoice askOverwrite(const QString& path);
@@ -128,7 +140,6 @@ private:
     void onDone();
     void tick();
     void stopClock();
-    void setButtons(RunButtons buttons);
     void publishProgress();
     QString lastFailure_;
 

@@ -25,12 +25,21 @@ QString PercentText(int percent) { return QString::number(percent) + QStringLite
 
 int RunBarValue(int currentItem, int percent) { return currentItem * 100 + percent - 100; }
 
+qint64 RoundedQuotient(qint64 value, qint64 divisor) {
+    qint64 whole = value / divisor;
+    qint64 rest = value % divisor;
+    // Division truncates toward zero; a negative remainder rounds toward the lower neighbour.
+    if (rest < 0) {
+        rest += divisor;
+        --whole;
+    }
+    if (2 * rest > divisor || (2 * rest == divisor && whole % 2 != 0)) ++whole;
+    return whole;
+}
+
 QString RunBarText(int value, int itemCount) {
     if (itemCount <= 0) return PercentText(0);
-    int whole = value / itemCount;
-    const int rest = value % itemCount;
-    if (2 * rest > itemCount || (2 * rest == itemCount && whole % 2 != 0)) ++whole;
-    return PercentText(whole);
+    return PercentText(static_cast<int>(RoundedQuotient(value, itemCount)));
 }
 
 qint64 TimeLeftSeconds(qint64 elapsedSeconds, double lastPosition, double sourceLength) {

@@ -17,6 +17,10 @@ QString LogLine(const QString& text, const QDateTime& when, const QLocale& local
 // "38 %"
 QString PercentText(int percent);
 
+// value / divisor rounded to the nearest whole number, a half to the even neighbour (the
+// divisor is above 0).
+qint64 RoundedQuotient(qint64 value, qint64 divisor);
+
 // The run bar of a list run: each item is worth 100, the current one counts `percent`.
 int RunBarValue(int currentItem, int percent);
 // The run bar's text: value / item count rounded to the nearest whole number (a half to the

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace quorvex {
@@ -28,9 +30,11 @@ struct ToolRunEnd {
     QString toolTitle;         // e.g. "Video Converter"
     QString outcome;           // "Done.", "Aborted" or the error line
     bool windowActive = true;  // the tool window was the active window when the run ended
-    // False when a run of several stages ended before its last one (e.g. the joiner's join
-    // failed): no end-of-job events then, though the run was not aborted.
-    bool eventsDue = true;
+    // The run stopped short without being aborted (a burn that failed, a join that ended before
+    // its last stage): the notice only.
+    bool skipEndEvents = false;
+    // The audio CD window's "Open the CD door", run in place of opening the folder.
+    std::function<void()> openCdDoor;
 };
 
 class IToolHost {

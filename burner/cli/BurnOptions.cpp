@@ -7,6 +7,8 @@ namespace tavrin::cli {
 
 std::int32_t SpeedFactorToKBps(int factor) { return (factor * 1764 + 9) / 10; }
 
+int KBpsToSpeedFactor(int kbps) { return (kbps * 10 + 882) / 1764; }
+
 const char* UsageText() {
     return "Usage:\n"
            "  tavrin-burn --list                 CD writers, their write speeds and discs\n"

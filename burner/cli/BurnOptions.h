@@ -9,11 +9,14 @@ namespace tavrin::cli {
 
 enum class Action { Help, List, Disc, Burn };
 
+// The speed that asks a drive for its fastest.
+inline constexpr std::int32_t kFastestSpeed = 65535;
+
 struct BurnOptions {
     Action action = Action::Help;
     std::string drive;
-    // Write speed in kilobytes per second; 65535 asks for the drive's fastest.
-    std::int32_t speedKBps = 65535;
+    // Write speed in kilobytes per second; kFastestSpeed asks for the drive's fastest.
+    std::int32_t speedKBps = kFastestSpeed;
     bool eject = false;
     bool decode = true;
     std::vector<std::string> files;
@@ -21,6 +24,9 @@ struct BurnOptions {
 
 // False with a reason when the arguments make no sense.
 bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options, std::string& error);
+// The nearest CD speed factor of a speed in kilobytes per second.
+int KBpsToSpeedFactor(int kbps);
+
 // Kilobytes per second of a CD speed factor (1x = 176.4 kB/s), rounded up as drives list them.
 std::int32_t SpeedFactorToKBps(int factor);
 const char* UsageText();

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <vector>
 
 #include "burner/cli/ProgressDisplay.h"
 
@@ -37,6 +40,18 @@ private:
     struct sigaction oldTerm_ {};
 };
 
+// A speed above the drive's fastest is not an error: the drive writes as fast as it can. Say
+// which speed that is, so nobody wonders why the burn is slower than asked.
+void NoteSpeedAboveTheDrives(cAudioBurner& burner, const BurnOptions& options, ProgressDisplay& display) {
+    if (options.speedKBps == kFastestSpeed) return;
+    int fastest = 0;
+    const std::int32_t count = burner.GetSpeedsX(options.drive);
+    for (std::int32_t i = 1; i <= count; ++i) fastest = std::max(fastest, std::atoi(burner.GetSpeedsXVal(i).c_str()));
+    if (fastest <= 0 || options.speedKBps <= fastest) return;
+    display.Note("Drive " + options.drive + " writes at most " + std::to_string(fastest) + " kB/s (" +
+                 std::to_string(KBpsToSpeedFactor(fastest)) + "x); burning at that speed.");
+}
+
 }  // namespace
 
 int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, std::FILE* err) {
@@ -46,7 +61,11 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
             return 2;
         }
     }
-    ProgressDisplay display(out, err, burner.TrackCount(), options.decode, ::isatty(::fileno(out)) != 0);
+    std::vector<int> trackSeconds;
+    for (std::int16_t track = 1; track <= burner.TrackCount(); ++track)
+        trackSeconds.push_back(burner.TrackLength(track));
+    ProgressDisplay display(out, err, std::move(trackSeconds), options.decode, ::isatty(::fileno(out)) != 0);
+    NoteSpeedAboveTheDrives(burner, options, display);
     burner.SetListener(&display);
     burner.EjectAfterWrite(options.eject);
     burner.Decode(options.decode);

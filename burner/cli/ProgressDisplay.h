@@ -1,10 +1,14 @@
 #pragma once
 // What tavrin-burn shows while it burns: a line per stage (caching, writing, closing track,
 // closing session, finished), a live bar for the current track and the whole burn when the
-// output is a terminal, and every error the burner reports.
+// output is a terminal, and every error the burner reports. The whole burn is measured in
+// audio, so a long track counts for more than a short one; the bar line also shows the time
+// left and, while writing, the write speed as a multiple of CD speed.
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "burner/control/cAudioBurner.h"
 
@@ -12,7 +16,13 @@ namespace tavrin::cli {
 
 class ProgressDisplay final : public cAudioBurnerEvents {
 public:
-    ProgressDisplay(std::FILE* out, std::FILE* err, int trackCount, bool decoding, bool liveBars);
+    // Seconds on a steady clock; tests give their own.
+    using Clock = std::function<double()>;
+    static double SteadySeconds();
+
+    // `trackSeconds`: each track's length, in burn order (0 where unknown).
+    ProgressDisplay(std::FILE* out, std::FILE* err, std::vector<int> trackSeconds, bool decoding, bool liveBars,
+                    Clock clock = SteadySeconds);
 
     void BurnProgress(std::int16_t Percent, std::int16_t Track) override;
     void CacheProgress(std::int16_t Percent, std::int16_t Track) override;
@@ -30,15 +40,23 @@ public:
     int OverallPercent(bool writing, int percent) const;
 
 private:
+    double TrackWeight(int track) const;
     void Stage(const std::string& text);
     void Bar(bool writing, int percent, int track);
     void EndBarLine();
+    std::string TimeLeftText(int overall) const;
+    std::string SpeedText(int percent) const;
 
     std::FILE* out_;
     std::FILE* err_;
+    std::vector<int> trackSeconds_;
     int trackCount_;
+    double totalWeight_ = 0;
     bool decoding_;
     bool liveBars_;
+    Clock clock_;
+    double started_ = -1;       // clock at the first progress of the burn
+    double writeStarted_ = -1;  // clock when the current track began writing
     bool barShown_ = false;
     int lastShown_ = -1;
     int track_ = 1;  // the track being cached or written

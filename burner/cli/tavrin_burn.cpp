@@ -8,16 +8,30 @@
 #include "burner/cli/BurnRun.h"
 #include "burner/control/cAudioBurner.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 using tavrin::cAudioBurner;
 using namespace tavrin::cli;
+
+constexpr std::int32_t kNoInterfaces = 12;
+
+const char* NoWriterHelp() {
+    return "tavrin-burn: no CD writer can be reached. Either give your user read-write access to the\n"
+           "  optical drives (/dev/sr0, ...; on Debian: join the cdrom group and log in again), or burn\n"
+           "  to a disc image with a virtual writer:\n"
+           "    TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:$HOME/disc.cue\" tavrin-burn --drive V FILE...\n";
+}
 
 // Errors outside a burn go straight to standard error.
 class ErrorPrinter final : public tavrin::cAudioBurnerEvents {
 public:
     void Error(std::int32_t errnum, const std::string& text) override {
         std::fprintf(stderr, "tavrin-burn: %s (error %d)\n", text.c_str(), static_cast<int>(errnum));
+        if (errnum == kNoInterfaces) std::fprintf(stderr, "%s", NoWriterHelp());
     }
 };
 
@@ -30,7 +44,7 @@ std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
         // A speed a drive offers with two rotation controls is one speed to the user.
         if (std::find(shown.begin(), shown.end(), kbps) != shown.end()) continue;
         shown.push_back(kbps);
-        text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" + std::to_string((kbps * 10 + 882) / 1764) + "x)";
+        text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" + std::to_string(KBpsToSpeedFactor(kbps)) + "x)";
     }
     return text.empty() ? "none reported" : text;
 }
@@ -76,6 +90,9 @@ int ShowDisc(cAudioBurner& burner, const std::string& letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The decoders' own diagnostics would break the bars; what matters reaches the user as the
+    // burner's messages.
+    av_log_set_level(AV_LOG_QUIET);
     BurnOptions options;
     std::string error;
     if (!ParseBurnOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

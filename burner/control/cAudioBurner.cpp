@@ -1,11 +1,16 @@
 #include "burner/control/cAudioBurner.h"
 
 #include "burner/control/BurnerError.h"
+#include "burner/drive/AttachedDrives.h"
 #include "burner/drive/HostWait.h"
 #include "burner/drive/clsCDInf.h"
 #include "burner/drive/clsDriveInf.h"
 #include "burner/drive/clsManager.h"
+#include "burner/drive/virtual/VirtualDrive.h"
 #include "burner/writer/clsCDCDWriter.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace tavrin {
 
@@ -73,7 +78,10 @@ private:
 }  // namespace
 
 cAudioBurner::cAudioBurner() = default;
-cAudioBurner::~cAudioBurner() = default;
+cAudioBurner::~cAudioBurner() {
+    // Image writers are drives of this process: left attached, they would outlive their host.
+    for (char letter : imageWriters_) DetachDrive(letter);
+}
 
 std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
     switch (code) {
@@ -359,6 +367,49 @@ std::int32_t cAudioBurner::Cancel() {
         Writer().bCancel = true;
         return 0;
     });
+}
+
+namespace {
+char UpperFirst(const std::string& text) {
+    return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+}  // namespace
+
+std::string cAudioBurner::AttachImageWriter(const std::string& cuePath, const std::string& sDrvID) {
+    char letter = UpperFirst(sDrvID);
+    if (std::find(imageWriters_.begin(), imageWriters_.end(), letter) == imageWriters_.end()) {
+        letter = '\0';
+        const auto attached = AttachedDrives();
+        for (char c = 'Z'; c >= 'A' && letter == '\0'; --c)
+            if (!attached.count(c) && !Manager().IsCDVDDrive(std::string(1, c))) letter = c;
+        if (letter == '\0') return {};
+    }
+    VirtualDriveOptions options;
+    options.product = "IMAGE WRITER";
+    options.freshBlankAfterEject = true;
+    auto drive = std::make_shared<VirtualDrive>(options);
+    drive->InsertBlank(false, cuePath);
+    if (!AttachDrive(letter, std::move(drive))) return {};
+    if (std::find(imageWriters_.begin(), imageWriters_.end(), letter) == imageWriters_.end())
+        imageWriters_.push_back(letter);
+    return std::string(1, letter);
+}
+
+void cAudioBurner::DetachImageWriter(const std::string& sDrvID) {
+    const char letter = UpperFirst(sDrvID);
+    const auto it = std::find(imageWriters_.begin(), imageWriters_.end(), letter);
+    if (it == imageWriters_.end()) return;
+    DetachDrive(letter);
+    imageWriters_.erase(it);
+}
+
+std::string cAudioBurner::WrittenImage(const std::string& sDrvID) const {
+    const char letter = UpperFirst(sDrvID);
+    if (std::find(imageWriters_.begin(), imageWriters_.end(), letter) == imageWriters_.end()) return {};
+    const auto attached = AttachedDrives();
+    const auto it = attached.find(letter);
+    const auto* drive = it == attached.end() ? nullptr : dynamic_cast<const VirtualDrive*>(it->second.get());
+    return drive ? drive->WrittenCuePath() : std::string{};
 }
 
 }  // namespace tavrin

@@ -86,6 +86,16 @@ public:
     void Decode(bool value);
     std::int32_t Cancel();
 
+    // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
+    // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).
+    // Given the letter of an image writer this control attached, it gets a new blank disc for
+    // cuePath; otherwise the writer takes the last letter no drive has. Returns its letter, or
+    // "" when every letter is taken. The writer goes with the control.
+    std::string AttachImageWriter(const std::string& cuePath, const std::string& sDrvID = {});
+    void DetachImageWriter(const std::string& sDrvID);
+    // The CUE sheet of the image the last burn into that image writer wrote; "" before one.
+    std::string WrittenImage(const std::string& sDrvID) const;
+
     // The message of a burn result code ("" for success and unknown codes).
     static std::string BurnResultMessage(std::int32_t code);
     // What Error reports for a failed burn: the message, with the writer's reason (the file and
@@ -117,6 +127,7 @@ private:
     std::string lastDrvID_;
     std::vector<std::int16_t> speeds_;
     std::vector<std::string> cds_;
+    std::vector<char> imageWriters_;
     cAudioBurnerEvents* listener_ = nullptr;
     std::function<void()> pump_;
 };

@@ -258,7 +258,10 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
 
     EffectWriter effects(seconds, static_cast<double>(first.fpsNum) / first.fpsDen);
     for (const AvsCall& call : script.effects) {
-        if (!effects.Add(call, why)) return false;
+        if (!effects.Add(call, why)) {
+            why = "line " + std::to_string(call.line) + ": " + why;
+            return false;
+        }
     }
     g += "[cv]" + effects.VideoChain() + "[out0];";
     if (script.soundFile.empty()) {

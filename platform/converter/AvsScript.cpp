@@ -147,6 +147,7 @@ bool ParseAvsScript(const std::string& text, AvsScript& script, std::string& why
             }
             AvsCall call;
             call.function = function;
+            call.line = number;
             std::transform(args.begin() + 1, args.end(), std::back_inserter(call.args), ToArgument);
             script.effects.push_back(std::move(call));
         } else {

@@ -17,6 +17,7 @@ struct AvsArgument {
 struct AvsCall {
     std::string function;             // as written, e.g. "Crop"
     std::vector<AvsArgument> args;    // after the clip argument
+    int line = 0;                     // where the script calls it, for messages
 };
 
 struct AvsScript {

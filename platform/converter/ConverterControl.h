@@ -10,7 +10,8 @@
 // into the matching numbers, which a later write overrides; writing VideoFpsIndex clears
 // VideoFpsValue (a typed rate belongs to "Manual"). Error codes: ConverterErrors.h.
 // A job that ends without output (an error) leaves no file and OutputFileName empty; a stopped
-// job keeps what it converted as a valid file.
+// job keeps what it converted as a valid file. A source that ends well before its stated length
+// keeps what was converted too, and raises ConvertError (ReadFailed) saying how much that was.
 
 #include <QObject>
 #include <QString>

@@ -18,7 +18,8 @@ enum class ConverterError : int {
     StreamCopyImpossible = 7, // "Same Video Codec: ..." / "Same Audio Codec: ..."
     EncoderRejected = 8,      // "The <kind> encoder <name> refused the settings for the <code> format: <reason>"
     OutputUnwritable = 9,     // "Cannot create the output file: <path> (<reason>)"
-    ReadFailed = 10,          // "Reading the source failed: <reason>"
+    ReadFailed = 10,          // "Reading the source failed: <reason>"; also after a source that
+                              // ended well short of its stated length, whose output is kept
     WriteFailed = 11,         // "Writing the output failed: <reason>"
     NothingToConvert = 12,    // "Nothing to convert: ..."
     FilterFailed = 13,        // "The <kind> filter could not be set up: <reason>"

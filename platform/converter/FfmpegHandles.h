@@ -13,7 +13,8 @@ extern "C" {
 namespace quorvex::ff {
 
 struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    // Also closes the descriptor of a FIFO or device that OpenInput opened itself.
+    void operator()(AVFormatContext* c) const;
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -44,8 +45,11 @@ inline std::string ErrorText(int err) {
 }
 
 // Opens `path` and reads its stream information; empty with `error` filled on failure, and
-// `why` when there is more to say than the error number (a script that cannot be rendered).
-// An effects script (".avs") opens as the filter graph that renders it.
+// `why` when there is more to say than the error number (a script that cannot be rendered, a
+// source that does not answer). An effects script (".avs") opens as the filter graph that
+// renders it. Opening and reading the stream information are bounded in time; a FIFO, socket
+// or device that gives no data at first is refused, and one that stops giving data ends its
+// reads after a few seconds rather than hanging.
 InputPtr OpenInput(const std::string& path, int& error, std::string* why = nullptr);
 
 // A decoder for `stream`, opened with the machine's cores; null with `error` filled on failure.

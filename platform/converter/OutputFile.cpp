@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvex {
 namespace {
@@ -12,20 +17,47 @@ namespace {
 // A stream that has ended (or lags by more than this) no longer holds the others back.
 constexpr double kMaxHoldSeconds = 10;
 
+// Creates a new empty file "<path>.<random>.part" that nobody else has: not another job
+// writing the same output, nor a file of the user's that happens to have a fitting name.
+// Returns 0 with `created` set, or an FFmpeg error.
+int CreateUniqueFileBeside(const std::string& path, std::string& created) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path + '.';
+        for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+        name += ".part";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            created = name;
+            return 0;
+        }
+        if (errno != EEXIST) return AVERROR(errno);
+    }
+    return AVERROR(EEXIST);
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() { Discard(); }
 
 int OutputFile::Create(const std::string& path, const char* muxer) {
     path_ = path;
-    tempPath_ = path + ".part";
-    return avformat_alloc_output_context2(&context_, nullptr, muxer, tempPath_.c_str());
+    return avformat_alloc_output_context2(&context_, nullptr, muxer, path_.c_str());
 }
 
 int OutputFile::Open() {
     if (context_->oformat->flags & AVFMT_NOFILE) return 0;
+    const int created = CreateUniqueFileBeside(path_, tempPath_);
+    if (created < 0) return created;
     const int err = avio_open(&context_->pb, tempPath_.c_str(), AVIO_FLAG_WRITE);
-    if (err < 0) return err;
+    if (err < 0) {
+        std::remove(tempPath_.c_str());
+        tempPath_.clear();
+        return err;
+    }
     opened_ = true;
     return 0;
 }
@@ -100,9 +132,13 @@ int OutputFile::Finish(bool dropHeldPackets) {
         if (err >= 0) err = closeErr;
     }
     if (err < 0) return err;
-    std::error_code ec;
-    std::filesystem::rename(tempPath_, path_, ec);
-    if (ec) return AVERROR(ec.value());
+    if (!tempPath_.empty()) {
+        // Two jobs writing the same output each rename a whole file of their own: the later
+        // rename wins, and neither leaves the other's half-written data behind.
+        std::error_code ec;
+        std::filesystem::rename(tempPath_, path_, ec);
+        if (ec) return AVERROR(ec.value());
+    }
     finished_ = true;
     return 0;
 }

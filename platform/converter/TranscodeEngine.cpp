@@ -1,6 +1,8 @@
 #include "platform/converter/TranscodeEngine.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -18,6 +20,10 @@ namespace quorvex {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A source counts as cut short when it ends this much before its stated length, both ways.
+constexpr double kShortfallSeconds = 1.0;
+constexpr double kShortfallShare = 0.05;
 
 // What one output stream will be made of, decided before anything is written.
 struct StreamChoice {
@@ -38,6 +44,10 @@ public:
         if (!Prepare() || !Convert()) {
             if (cb_.error) cb_.error(ErrorCode(code_), text_);
             return EngineOutcome::Failed;
+        }
+        if (cutShort_) {
+            if (cb_.error) cb_.error(ErrorCode(code_), text_);
+            return EngineOutcome::CutShort;
         }
         return stopped_ ? EngineOutcome::Stopped : EngineOutcome::Completed;
     }
@@ -314,8 +324,37 @@ private:
         // Packets one stream wrote ahead of the others are dropped when the job ended early.
         const int err = output_.Finish(stopped_ || limitReached || output_.Full());
         if (err < 0) return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(err));
-        if (!stopped_) Report(begun, Clock::now(), true);
+        if (stopped_) return true;
+        if (!limitReached && !output_.Full() && EndedWellShort()) {
+            Report(begun, Clock::now(), false);
+            cutShort_ = true;
+            Fail(ConverterError::ReadFailed,
+                 "Reading the source failed: it ends after " + SecondsText(DoneSeconds()) + " of its stated " +
+                     SecondsText(total_) + "; the " + SecondsText(DoneSeconds()) + " converted are kept in " +
+                     s_.outputPath + ".");
+            return true;
+        }
+        Report(begun, Clock::now(), true);
         return true;
+    }
+
+    double DoneSeconds() const {
+        double done = 0;
+        for (const auto& pipe : pipes_) done = std::max(done, pipe->DoneSeconds());
+        return done;
+    }
+
+    // A damaged or cut file whose header promises more than its data holds. The last packet's
+    // own length and a little rounding are no reason to call a whole file short.
+    bool EndedWellShort() const {
+        const double missing = total_ - DoneSeconds();
+        return total_ > 0 && missing > kShortfallSeconds && missing > total_ * kShortfallShare;
+    }
+
+    static std::string SecondsText(double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+        return text;
     }
 
     StreamPipe* PipeFor(int sourceIndex) const {
@@ -334,11 +373,8 @@ private:
 
     void Report(Clock::time_point begun, Clock::time_point now, bool finished) {
         if (!cb_.progress) return;
-        double done = 0;
+        const double done = DoneSeconds();
         int64_t frames = 0;
-        for (const auto& pipe : pipes_) {
-            if (pipe->DoneSeconds() > done) done = pipe->DoneSeconds();
-        }
         if (video_.sourceIndex >= 0 && !pipes_.empty()) frames = pipes_.front()->Frames();
         int percent = 0;
         if (finished) {
@@ -364,6 +400,7 @@ private:
     double total_ = 0;
     std::vector<std::unique_ptr<StreamPipe>> pipes_;
     bool stopped_ = false;
+    bool cutShort_ = false;
     ConverterError code_ = ConverterError::None;
     std::string text_;
 };

@@ -12,6 +12,7 @@
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QSoundEffect>
+#include <QStorageInfo>
 #include <QUrl>
 
 namespace quorvex {
@@ -139,6 +140,16 @@ PowerOffResult QtSystemActions::powerOff() {
 
 void QtSystemActions::notify(const QString& title, const QString& body) {
     SendDesktopNotification(QDBusConnection::sessionBus(), title, body);
+}
+
+QString QtSystemActions::mountPointOf(const QString& device) {
+    const QString wanted = QFileInfo(device).canonicalFilePath();
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString source = QString::fromLocal8Bit(volume.device());
+        if (source == device || (!wanted.isEmpty() && QFileInfo(source).canonicalFilePath() == wanted))
+            return volume.rootPath();
+    }
+    return {};
 }
 
 }  // namespace quorvex

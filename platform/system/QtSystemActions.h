@@ -25,6 +25,7 @@ public:
     void stopSound() override;
     PowerOffResult powerOff() override;
     void notify(const QString& title, const QString& body) override;
+    QString mountPointOf(const QString& device) override;
 
 private:
     std::unique_ptr<QSoundEffect> effect_;

@@ -27,6 +27,8 @@ public:
     virtual PowerOffResult powerOff() = 0;
     // A desktop notification; nothing happens where no notification service runs.
     virtual void notify(const QString& /*title*/, const QString& /*body*/) {}
+    // Where the file system on a block device ("/dev/sr0") is mounted; empty when it is not.
+    virtual QString mountPointOf(const QString& /*device*/) { return {}; }
 };
 
 }  // namespace quorvex

@@ -22,10 +22,14 @@ done <<'LIST'
 main-window 800 500 200
 converter-window 400 350 60
 joiner-window 400 400 60
+splitter-window 400 350 60
 scenario-editor 400 300 40
+audio-cd-window 400 400 60
 main-window-file-menu 80 60 8
 options-general 400 300 40
 options-events 400 300 40
 options-view 400 300 40
 options-idvtags 400 300 40
+effects-window 600 450 60
+effects-dialog 300 250 30
 LIST

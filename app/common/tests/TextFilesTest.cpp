@@ -49,15 +49,36 @@ TEST_F(TextFilesTest, ReadJoinsLinesWithCrLfAndDropsTheLastOne) {
 
 TEST_F(TextFilesTest, WriteReplacesContentAndEndsWithCrLf) {
     writeRaw("f.txt", "old content that is longer");
-    WriteTextFile("one\r\ntwo", path("f.txt"));
+    EXPECT_EQ(WriteTextFile("one\r\ntwo", path("f.txt")), "");
     EXPECT_EQ(readRaw("f.txt"), QByteArray("one\r\ntwo\r\n"));
     EXPECT_EQ(ReadTextFile(path("f.txt")), "one\r\ntwo");
 
-    WriteTextFile(QString::fromUtf8("\xc3\xa9"), path("g.txt"));
+    EXPECT_EQ(WriteTextFile(QString::fromUtf8("\xc3\xa9"), path("g.txt")), "");
     EXPECT_EQ(readRaw("g.txt"), QByteArray("\xc3\xa9\r\n"));
+}
 
-    WriteTextFile("x", path("no/such/folder/f.txt"));  // ignored, no crash
-    EXPECT_FALSE(FileExists(path("no/such/folder/f.txt")));
+TEST_F(TextFilesTest, FailedWriteIsReportedAndLeavesTheOldContent) {
+    // A name so long that the folder takes no temporary file beside it, while the file itself
+    // could be opened for writing: the save fails rather than touch the file.
+    const QString longName = QString(250, QLatin1Char('n'));
+    writeRaw(longName, "old list");
+    writeRaw("plain", "a file");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const struct {
+        QString name;
+        QByteArray before;  // what the path holds before and after
+    } cases[] = {
+        {longName, "old list"},
+        {"plain/f.txt", "<missing>"},  // a file in the way of the folder
+        {"no/such/folder/f.txt", "<missing>"},
+        {"folder", "<missing>"},      // a folder in the way of the file
+    };
+    for (const auto& c : cases) {
+        const QString reason = WriteTextFile("new text", path(c.name));
+        EXPECT_FALSE(reason.isEmpty()) << c.name.left(20).toStdString();
+        EXPECT_EQ(readRaw(c.name), c.before) << c.name.left(20).toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no leftovers
 }
 
 TEST_F(TextFilesTest, FileExistsOnlyForFiles) {

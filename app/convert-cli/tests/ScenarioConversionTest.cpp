@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(app_.isValid());
         ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
         const QString shipped = QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/");
-        for (const char* name : {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml"}) {
+        for (const char* name : {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml",
+                                 "Video MP4 - MPEG4 Container.xml"}) {
             ASSERT_TRUE(QFile::copy(shipped + name, app_.path() + "/Scens/" + name)) << name;
         }
     }
@@ -69,12 +70,78 @@ TEST_F(ScenarioConversion, ConvertsEachFileUnderThePatternName) {
     EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {av}, true), 0);
 }
 
+// What a user expects of MP4 today.
+TEST_F(ScenarioConversion, TheShippedMp4ScenarioMakesH264WithAac) {
+    const QString av = QString::fromStdString(testing::GetFixtures().av);
+    ASSERT_EQ(Run("Video MP4 - MPEG4 Container", {av}), 0) << errText_.toStdString();
+    const testing::OutputInfo out = testing::ReadOutput((app_.path() + "/out/av.mp4").toStdString());
+    EXPECT_EQ(out.videoCodec, "h264");
+    EXPECT_EQ(out.audioCodec, "aac");
+}
+
 TEST_F(ScenarioConversion, AnyFailedFileGivesANonZeroStatus) {
     const auto& f = testing::GetFixtures();
     EXPECT_EQ(Run("A General", {QString::fromStdString(f.text), QString::fromStdString(f.tone)}), 1);
     EXPECT_TRUE(errText_.contains("Error opening the source file."));
     EXPECT_TRUE(QFile::exists(app_.path() + "/out/tone.avi"));  // the good file still converts
     EXPECT_EQ(Run("No Such Scenario", {QString::fromStdString(f.tone)}), 2);
+}
+
+TEST_F(ScenarioConversion, ASourceCutShortFailsTheRunAndKeepsWhatWasConverted) {
+    const QString half = QString::fromStdString(testing::GetFixtures().halfCut);
+    EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {half}), 1);
+    EXPECT_TRUE(errText_.contains("half.mp4: Reading the source failed: it ends after"))
+        << errText_.toStdString();
+    EXPECT_FALSE(outText_.contains("100 %")) << outText_.toStdString();
+    EXPECT_TRUE(QFile::exists(app_.path() + "/out/half.mp3"));
+}
+
+TEST_F(ScenarioConversion, AScenarioThatCannotBeReadFailsTheRun) {
+    const QString tone = QString::fromStdString(testing::GetFixtures().tone);
+    const QByteArray general = [] {
+        QFile f(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(general.isEmpty());
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"Binary", QByteArray("\x00\x01\xff\xfeRIFF\x00\x00", 10)},
+        {"Cut", general.left(general.size() / 2)},
+        {"Too Large", general.left(general.indexOf("</MASTER_PAD")) +
+                          QByteArray(2 * 1024 * 1024, ' ') + general.mid(general.indexOf("</MASTER_PAD"))},
+    };
+    for (const auto& c : cases) {
+        QFile file(app_.path() + "/Scens/" + c.name + ".xml");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.content) == c.content.size());
+        file.close();
+        errText_.clear();
+        EXPECT_EQ(Run(c.name, {tone}), 2) << c.name;
+        EXPECT_TRUE(errText_.contains("cannot be read")) << c.name << ": " << errText_.toStdString();
+        EXPECT_FALSE(QDir(app_.path() + "/out").exists("tone.avi")) << c.name;
+    }
+}
+
+TEST_F(ScenarioConversion, OverwriteNeverReplacesTheSourceItself) {
+    const QString mp3 = QStringLiteral("Audio MP3 - MPEG-1 Audio Layer 3");
+    ASSERT_EQ(Run(mp3, {QString::fromStdString(testing::GetFixtures().tone)}), 0);
+    const QString source = app_.path() + "/out/tone.mp3";
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // The output name the pattern gives is the source's own: refused, with or without a
+    // second spelling of the folder.
+    for (const QString& spelling : {source, app_.path() + "/out/../out/tone.mp3"}) {
+        errText_.clear();
+        EXPECT_EQ(Run(mp3, {spelling}, true), 1) << spelling.toStdString();
+        EXPECT_TRUE(errText_.contains("is the source file itself")) << errText_.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
 }
 
 }  // namespace

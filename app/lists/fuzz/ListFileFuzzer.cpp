@@ -1,11 +1,18 @@
 // Feeds arbitrary bytes to the list file reader, as a damaged or hostile ".flst" would.
 #include "app/lists/ItemListFile.h"
 
+#include "app/common/fuzz/LongInputs.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    quorvex::fuzzing::AllowLongInputs(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =

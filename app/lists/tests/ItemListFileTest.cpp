@@ -200,6 +200,38 @@ TEST_F(ListFileTest, OversizedFileGivesTheItemsOfItsBeginning) {
     EXPECT_EQ(ReadListFileText(path("big.flst")), ReadTextFile(path("big.flst")));
 }
 
+TEST_F(ListFileTest, ASaveNeverWritesMoreThanALoadReads) {
+    ItemListModel two;
+    SaveTwoItems(two, "list.flst");
+    const QByteArray twoBytes = ReadBytes(path("list.flst"));
+    ItemListModel three;
+    for (const char* name : {"a.avi", "b.avi", "c.avi"}) three.appendItem(ExistingItem(name));
+    const qint64 threeSize = (BuildListFileText(three.items()) + "\r\n").toUtf8().size();
+
+    const struct {
+        qint64 limit;
+        bool saved;
+    } cases[] = {{threeSize, true}, {threeSize - 1, false}, {twoBytes.size(), false}};
+    for (const auto& c : cases) {
+        WriteBytes(path("list.flst"), twoBytes);
+        const QString reason = SaveGridToFile(three, path("list.flst"), c.limit);
+        EXPECT_EQ(reason.isEmpty(), c.saved) << c.limit << ": " << reason.toStdString();
+        // Whatever the save did, a load with the same limit gets every item of one whole list.
+        const auto rows = ParseListFileText(ReadListFileText(path("list.flst"), c.limit),
+                                            [](const QString&) { return true; });
+        EXPECT_EQ(rows.size(), c.saved ? 3u : 2u) << c.limit;
+        if (!c.saved) {
+            EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();
+            EXPECT_EQ(ReadBytes(path("list.flst")), twoBytes);
+        }
+    }
+
+    // A failed write is reported too, and the items stay in the model for the next save.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.flst"));
+    EXPECT_FALSE(SaveGridToFile(three, path("taken.flst")).isEmpty());
+    EXPECT_EQ(three.itemCount(), 3);
+}
+
 TEST(ParseListFileText, IconFieldsReadLeniently) {
     const auto always = [](const QString&) { return true; };
     const auto rows = ParseListFileText(

@@ -3,11 +3,18 @@
 #include "app/scenarios/ScenarioFile.h"
 #include "app/scenarios/WorkingScenario.h"
 
+#include "app/common/fuzz/LongInputs.h"
+
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    quorvex::fuzzing::AllowLongInputs(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

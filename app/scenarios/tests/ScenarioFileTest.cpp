@@ -83,6 +83,38 @@ TEST(ScenarioFile, DamagedDocumentsReportTheParserError) {
     EXPECT_EQ(missing.errorCode, kScenarioFileUnreadable);
 }
 
+TEST(ScenarioFile, NestedElementsGiveTheirTextAtAnyDepth) {
+    // Far deeper than any stack holds one call per level: the reader must not recurse.
+    constexpr int kDeep = 200000;
+    QByteArray deep = "<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><Prefix>";
+    deep += QByteArray("<a>x").repeated(kDeep) + QByteArray("</a>").repeated(kDeep);
+    deep += "</Prefix><VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>";
+    const struct {
+        const char* what;
+        QByteArray fieldXml;
+        QString prefix;
+    } cases[] = {
+        {"one level", "<Prefix>Sn<b>o</b>w &amp; more</Prefix>", "Snow & more"},
+        {"empty children", "<Prefix>a<b/><c></c>b</Prefix>", "ab"},
+    };
+    for (const auto& c : cases) {
+        const ScenarioReadResult read = ReadScenarioXml(
+            "<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO>" + c.fieldXml +
+            "<VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>");
+        EXPECT_TRUE(read.parsed) << c.what;
+        EXPECT_EQ(read.text(F::Prefix), c.prefix) << c.what;
+        EXPECT_EQ(read.text(F::VideoCodec), "Snow") << c.what;
+    }
+    const ScenarioReadResult read = ReadScenarioXml(deep);
+    EXPECT_TRUE(read.parsed);
+    EXPECT_EQ(read.text(F::Prefix), QString(kDeep, QLatin1Char('x')));
+    EXPECT_EQ(read.text(F::VideoCodec), "Snow");
+
+    // Cut inside the nesting: a parse failure, the fields before it kept.
+    const ScenarioReadResult cut = ReadScenarioXml(deep.left(deep.size() / 2));
+    EXPECT_FALSE(cut.parsed);
+}
+
 TEST(ScenarioFile, HugeFileIsReadOnlyAtItsBeginning) {
     QTemporaryDir temp;
     QFile file(temp.filePath("huge.xml"));

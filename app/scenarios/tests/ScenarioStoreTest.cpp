@@ -167,6 +167,17 @@ TEST_F(ScenarioStoreTest, NamesThatCannotBeFileNamesWriteNothing) {
         EXPECT_TRUE(list.names.isEmpty()) << name;
     }
     EXPECT_TRUE(QDir(store.folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(dialogs.entries().isEmpty());  // shows nothing
+}
+
+TEST_F(ScenarioStoreTest, AWriteTheFolderRefusesIsToldAndTheNameIsNotListed) {
+    WorkingScenario w;
+    ScenarioList list;
+    ASSERT_TRUE(QDir().mkpath(store.folder() + "phone.xml/in the way"));
+    store.SaveScenarioAs(list, "phone", w);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("The scenario 'phone' could not be saved: "));
+    EXPECT_EQ(list.selectedName(), "");
 }
 
 TEST_F(ScenarioStoreTest, EraseAsksAndRefusesTheDefault) {

@@ -6,6 +6,10 @@
 // It expects the settings store, application folder and sample list that
 // scripts/screenshots.sh prepares.
 
+#include "app/audiocd/AudioCdRun.h"
+#include "app/audiocd/ui/AudioCdWindow.h"
+#include "app/effects/ui/EffectFiltersDialog.h"
+#include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/settings/OptionsPages.h"
@@ -17,8 +21,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -90,19 +99,7 @@ public:
     // opened from it.
     void converter() {
         WithModal([&] { main_.runCommand(QStringLiteral("Converter")); }, [&](QWidget* window) {
-            auto* start = Child<QAbstractButton>(window, "cmdStart");
-            auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
-            if (start == nullptr || bar == nullptr) return fail(window);
-            start->click();
-            const bool running = WaitFor([&] { return bar->value() >= 30 || start->isEnabled(); }, 60000);
-            if (!running || start->isEnabled()) Err() << "the run ended before it could be drawn" << Qt::endl;
-            Settle(200);
-            keep(Save(window, folder_ + QStringLiteral("/converter-window.png")));
-            if (!start->isEnabled()) {
-                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
-                if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
-                WaitFor([&] { return start->isEnabled(); }, 30000);
-            }
+            if (!drawMidRun(window, QStringLiteral("converter-window"))) return fail(window);
             if (auto* edit = Child<QAbstractButton>(window, "cmdEdit")) {
                 WithModal([&] { edit->click(); }, [&](QWidget* editor) {
                     Settle(200);
@@ -121,22 +118,49 @@ public:
     // The joiner window while it bridges the sample list's first item (stage in bold).
     void joiner() {
         WithModal([&] { main_.runCommand(QStringLiteral("Joiner")); }, [&](QWidget* window) {
-            auto* start = Child<QAbstractButton>(window, "cmdStart");
-            auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
-            if (start == nullptr || bar == nullptr) return fail(window);
-            start->click();
-            const bool running = WaitFor([&] { return bar->value() >= 20 || start->isEnabled(); }, 60000);
-            if (!running || start->isEnabled()) Err() << "the join ended before it could be drawn" << Qt::endl;
-            Settle(200);
-            keep(Save(window, folder_ + QStringLiteral("/joiner-window.png")));
-            if (!start->isEnabled()) {
-                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
-                if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
-                WaitFor([&] { return start->isEnabled(); }, 30000);
-            }
+            if (!drawMidRun(window, QStringLiteral("joiner-window"))) return fail(window);
             if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
             else window->close();
         });
+    }
+
+    // The splitter cutting the selected sample item into its six parts.
+    void splitter() {
+        WithModal([&] { main_.runCommand(QStringLiteral("Splitter")); }, [&](QWidget* window) {
+            if (!drawMidRun(window, QStringLiteral("splitter-window"))) return fail(window);
+            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
+            else window->close();
+        });
+    }
+
+    // The audio CD window burning the sample list to the virtual writer the script sets up,
+    // drawn in the middle of the burn with its drive panel filled.
+    void audioCd() {
+        main_.runCommand(QStringLiteral("Audio Burner"));
+        auto* window = main_.findChild<AudioCdWindow*>();
+        if (window == nullptr) {
+            Err() << "the audio CD window did not open" << Qt::endl;
+            return keep(false);
+        }
+        Settle(300);
+        bool drawn = false;
+        // The burn keeps the program's events running from inside the burner, so the picture is
+        // taken from the progress itself.
+        QObject::connect(&window->run().session(), &RunSession::barsChanged, window, [&](const RunBars& bars) {
+            if (drawn || !window->run().burning() || bars.current < 40) return;
+            drawn = true;
+            keep(Save(window, folder_ + QStringLiteral("/audio-cd-window.png")));
+        });
+        bool ended = false;
+        QObject::connect(window, &AudioCdWindow::runFinished, window, [&](bool) { ended = true; });
+        window->startButton()->click();
+        if (!WaitFor([&] { return ended; }, 120000)) Err() << "the audio CD run did not end" << Qt::endl;
+        if (!drawn) {
+            Err() << "the burn ended before it could be drawn: " << window->currentLabel()->text() << Qt::endl;
+            keep(false);
+        }
+        window->close();
+        Settle(200);
     }
 
     // Each page of the Options dialog, opened through the command that leads to it.
@@ -167,7 +191,66 @@ public:
         menu->hide();
     }
 
+    // The effects window with two of the sample items joined and a few effects, then the effect
+    // dialog editing its subtitle.
+    void effects() {
+        main_.runCommand(QStringLiteral("Video Effects (AVS Creator)"));
+        auto* window = main_.findChild<EffectsWindow*>();
+        if (window == nullptr) return keep(false);
+        QStringList sources;
+        for (int row = 0; row < qMin(2, main_.items().itemCount()); ++row)
+            sources << main_.items().cell(row, ItemColumn::Source);
+        dialogs_.answerOpenFiles(sources);
+        window->addVideoFiles();
+        if (!WaitFor([&] { return window->videos().itemCount() == sources.size(); }, 30000)) return fail(window);
+        Settle(100);
+        window->effectsMenu()->hide();
+        const auto addEffect = [&](EffectPage page, std::initializer_list<std::pair<const char*, const char*>> fields) {
+            window->openEffect(page);
+            for (const auto& [name, text] : fields) {
+                if (QLineEdit* box = window->filtersDialog()->field(QLatin1String(name))) box->setText(QLatin1String(text));
+            }
+            window->filtersDialog()->okButton()->click();
+        };
+        addEffect(EffectPage::Crop, {{"txtCropLeft", "8"}, {"txtCropWidth", "144"}, {"txtCropHeight", "112"}});
+        addEffect(EffectPage::SubTitle, {{"txtSubTitle", "Holiday 2026"}, {"txtSubX", "10"}, {"txtSubY", "20"},
+                                         {"txtSubSize", "24"}, {"txtSubColor", "16776960"}});
+        addEffect(EffectPage::Fade, {});
+        addEffect(EffectPage::AudioDub, {{"txtWavFile", "/home/user/Music/theme.wav"}});
+        Settle(200);
+        keep(Save(window, folder_ + QStringLiteral("/effects-window.png")));
+
+        window->effectsGrid()->setCurrentCell(1, 1);
+        window->editEffect();
+        EffectFiltersDialog* dialog = window->filtersDialog();
+        if (dialog == nullptr) return fail(window);
+        Settle(200);
+        keep(Save(dialog, folder_ + QStringLiteral("/effects-dialog.png")));
+        dialog->reject();
+        window->close();
+        Settle(100);
+    }
+
 private:
+    // Starts a tool window's run, draws it once its job is under way as `name`.png and aborts
+    // what is left of the run. False when the window lacks its Start button or bar.
+    bool drawMidRun(QWidget* window, const QString& name) {
+        auto* start = Child<QAbstractButton>(window, "cmdStart");
+        auto* bar = Child<QProgressBar>(window, "XP_ProgressBarCurrent");
+        if (start == nullptr || bar == nullptr) return false;
+        start->click();
+        const bool running = WaitFor([&] { return bar->value() >= 30 || start->isEnabled(); }, 60000);
+        if (!running || start->isEnabled()) Err() << "the run ended before it could be drawn" << Qt::endl;
+        Settle(200);
+        keep(Save(window, folder_ + QLatin1Char('/') + name + QStringLiteral(".png")));
+        if (!start->isEnabled()) {
+            dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
+            if (auto* abort = Child<QAbstractButton>(window, "cmdAbort")) abort->click();
+            WaitFor([&] { return start->isEnabled(); }, 30000);
+        }
+        return true;
+    }
+
     void keep(bool ok) { ok_ = ok_ && ok; }
     void fail(QWidget* window) {
         ok_ = false;
@@ -203,7 +286,10 @@ int main(int argc, char* argv[]) {
     pictures.fileMenu();
     pictures.converter();
     pictures.joiner();
+    pictures.splitter();
+    pictures.audioCd();
     pictures.options();
+    pictures.effects();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();

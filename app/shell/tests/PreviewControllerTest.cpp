@@ -64,8 +64,11 @@ TEST_F(PreviewControllerTest, ModeZeroCreatesAPlayerPerPlayAndDropsItAtStop) {
     EXPECT_TRUE(preview.hasPlayerObject());
     EXPECT_TRUE(preview.serviceTimerActive());
     EXPECT_TRUE(preview.statusTimerActive());
-    preview.sliderMovedByUser(30);  // moving the slider does not move the playback
-    EXPECT_FALSE(log.calls.contains("seek 30"));
+    preview.sliderMovedByUser(30);  // the slider moves the playback in this mode too
+    EXPECT_EQ(log.calls.last(), "seek 30");
+    fake()->setPosition(3);
+    preview.seekBy(-5);  // never before the start
+    EXPECT_EQ(log.calls.last(), "seek 0");
     preview.PlayPause();
     preview.PlayPause();  // only a playing player pauses; a paused one stays paused
     EXPECT_EQ(fake()->state(), IPreviewPlayer::State::Paused);

@@ -5,9 +5,10 @@
 #include "app/common/AppOptions.h"
 #include "app/common/PathHistory.h"
 #include "app/common/SettingsRoot.h"
+#include "app/common/ui/WindowHelpers.h"
+#include "app/settings/GetOptions.h"
 #include "app/shell/StartupArguments.h"
 #include "app/shell/ui/SplashWindow.h"
-#include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QMainWindow>
@@ -43,7 +44,7 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
 
     splashStatus(QStringLiteral("Loading options..."));
     const QString appFolder = AppFolder();
-    ReadAppOptions(CurrentOptions(), appFolder, PathHistory(appFolder + QStringLiteral("/PathHistory")));
+    GetOptions(CurrentOptions(), appFolder, PathHistory(appFolder + QStringLiteral("/PathHistory")));
 
     splashStatus(QStringLiteral("Loading audio properties..."));
     splashStatus(QStringLiteral("Loading GUI..."));

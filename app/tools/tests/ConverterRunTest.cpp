@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -156,13 +157,18 @@ TEST_F(ConverterRunTest, AListOfTinyFilesDoesNotFloodTheWindowAndItsLastStateArr
     QStringList names;
     for (int i = 1; i <= 300; ++i) names << QString("tiny%1.avi").arg(i);
     host->addItems(sources, names);
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(start());
     for (int i = 0; i < 300; ++i) {
         control.progress(40, 0.4);
         control.progress(100, 1);
         control.done();
     }
-    EXPECT_LE(barPublications, 3);  // the start, perhaps one interval, the end
+    // The start, the end and at most one per 100 ms between them (a slow, sanitized or loaded
+    // machine takes longer over the 600 events), never one per event.
+    EXPECT_LE(barPublications, 2 + clock.elapsed() / 100 + 1);
+    EXPECT_LT(barPublications, 60);
     EXPECT_EQ(ended, QList<bool>{false});
     EXPECT_EQ(bars.run, 30000);
     EXPECT_EQ(bars.runText, "100 %");

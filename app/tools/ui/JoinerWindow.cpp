@@ -10,7 +10,7 @@
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
-#include "app/tools/ui/RunProgressPanel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 #include "platform/converter/ConverterControl.h"
 
 #include <QCheckBox>
@@ -85,7 +85,11 @@ QLabel* JoinerWindow::stageLabel(JoinStage stage) const {
 
 void JoinerWindow::bindRun() {
     RunSession& s = run_->session();
-    progress_->bind(s);
+    connect(&s, &RunSession::statusChanged, lblProgressCurrent_, &QLabel::setText);
+    connect(&s, &RunSession::totalChanged, lblProgressTotal_, &QLabel::setText);
+    connect(&s, &RunSession::timeLeftChanged, lblTimeLeft_, &QLabel::setText);
+    connect(&s, &RunSession::barsChanged, this, &JoinerWindow::showBars);
+    connect(&s, &RunSession::errorLinkVisible, lblError_, &QWidget::setVisible);
     connect(&s, &RunSession::logLine, this, &JoinerWindow::appendLogLine);
     connect(&s, &RunSession::captionChanged, this, &QWidget::setWindowTitle);
     connect(&s, &RunSession::buttonsChanged, this, &JoinerWindow::showButtons);
@@ -102,7 +106,7 @@ void JoinerWindow::bindRun() {
         end.destination = destinationFolder();
         end.runFailed = RunErrorFlag();
         end.aborted = aborted;
-        end.eventsDue = run_->finishedConverting();
+        end.skipEndEvents = !run_->finishedConverting();
         end.toolTitle = QStringLiteral("Video Joiner");
         end.outcome = run_->session().outcome();
         end.windowActive = isActiveWindow();
@@ -198,18 +202,15 @@ void JoinerWindow::showStage(JoinStage stage) {
     }
 }
 
-void JoinerWindow::appendLogLine(const QString& line) {
-    QString shown = line;
-    shown.remove(QLatin1Char('\r'));
-    txtLog_->moveCursor(QTextCursor::End);
-    txtLog_->insertPlainText(shown);
-    txtLog_->moveCursor(QTextCursor::End);
+void JoinerWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }
+
+void JoinerWindow::showBars(const RunBars& bars) {
+    ShowRunBars(bars, currentBar_, runBar_);
+    lblFPS_->setText(bars.fps);
 }
 
 void JoinerWindow::showButtons(const RunButtons& buttons) {
-    cmdStart_->setEnabled(buttons.start);
-    cmdExit_->setEnabled(buttons.exit);
-    cmdAbort_->setEnabled(buttons.abort);
+    ShowRunButtons(buttons, {cmdStart_, cmdAbort_, cmdExit_, nullptr});
 }
 
 void JoinerWindow::closeEvent(QCloseEvent* event) {

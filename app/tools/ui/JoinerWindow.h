@@ -25,7 +25,7 @@ namespace quorvex {
 class ConverterControl;
 class IConversionControl;
 class IToolHost;
-class RunProgressPanel;
+struct RunBars;
 struct RunButtons;
 
 // Opens the joiner on the host's list, modal; returns when it closes. Nothing opens for an
@@ -86,6 +86,7 @@ private:
     void start();
     void showStage(JoinStage stage);
     void appendLogLine(const QString& line);
+    void showBars(const RunBars& bars);
     void showButtons(const RunButtons& buttons);
     // The destination as the run uses it, ending in "/".
     QString destinationWithSlash() const;
@@ -112,7 +113,6 @@ private:
     QLabel* lblScenarioProperties_ = nullptr;
     QPushButton* cmdEdit_ = nullptr;
     QLineEdit* txtJoinedFileName_ = nullptr;
-    RunProgressPanel* progress_ = nullptr;
     QProgressBar* currentBar_ = nullptr;
     QProgressBar* runBar_ = nullptr;
     QLabel* lblProgressCurrent_ = nullptr;

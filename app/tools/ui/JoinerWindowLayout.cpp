@@ -6,13 +6,11 @@
 #include "app/common/ui/WindowHelpers.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/tools/ui/LinkLabel.h"
-#include "app/tools/ui/RunProgressPanel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,21 +28,14 @@ void JoinerWindow::buildControls() {
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildPropertiesPage(), QStringLiteral("Properties"));
-    txtLog_ = new QPlainTextEdit(this);
-    txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLog_ = MakeRunLog(this);
     tabs_->addTab(txtLog_, QStringLiteral("Log"));
 
-    cmdStart_ = new QPushButton(QStringLiteral("Join"), this);
-    cmdStart_->setDefault(true);
-    cmdAbort_ = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort_->setEnabled(false);
-    cmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdStart_);
-    buttons->addWidget(cmdAbort_);
-    buttons->addWidget(cmdExit_);
+    const RunButtonRow buttons = MakeRunButtons(this);
+    cmdStart_ = buttons.start;
+    cmdStart_->setText(QStringLiteral("Join"));
+    cmdAbort_ = buttons.abort;
+    cmdExit_ = buttons.exit;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -52,7 +43,7 @@ void JoinerWindow::buildControls() {
     layout->addWidget(buildHeader());
     layout->addWidget(tabs_, 1);
     layout->addWidget(buildProgressPanel());
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(580, 600);
 
     // The controls carry their classic names, for tests and the window pictures.
@@ -65,7 +56,10 @@ void JoinerWindow::buildControls() {
         {txtJoinedFileName_, "txtJoinedFileName"},
         {lblBridging_, "lblBridging"},       {lblJoining_, "lblJoining"},
         {lblConverting_, "lblConverting"},
-        {txtLog_, "txtLog"},
+        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
+        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
+        {lblFPS_, "lblFPS"},                 {lblTimeLeft_, "lblTimeLeft"},
+        {lblError_, "lblError"},             {txtLog_, "txtLog"},
         {chkPlaySound_, "chkPlaySound"},     {chkOpenDestFolder_, "chkOpenDestFolder"},
         {chkTurnOffComputer_, "chkTurnOffComputer"}, {cmdStart_, "cmdStart"},
         {cmdAbort_, "cmdAbort"},             {cmdExit_, "cmdExit"},
@@ -75,16 +69,8 @@ void JoinerWindow::buildControls() {
 
 QWidget* JoinerWindow::buildHeader() {
     auto* header = new QWidget(this);
-    auto* title = new QLabel(QStringLiteral("Video Joiner"), header);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* caption = new QLabel(QStringLiteral("Join and Merge many types of Video Files"), header);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(title);
-    texts->addWidget(caption);
+    QVBoxLayout* texts =
+        MakeToolHeader(QStringLiteral("Video Joiner"), QStringLiteral("Join and Merge many types of Video Files"), header);
 
     lblBridging_ = new QLabel(QStringLiteral("Bridging"), header);
     lblJoining_ = new QLabel(QStringLiteral("Joining"), header);
@@ -156,35 +142,30 @@ QWidget* JoinerWindow::buildPropertiesPage() {
     grid->addWidget(txtJoinedFileName_, 10, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
-    chkPlaySound_ = new QCheckBox(QStringLiteral("Play sound"), page);
-    chkOpenDestFolder_ = new QCheckBox(QStringLiteral("Open destination folder"), page);
-    chkTurnOffComputer_ = new QCheckBox(QStringLiteral("Turn off computer"), page);
-    auto* events = new QGroupBox(QStringLiteral("Events when done:"), page);
-    auto* eventsLayout = new QHBoxLayout(events);
-    eventsLayout->addWidget(chkPlaySound_);
-    eventsLayout->addWidget(chkOpenDestFolder_);
-    eventsLayout->addWidget(chkTurnOffComputer_);
-    eventsLayout->addStretch(1);
+    const EndEventBoxes events = MakeEndEventBoxes(page, QStringLiteral("Open destination folder"));
+    chkPlaySound_ = events.playSound;
+    chkOpenDestFolder_ = events.openFolder;
+    chkTurnOffComputer_ = events.turnOff;
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addWidget(events);
+    layout->addWidget(events.box);
     return page;
 }
 
 QWidget* JoinerWindow::buildProgressPanel() {
-    progress_ = new RunProgressPanel(this);
-    lblProgressCurrent_ = progress_->statusLabel();
-    currentBar_ = progress_->currentBar();
-    lblProgressTotal_ = progress_->totalLabel();
-    runBar_ = progress_->runBar();
-    lblFPS_ = progress_->fpsLabel();
-    lblTimeLeft_ = progress_->timeLeftLabel();
-    lblError_ = progress_->errorLink();
-    return progress_;
+    const RunProgressPanel panel = MakeRunProgressPanel(this, QStringLiteral("Ready"), true);
+    lblProgressCurrent_ = panel.current;
+    currentBar_ = panel.currentBar;
+    lblProgressTotal_ = panel.total;
+    runBar_ = panel.runBar;
+    lblFPS_ = panel.fps;
+    lblTimeLeft_ = panel.timeLeft;
+    lblError_ = panel.error;
+    return panel.box;
 }
 
 }  // namespace quorvex

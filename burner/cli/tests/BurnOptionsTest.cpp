@@ -59,15 +59,34 @@ TEST(BurnOptions, SpeedFactorsMatchDriveSpeeds) {
 
 TEST(ProgressDisplay, OverallShareOfEachStage) {
     std::FILE* sink = std::tmpfile();
-    ProgressDisplay decoding(sink, sink, 4, true, false);
+    ProgressDisplay decoding(sink, sink, {0, 0, 0, 0}, true, false);  // no lengths: tracks weigh alike
     EXPECT_EQ(decoding.OverallPercent(false, 100), 12);
     EXPECT_EQ(decoding.OverallPercent(true, 100), 25);
     decoding.ClosingTrack(1);
     EXPECT_EQ(decoding.OverallPercent(false, 0), 25);
-    ProgressDisplay raw(sink, sink, 2, false, false);
+    ProgressDisplay raw(sink, sink, {0, 0}, false, false);
     EXPECT_EQ(raw.OverallPercent(true, 50), 25);
     EXPECT_EQ(BarText(50, 10), "[#####     ]");
     std::fclose(sink);
+}
+
+// The whole burn follows audio: a one-minute track is a quarter of a minute plus three.
+TEST(ProgressDisplay, OverallFollowsAudioLengthWithTimeLeftAndWriteSpeed) {
+    std::FILE* out = std::tmpfile();
+    double now = 100;
+    ProgressDisplay display(out, out, {60, 180}, false, true, [&] { return now; });
+    EXPECT_EQ(display.OverallPercent(true, 100), 25);
+    display.StartWriting();
+    display.BurnProgress(1, 1);  // the burn's clock starts
+    now = 110;
+    display.BurnProgress(50, 1);  // 30 s of audio in 10 s: 3x; 12 % done in 10 s: 73 s left
+    display.ClosingTrack(1);
+    EXPECT_EQ(display.OverallPercent(true, 50), 62);
+    std::rewind(out);
+    char buffer[4096] = {};
+    const std::string shown(buffer, std::fread(buffer, 1, sizeof buffer - 1, out));
+    EXPECT_NE(shown.find(" 12%  1:13 left  3.0x"), std::string::npos) << shown;
+    std::fclose(out);
 }
 
 }  // namespace

@@ -139,6 +139,26 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     output = RunProgram(TAVRIN_BURN_PROGRAM " --speed", status);
     EXPECT_EQ(status, 2) << output;
     EXPECT_NE(output.find("Usage:"), std::string::npos) << output;
+
+    // A mistake in the setting is told once, however often the library looks for drives; a
+    // speed above the drive's fastest says which speed is used.
+    const std::string mistaken = "TAVRIN_VIRTUAL_DRIVES='X=bogus;V=blank-cdr:" + dir + "/second.cue' ";
+    output = RunProgram(mistaken + TAVRIN_BURN_PROGRAM " --speed 99 --drive V '" + Wav("cli-a.wav", "2") + "'", status);
+    EXPECT_EQ(status, 0) << output;
+    std::size_t told = 0;
+    for (std::size_t at = output.find("unknown disc kind"); at != std::string::npos;
+         at = output.find("unknown disc kind", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << output;
+    EXPECT_NE(output.find("Drive V writes at most 7056 kB/s (40x); burning at that speed."), std::string::npos) << output;
+
+    // Without any drive the program says what to do about it.
+    if (!std::filesystem::exists("/dev/sg0")) {
+        output = RunProgram("env -u TAVRIN_VIRTUAL_DRIVES " TAVRIN_BURN_PROGRAM " --list", status);
+        EXPECT_EQ(status, 3) << output;
+        EXPECT_NE(output.find("join the cdrom group"), std::string::npos) << output;
+        EXPECT_NE(output.find("TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:"), std::string::npos) << output;
+    }
     std::filesystem::remove_all(dir);
 }
 

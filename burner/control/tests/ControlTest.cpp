@@ -96,6 +96,36 @@ TEST_F(ControlTest, DiscQuestions) {
     EXPECT_EQ(burner.CloseDrive("Q"), 1);
 }
 
+TEST_F(ControlTest, ImageWriterTakesAFreeLetterBurnsToItsImageAndGoesWithTheControl) {
+    std::string letter;
+    {
+        cAudioBurner host;
+        letter = host.AttachImageWriter(Path("image.cue"));
+        ASSERT_EQ(letter, "Z");
+        EXPECT_EQ(AttachedDrives().count('V'), 1u);
+        ASSERT_EQ(host.Init(), std::nullopt);
+        EXPECT_EQ(host.IsLegalMedia("Z"), "");
+        EXPECT_EQ(host.WrittenImage("Z"), "");
+        ASSERT_TRUE(host.AddFile(TwoSecondWav()));
+        EXPECT_EQ(host.Burn("Z", 65535), 0);
+        EXPECT_EQ(host.WrittenImage("Z"), Path("image.cue"));
+        EXPECT_TRUE(std::filesystem::exists(Path("image.bin")));
+        EXPECT_EQ(host.IsLegalMedia("Z"), "Disk isn't empty.");
+        // Under its own letter again: a new blank for the next image, which gets a free name.
+        EXPECT_EQ(host.AttachImageWriter(Path("image.cue"), "z"), "Z");
+        EXPECT_EQ(host.IsLegalMedia("Z"), "");
+        EXPECT_EQ(host.Burn("Z", 65535), 0);
+        EXPECT_EQ(host.WrittenImage("Z"), Path("image-2.cue"));
+        // Another drive's letter is never taken over, nor reported on.
+        EXPECT_EQ(host.AttachImageWriter(Path("other.cue"), "V"), "Y");
+        EXPECT_EQ(host.WrittenImage("V"), "");
+        host.DetachImageWriter("Y");
+        EXPECT_EQ(AttachedDrives().count('Y'), 0u);
+    }
+    EXPECT_EQ(AttachedDrives().count('Z'), 0u);
+    EXPECT_EQ(AttachedDrives().count('V'), 1u);
+}
+
 TEST_F(ControlTest, BurnOnAFullDiscRaisesDiskIsntEmptyAndReturnsZero) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     drive->InsertFinishedDisc();

@@ -1,5 +1,6 @@
 #include "burner/drive/virtual/VirtualDriveSettings.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +104,11 @@ int AttachVirtualDrivesFromEnvironment() {
             errors.push_back(std::string(1, setting.letter) + ": " + error);
         }
     }
-    for (const std::string& e : errors) std::cerr << "tavrin: " << kVirtualDrivesVariable << ": " << e << "\n";
+    // Every part of the library that looks for drives attaches them; the user hears of a
+    // mistake in the setting once.
+    static std::atomic<bool> told{false};
+    if (!errors.empty() && !told.exchange(true))
+        for (const std::string& e : errors) std::cerr << "tavrin: " << kVirtualDrivesVariable << ": " << e << "\n";
     return attached;
 }
 

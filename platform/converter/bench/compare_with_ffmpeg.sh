@@ -24,40 +24,10 @@ ff -f lavfi -i testsrc2=size=1280x720:rate=25:duration=20 -f lavfi -i sine=frequ
 ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=600" \
    -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/src-audio.wav"
 
-# scenario NAME FORMAT VIDEO_CODEC AUDIO_CODEC VIDEO_BITRATE AUDIO_BITRATE
-scenario() {
-  local f="$work/app/Scens/$1.xml"
-  {
-    printf '<?xml version="1.0" encoding="UTF-8" ?>\r\n<XML_DIZ_INFO>\r\n\t<MASTER_PAD_VERSION_INFO>\r\n'
-    printf '\t\t<%s>%s</%s>\r\n' \
-      Prefix "[file_name].[convert_extension]" Prefix  ConvertTo "$2" ConvertTo  VideoCodec "$3" VideoCodec \
-      VideoResolution "As Default" VideoResolution  ManualRes 0 ManualRes  ManualResX -1 ManualResX \
-      ManualResY -1 ManualResY  VideoRate "As Default" VideoRate  VideoAspect "As Default" VideoAspect \
-      VideoFPS "As Default" VideoFPS  VideoBitrate "$5" VideoBitrate  VideoMinRate -1 VideoMinRate \
-      VideoMaxRate -1 VideoMaxRate  VideoBufferSize -1 VideoBufferSize  VideoQMin -1 VideoQMin \
-      VideoQMax -1 VideoQMax  VideoFPSx -1 VideoFPSx  AudioCodec "$4" AudioCodec \
-      AudioRate "As Default" AudioRate  AudioBitrate "$6" AudioBitrate  AudioSample "As Default" AudioSample \
-      txtAudioSample -1 txtAudioSample  AudioChannels "As Default" AudioChannels  AudioProfile "As Default" AudioProfile
-    printf '\t</MASTER_PAD_VERSION_INFO>\r\n</XML_DIZ_INFO>\r\n'
-  } > "$f"
-}
+source "$(dirname "$0")/bench-common.sh"
 scenario "Bench AVI" "AVI - Audio-Video Interleave" "MPEG-4 Simple Profile" "MP3 (LAME)" 5000 128
 scenario "Bench MP4" "MP4 - MPEG4 Container" "As Default" "MP4-AAC" -1 128
 scenario "Bench MP3" "MP3 - MPEG-1 Audio Layer 3" "Empty" "MP3 (LAME)" -1 128
-
-# best wall time of $runs runs of a command, in seconds
-best_of() {
-  local best=
-  for _ in $(seq "$runs"); do
-    local t0 t1 t
-    t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
 
 compare() {  # LABEL SCENARIO SOURCE EXT FFMPEG_ARGS...
   local label=$1 scen=$2 src=$3 ext=$4; shift 4

@@ -144,7 +144,8 @@ TEST(AvsFilterGraph, RefusesUnknownEffectsAndBadArguments) {
                              "videoclip = AddBorders (videoclip, 1, 2, 3, 4, color=red)\n"}) {
         std::string why;
         EXPECT_EQ(Graph(line, true, &why), "") << line;
-        EXPECT_FALSE(why.empty()) << line;
+        // The message names the effect's line, as a reading error does.
+        EXPECT_EQ(why.rfind("line 3: ", 0), 0u) << why;
     }
 }
 

@@ -31,6 +31,7 @@ Fixtures Build() {
     f.text = f.dir + "/notes.txt";
     f.truncated = f.dir + "/cut.mp4";
     f.missing = f.dir + "/no-such-file.avi";
+    f.halfCut = f.dir + "/half.mp4";
     Make("-f lavfi -i testsrc2=size=320x240:rate=25:duration=3 -f lavfi -i "
          "sine=frequency=440:sample_rate=48000:duration=3 -vf noise=alls=30:allf=t -ac 2 "
          "-c:v libx264 -preset ultrafast -crf 18 -c:a aac -shortest " + f.av);
@@ -41,6 +42,10 @@ Fixtures Build() {
     std::string head(2000, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     std::ofstream(f.truncated, std::ios::binary) << head;
+    const std::string indexFirst = f.dir + "/index-first.mp4";
+    Make("-i " + f.av + " -c copy -movflags +faststart " + indexFirst);
+    std::filesystem::resize_file(indexFirst, std::filesystem::file_size(indexFirst) / 2);
+    std::filesystem::rename(indexFirst, f.halfCut);
     return f;
 }
 
@@ -101,6 +106,20 @@ std::string OutputPath(const std::string& name) {
     const std::string path = GetFixtures().dir + "/" + name;
     std::filesystem::remove(path);
     return path;
+}
+
+bool TemporaryLeftBeside(const std::string& output) {
+    const std::filesystem::path out(output);
+    const std::string prefix = out.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(out.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + 5 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 5, 5, ".part") == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 OutputInfo ReadOutput(const std::string& path) {

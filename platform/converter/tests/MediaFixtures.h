@@ -14,6 +14,7 @@ struct Fixtures {
     std::string voice;      // 1 s sound only, 8 kHz mono unsigned 8-bit WAV
     std::string text;       // a text file
     std::string truncated;  // the first bytes of `av`, cut inside its header
+    std::string halfCut;    // `av` with its index first, cut in half: states 3 s, holds about 1.5
     std::string missing;    // a path that does not exist
 };
 
@@ -42,5 +43,8 @@ struct OutputInfo {
 };
 
 OutputInfo ReadOutput(const std::string& path);
+
+// True when a job's temporary for `output` ("<output>.<random>.part") is left in its folder.
+bool TemporaryLeftBeside(const std::string& output);
 
 }  // namespace quorvex::testing

@@ -38,7 +38,7 @@ TEST_P(OutputFormats, AsDefaultWritesTheExpectedCodecs) {
         EXPECT_EQ(info.height, 240);
     }
     EXPECT_TRUE(info.decodes);
-    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+    EXPECT_FALSE(TemporaryLeftBeside(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +152,7 @@ TEST_P(Refusals, EndWithOneErrorNamingCodecAndFormatAndNoFile) {
     EXPECT_NE(run.text.find(c.formatText), std::string::npos) << run.text;
     EXPECT_EQ(run.text.find("Audio encoding failed"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(s.outputPath));
-    EXPECT_FALSE(std::filesystem::exists(s.outputPath + ".part"));
+    EXPECT_FALSE(TemporaryLeftBeside(s.outputPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -141,6 +141,41 @@ TEST(EngineSettings, RangeCutsStartAndLength) {
     EXPECT_NEAR(ReadOutput(copy.outputPath).duration, 1.0, 0.15);
 }
 
+TEST(EngineSettings, ASourceCutShortKeepsItsOutputAndSaysHowMuch) {
+    const Fixtures& f = GetFixtures();
+    const struct {
+        const char* what;
+        std::string source;
+        int rangeLength;
+        bool cutShort;
+    } cases[] = {
+        {"half of the stated data", f.halfCut, 0, true},
+        {"a range within what is there", f.halfCut, 1, false},
+        {"a whole file", f.av, 0, false},
+    };
+    for (const auto& c : cases) {
+        for (int format : {1, 13}) {  // video, sound only
+            ConversionSettings s = SettingsFor(c.source, OutputPath("short.out"), format);
+            s.rangeLengthSeconds = c.rangeLength;
+            const EngineRun run = RunEngine(s);
+            const OutputInfo info = ReadOutput(s.outputPath);
+            EXPECT_TRUE(info.readable) << c.what << ", format " << format;
+            if (!c.cutShort) {
+                EXPECT_EQ(run.outcome, EngineOutcome::Completed) << c.what << ": " << run.text;
+                continue;
+            }
+            EXPECT_EQ(run.outcome, EngineOutcome::CutShort) << c.what << ", format " << format;
+            EXPECT_EQ(run.errors, 1);
+            EXPECT_EQ(run.code, ErrorCode(ConverterError::ReadFailed));
+            EXPECT_NE(run.text.find("of its stated 3.0 s"), std::string::npos) << run.text;
+            ASSERT_FALSE(run.percents.empty());
+            EXPECT_LT(run.percents.back(), 100);
+            EXPECT_GT(info.duration, 0.8);
+            EXPECT_LT(info.duration, 2.0);
+        }
+    }
+}
+
 TEST(EngineSettings, SizeLimitStopsCleanlyUnderTheLimit) {
     ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("limited.avi"), 1);
     s.videoResolutionIndex = 16;  // 640x480 of noise at the finest quantizers: several MB

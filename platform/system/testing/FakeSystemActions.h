@@ -4,6 +4,7 @@
 #include "platform/system/SystemActions.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 namespace quorvex {
@@ -26,6 +27,7 @@ public:
     PowerOffResult powerOffAnswer{true, 0, {}};
 
     bool shellOpenWorks = true;          // what shellOpen answers
+    QMap<QString, QString> mounts;       // device -> mount point, for mountPointOf
 
     bool shellOpen(const QString& pathOrUrl) override {
         opened << pathOrUrl;
@@ -36,6 +38,7 @@ public:
     void stopSound() override { ++stopSoundCalls; }
     PowerOffResult powerOff() override;
     void notify(const QString& title, const QString& body) override { notices.append({title, body}); }
+    QString mountPointOf(const QString& device) override { return mounts.value(device); }
 };
 
 }  // namespace quorvex

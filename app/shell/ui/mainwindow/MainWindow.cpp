@@ -19,6 +19,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/player/ExternalPlayerWindow.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
+#include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 
 #include <QCloseEvent>
@@ -329,6 +330,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (gridStack_) updateEmptyMessage();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The panes have their real sizes only now.
+    fitListsPane();
+}
+
 void MainWindow::DisplayGridInfoStatusBar() {
     panes_[0]->setText(ItemCountStatusText(model_.itemCount()));
     panes_[1]->setText(TotalTimeStatusText(TotalItemSeconds(model_)));
@@ -349,7 +356,9 @@ void MainWindow::GetFileInfoToGridInfo() {
 
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
-    if (!path.isEmpty()) quorvex::SaveGridToFile(model_, path);
+    if (path.isEmpty()) return;
+    const QString failure = quorvex::SaveGridToFile(model_, path);
+    if (!failure.isEmpty()) dialogs_.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,7 @@ public:
     ItemListModel& items() { return model_; }
     ItemGridView* grid() const { return grid_; }
     ListsTree* tree() const { return tree_; }
+    QSplitter* listsSplitter() const { return splitter_; }
     EmptyListPanel* emptyPanel() const { return emptyPanel_; }
     bool emptyMessageShown() const;
     QString statusPaneText(int pane) const;  // 1..3
@@ -132,6 +133,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Layout (MainWindow.cpp).
@@ -180,6 +182,7 @@ private:
     void prepareItemMenu();
 
     // Lists tree (MainWindowLists.cpp).
+    void fitListsPane();
     void nodeClicked(QTreeWidgetItem* node);
     void switchToList(QTreeWidgetItem* node);
     void showRoot();
@@ -190,7 +193,9 @@ private:
 
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
+    class EffectsHost;
     void loadToolWindows();
+    void openEffects(bool editSelected);
     void openOptions(const QString& key);
 
     // Preview (MainWindowPreview.cpp).
@@ -206,6 +211,7 @@ private:
     ScenarioList scenarios_;
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
+    std::unique_ptr<EffectsHost> effectsHost_;
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;

@@ -482,7 +482,7 @@ void MainWindow::openAbout() {
 }
 
 void MainWindow::openNotes() {
-    if (!notes_) notes_ = new NotesWindow(AppFolder() + QStringLiteral("/Notes"), this);
+    if (!notes_) notes_ = new NotesWindow(AppFolder() + QStringLiteral("/Notes"), dialogs_, this);
     notes_->show();
     notes_->raise();
     notes_->activateWindow();

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSplitter>
 
 namespace quorvex {
 
@@ -28,11 +29,28 @@ void MainWindow::setTree() {
     folder_ = std::make_unique<ListsFolder>(CurrentOptions().ListsFolder, dialogs_);
     const std::vector<ListEntry> lists = folder_->prepare();
     tree_->rebuild(folder_->rootKey(), lists);
+    fitListsPane();
     if (tree_->listCount() == 0) {
         newList();
         return;
     }
     switchToList(tree_->listAt(0));
+}
+
+void MainWindow::fitListsPane() {
+    if (!isVisible()) return;  // showing the window fits it
+    // Wide enough for the longest list name, up to two fifths of the window; the splitter
+    // widens it further.
+    int widest = tree_->fontMetrics().horizontalAdvance(tree_->root() ? tree_->root()->text(0) : QString());
+    for (int i = 0; i < tree_->listCount(); ++i)
+        widest = qMax(widest, tree_->fontMetrics().horizontalAdvance(tree_->listAt(i)->text(0)));
+    const int wanted = widest + 2 * tree_->indentation() + tree_->iconSize().width() + 32;
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() != 2 || sizes[0] >= wanted) return;
+    const int width = qMin(wanted, (sizes[0] + sizes[1]) * 2 / 5);
+    sizes[1] -= width - sizes[0];
+    sizes[0] = width;
+    splitter_->setSizes(sizes);
 }
 
 void MainWindow::nodeClicked(QTreeWidgetItem* node) {

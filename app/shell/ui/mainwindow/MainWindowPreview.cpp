@@ -11,11 +11,28 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QShortcut>
 #include <QSlider>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace quorvex {
+
+namespace {
+
+// Sliders of this style move straight to a clicked point.
+class JumpClickStyle : public QProxyStyle {
+public:
+    explicit JumpClickStyle(QStyle* base) : QProxyStyle(base->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
 
 QWidget* MainWindow::buildPreview() {
     auto* box = new QWidget(this);
@@ -35,6 +52,7 @@ QWidget* MainWindow::buildPreview() {
 
     slider_ = new QSlider(Qt::Horizontal, box);
     slider_->setRange(0, 0);
+    slider_->setMinimumWidth(80);  // room to point at a position, however narrow the panel
     positionLabel_ = new QLabel(QStringLiteral("0:00:00"), box);
     totalLabel_ = new QLabel(QStringLiteral("0:00:00"), box);
     auto* bar = new QToolBar(box);
@@ -57,6 +75,27 @@ QWidget* MainWindow::buildPreview() {
     connect(preview_.get(), &PreviewController::positionTextChanged, positionLabel_, &QLabel::setText);
     connect(preview_.get(), &PreviewController::totalTextChanged, totalLabel_, &QLabel::setText);
     connect(slider_, &QSlider::sliderMoved, preview_.get(), &PreviewController::sliderMovedByUser);
+
+    // A click on the bar jumps there instead of stepping a page; the click ends as a release.
+    connect(slider_, &QSlider::sliderReleased, this, [this] { preview_->sliderMovedByUser(slider_->value()); });
+    auto* jumpStyle = new JumpClickStyle(slider_->style());
+    jumpStyle->setParent(slider_);
+    slider_->setStyle(jumpStyle);
+    // Keys while the preview has the focus (a click in the picture gives it): Space plays or
+    // pauses, Left and Right jump five seconds.
+    previewArea_->setFocusPolicy(Qt::ClickFocus);
+    slider_->setFocusPolicy(Qt::ClickFocus);
+    const auto key = [box](QKeySequence sequence, std::function<void()> run) {
+        auto* shortcut = new QShortcut(sequence, box);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, box, std::move(run));
+    };
+    key(QKeySequence(Qt::Key_Space), [this] {
+        const IPreviewPlayer* player = preview_->player();
+        previewCommand(player && player->state() == IPreviewPlayer::State::Playing ? 1 : 0);
+    });
+    key(QKeySequence(Qt::Key_Left), [this] { preview_->seekBy(-5); });
+    key(QKeySequence(Qt::Key_Right), [this] { preview_->seekBy(5); });
     return box;
 }
 

@@ -34,7 +34,8 @@ public:
         request.turnOff = end.turnOff;
         request.destination = end.destination;
         request.runFailed = end.runFailed;
-        RunEnded(request, RunEndNotice{end.toolTitle, end.outcome, end.windowActive}, end.aborted || !end.eventsDue,
+        request.openCdDoor = end.openCdDoor;
+        RunEnded(request, RunEndNotice{end.toolTitle, end.outcome, end.windowActive}, end.aborted || end.skipEndEvents,
                  window_.dialogs_, window_.system_, window);
     }
 

@@ -4,11 +4,16 @@
 
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
+#include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/common/AppFolder.h"
+#include "app/effects/ui/EffectsWindow.h"
+#include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
+#include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
 #include "app/tools/ui/ConverterWindow.h"
 #include "app/tools/ui/JoinerWindow.h"
+#include "app/tools/ui/SplitterWindow.h"
 
 namespace quorvex {
 
@@ -16,8 +21,14 @@ void MainWindow::loadToolWindows() {
     toolHost_ = std::make_unique<ToolHost>(*this);
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
+    effectsHost_ = std::make_unique<EffectsHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Joiner"), [this] { OpenJoinerWindow(*toolHost_, this); });
+    setCommandOpener(QStringLiteral("Splitter"),
+                     [this] { OpenSplitterWindow(*toolHost_, qMax(0, grid_->selectedRow()), this); });
+    setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
+    setCommandOpener(QStringLiteral("Video Effects (AVS Creator)"), [this] { openEffects(false); });
+    setCommandOpener(QStringLiteral("Edit Effects"), [this] { openEffects(true); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });
@@ -30,5 +41,14 @@ void MainWindow::loadToolWindows() {
 }
 
 IToolHost& MainWindow::toolHost() { return *toolHost_; }
+
+void MainWindow::openEffects(bool editSelected) {
+    QString script;
+    if (editSelected) {
+        if (!listHasItems()) return;
+        script = model_.cell(qMax(0, grid_->selectedRow()), ItemColumn::Source);
+    }
+    OpenEffectsWindow(*effectsHost_, this, script);
+}
 
 }  // namespace quorvex

@@ -2,6 +2,7 @@
 
 #include "app/common/TextFiles.h"
 #include "app/common/ui/WindowHelpers.h"
+#include "platform/dialogs/UserDialogs.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -10,8 +11,8 @@
 
 namespace quorvex {
 
-NotesWindow::NotesWindow(QString path, QWidget* owner)
-    : QWidget(owner, Qt::Window), path_(std::move(path)), editor_(new QPlainTextEdit(this)) {
+NotesWindow::NotesWindow(QString path, IUserDialogs& dialogs, QWidget* owner)
+    : QWidget(owner, Qt::Window), path_(std::move(path)), dialogs_(dialogs), editor_(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Notes"));
     ApplyBackColour(this);
     resize(480, 360);
@@ -31,7 +32,14 @@ void NotesWindow::showEvent(QShowEvent* event) {
 void NotesWindow::closeEvent(QCloseEvent* event) {
     QString text = editor_->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    WriteTextFile(text, path_);
+    const QString failure = WriteTextFile(text, path_);
+    if (!failure.isEmpty()) {
+        // Keep the window, and the text in it, until the notes are safe.
+        dialogs_.message(QStringLiteral("The notes could not be saved: ") + failure, MessageButtons::Ok,
+                         MessageIcon::Exclamation);
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -8,9 +8,12 @@ class QPlainTextEdit;
 
 namespace quorvex {
 
+class IUserDialogs;
+
 class NotesWindow : public QWidget {
 public:
-    NotesWindow(QString path, QWidget* owner);
+    // A failed write is told through `dialogs` and keeps the window open.
+    NotesWindow(QString path, IUserDialogs& dialogs, QWidget* owner);
 
     QPlainTextEdit* editor() const { return editor_; }
 
@@ -20,6 +23,7 @@ protected:
 
 private:
     QString path_;
+    IUserDialogs& dialogs_;
     QPlainTextEdit* editor_;
 };
 

@@ -150,7 +150,7 @@ TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndClosingKeepsOnlyTheJoinedFile) 
     control.done();
     EXPECT_TRUE(window->startButton()->isEnabled());
     ASSERT_EQ(host->runEnds.size(), 1);
-    EXPECT_TRUE(host->runEnds[0].eventsDue);
+    EXPECT_FALSE(host->runEnds[0].skipEndEvents);
     EXPECT_EQ(host->runEnds[0].toolTitle, "Video Joiner");
 
     EXPECT_TRUE(window->close());

@@ -17,8 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSlider>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
@@ -67,10 +70,11 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Splitter", "Audio Burner", "Camera Capture", "AddFromMic"})
+    for (const char* key : {"Camera Capture", "AddFromMic"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
-    for (const char* key : {"Converter", "Joiner", "General", "Options"})
+    for (const char* key :
+         {"Converter", "Joiner", "Splitter", "Audio Burner", "Video Effects (AVS Creator)", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
@@ -138,6 +142,30 @@ TEST_F(MainWindowTest, MovesExchangeItemsAndAlwaysSave) {
     window->runCommand("Move Up");
     EXPECT_EQ(order(), "2,5,1,4,3");
     EXPECT_EQ(storedOrder(path), "2,5,1,4,3");
+}
+
+// A save the file system refuses is told, never taken as done; a folder standing where the file
+// goes makes any save fail, for root too.
+TEST_F(MainWindowTest, ASaveThatFailsIsToldAndTheNotesStayOpen) {
+    const QString path = writeList("Films", {"a", "b"});
+    open();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/in the way"));
+    window->grid()->selectRow(0, 3);
+    window->runCommand("Move Down");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(path)) << dialogs.messages()[0].text.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Notes/in the way"));
+    window->runCommand("Notes");
+    ASSERT_NE(window->notesWindow(), nullptr);
+    window->notesWindow()->editor()->setPlainText("keep me");
+    EXPECT_FALSE(window->notesWindow()->close());
+    EXPECT_TRUE(dialogs.messageTexts().last().startsWith("The notes could not be saved: "));
+    EXPECT_EQ(window->notesWindow()->editor()->toPlainText(), "keep me");
+    ASSERT_TRUE(QDir(app.path() + "/Notes").removeRecursively());
+    EXPECT_TRUE(window->notesWindow()->close());
 }
 
 TEST_F(MainWindowTest, RemoveTakesTheSelectedItemsAndRemoveAllAsksFirst) {
@@ -350,6 +378,32 @@ TEST_F(MainWindowTest, DoubleClickOpensTheRangePageOnTheRangeColumn) {
     dialog->reject();
 }
 
+TEST_F(MainWindowTest, PreviewKeysPlayPauseAndJumpAndAClickOnTheBarSeeksThere) {
+    writeList("Films", {"a.avi"});
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->grid()->selectRow(0, 3);
+    window->previewArea()->setFocus();
+    QTest::keyClick(window->previewArea(), Qt::Key_Space);
+    ASSERT_TRUE(window->preview().hasPlayerObject());
+    EXPECT_EQ(playerLog.calls.last(), "play");
+    QTest::keyClick(window->previewArea(), Qt::Key_Right);
+    EXPECT_EQ(playerLog.calls.last(), "seek 5");
+
+    // The fake plays 120 s: a click three quarters along the bar jumps well past the middle.
+    window->preview().statusTick();
+    QSlider* slider = window->previewSlider();
+    ASSERT_EQ(slider->maximum(), 120);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    EXPECT_GT(slider->value(), 70);
+    EXPECT_EQ(playerLog.calls.last(), "seek " + QString::number(slider->value()));
+
+    window->previewArea()->setFocus();
+    QTest::keyClick(window->previewArea(), Qt::Key_Space);
+    EXPECT_EQ(playerLog.calls.last(), "pause");
+}
+
 TEST_F(MainWindowTest, PreviewFollowsTheSelectionAndStopsForARemovedItem) {
     writeList("Films", {"a.avi", "b.avi"});
     open();
@@ -381,6 +435,13 @@ TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
     window->runCommand("External Player");
     EXPECT_EQ(playerLog.created, 0);
     EXPECT_TRUE(playerLog.externalArguments.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheListsPaneIsWideEnoughForTheLongestName) {
+    writeList("Music for the long drive to the sea", {});
+    open();
+    const QFontMetrics metrics = window->tree()->fontMetrics();
+    EXPECT_GT(window->listsSplitter()->sizes()[0], metrics.horizontalAdvance("Music for the long drive to the sea"));
 }
 
 TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenIsCutToIt) {
@@ -702,6 +763,59 @@ TEST_F(MainWindowTest, JoinerCommandOpensTheWindowThatJoinsTheListIntoOneFile) {
 }  // namespace
 }  // namespace quorvex
 
+#include "app/tools/ui/SplitterWindow.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace quorvex {
+namespace {
+
+// The splitter as the user reaches it: the Splitter command opens it on the item selected in
+// the grid, and Start cuts that item into numbered parts with the real engine.
+TEST_F(MainWindowTest, SplitterCommandOpensTheWindowThatCutsTheSelectedItem) {
+    ASSERT_TRUE(QDir().mkpath(app.path() + "/Scens"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"),
+                            app.path() + "/Scens/A General.xml"));
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 1, 3);
+    ASSERT_EQ(clips.size(), 1);
+    writeList("Films", {"missing.mp4", "clip1.mp4"});
+    open();
+    // Only the selected item can be read.
+    window->items().setCell(0, ItemColumn::Source, mediaDir.path() + "/clips/missing.mp4");
+    window->items().setCell(1, ItemColumn::Source, clips[0]);
+    window->grid()->selectRow(1, 3);
+    ASSERT_TRUE(window->action("Splitter")->isEnabled());
+
+    const QString out = mediaDir.path() + "/parts/";
+    QString totalShown;
+    bool partsBoxEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* splitter = qobject_cast<SplitterWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(splitter, nullptr);
+        totalShown = splitter->totalLabel()->text();
+        partsBoxEnabled = splitter->partsBox()->isEnabled() && splitter->byPartsOption()->isChecked();
+        splitter->partsBox()->setText("3");
+        splitter->destinationCombo()->setCurrentText(out);
+        dialogs.answerMessage(DialogAnswer::Yes);  // create the destination folder
+        splitter->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(splitter->startButton()->isEnabled(), 60000);
+        splitter->exitButton()->click();
+    });
+    window->runCommand("Splitter");
+
+    EXPECT_EQ(totalShown, "Total (0/0)");
+    EXPECT_TRUE(partsBoxEnabled);
+    for (const char* part : {"1.AVI", "2.AVI", "3.AVI"}) EXPECT_GT(QFileInfo(out + part).size(), 0) << part;
+    EXPECT_FALSE(QFileInfo::exists(out + "4.AVI"));
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(window->action("Converter")->isEnabled());
+}
+
+}  // namespace
+}  // namespace quorvex
+
 #include "app/settings/ui/OptionsDialog.h"
 
 #include <QCheckBox>
@@ -738,6 +852,103 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheDialogOnTheirPageAndOkShowsTheNewOp
     window->runCommand("View");
     EXPECT_FALSE(CurrentOptions().DisplayTitle);
     EXPECT_FALSE(window->findChild<QLabel*>("titleBar")->isVisible());
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/audiocd/AudioCdRun.h"
+#include "app/audiocd/ui/AudioCdWindow.h"
+
+#include <QProgressBar>
+#include "app/effects/ui/EffectFiltersDialog.h"
+#include "app/effects/ui/EffectsWindow.h"
+
+namespace quorvex {
+namespace {
+
+// Without a CD writer the user still gets a disc: the image entry burns the list, converted,
+// into an image in the destination folder.
+TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
+    ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
+    const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 2, 0.5);
+    ASSERT_EQ(clips.size(), 2);
+    writeList("Films", {"clip1.mp4", "clip2.mp4"}, "0:45:00");
+    open();
+    for (int row = 0; row < 2; ++row) window->items().setCell(row, ItemColumn::Source, clips[row]);
+    ASSERT_TRUE(window->action("Audio Burner")->isEnabled());
+
+    window->runCommand("Audio Burner");
+    auto* burner = window->findChild<AudioCdWindow*>();
+    ASSERT_NE(burner, nullptr);
+    EXPECT_TRUE(burner->isVisible());
+    EXPECT_FALSE(burner->isModal());
+    EXPECT_EQ(burner->dataSizeLabel()->text(), "Data is to big (more then 80 min). Please remove some tracks.");
+    EXPECT_EQ(burner->sizeBar()->value(), 83);
+    const int image = burner->driveCombo()->findText("Image file (BIN/CUE)");
+    ASSERT_EQ(image, burner->driveCombo()->count() - 1);
+    burner->driveCombo()->setCurrentIndex(image);
+    ASSERT_TRUE(burner->startButton()->isEnabled());
+
+    bool ended = false;
+    QObject::connect(burner, &AudioCdWindow::runFinished, [&](bool) { ended = true; });
+    burner->startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    EXPECT_TRUE(QFileInfo(burner->imagePath()).size() > 0) << burner->imagePath().toStdString();
+    EXPECT_TRUE(QFileInfo(burner->imagePath().chopped(4) + ".bin").size() > 0);
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
+    EXPECT_EQ(window->windowTitle(), "Quorvex 1.0");
+    EXPECT_TRUE(burner->exitButton()->isEnabled());
+    const QString temporary = burner->temporaryFolder();
+    burner->exitButton()->click();
+    QTRY_VERIFY(window->findChild<AudioCdWindow*>() == nullptr);
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::Files).isEmpty());
+}
+
+// The effects window as the user reaches it: the menu command opens it, a video and an effect
+// make the script, Add saves it and adds it to the current list through the normal adding path;
+// the item's "Edit Effects" reads the script back into a new window.
+TEST_F(MainWindowTest, EffectsCommandMakesAScriptThatJoinsTheListAndEditEffectsReadsItBack) {
+    writeList("Films", {"a"});
+    open();
+    ASSERT_TRUE(window->action("Video Effects (AVS Creator)")->isEnabled());
+    ASSERT_TRUE(window->action("AddWithEffects")->isEnabled());
+    window->runCommand("Video Effects (AVS Creator)");
+    auto* effects = window->findChild<EffectsWindow*>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_TRUE(effects->isVisible());
+    EXPECT_TRUE(effects->warningStrip()->isHidden());
+
+    QSignalSpy videos(effects, &EffectsWindow::videosAdded);
+    dialogs.answerOpenFiles(QStringList{media("clip.mp4")});
+    effects->addVideoFiles();
+    ASSERT_TRUE(videos.wait(10000));
+    effects->effectsMenu()->hide();
+    effects->effectsMenu()->findChild<QAction*>("Flip")->trigger();
+    effects->filtersDialog()->findChild<QRadioButton*>("ptnFlipVertical")->click();
+    effects->filtersDialog()->okButton()->click();
+
+    const QString script = mediaDir.path() + "/flipped.avs";
+    dialogs.answerSaveFile(script);
+    QSignalSpy added(window.get(), &MainWindow::addingFinished);
+    effects->addButton()->click();
+    ASSERT_TRUE(added.wait(10000));
+    EXPECT_EQ(order(), "a,flipped.avs");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Source), script);
+    EXPECT_TRUE(ReadTextFile(script).contains("videoclip = FlipVertical (videoclip)"));
+    QTRY_VERIFY(window->findChild<EffectsWindow*>() == nullptr);  // closed and gone
+
+    window->grid()->selectRow(1, 1);
+    window->runCommand("Edit Effects");
+    effects = window->findChild<EffectsWindow*>();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(effects->effectTexts(), QStringList{"FlipVertical (videoclip)"});
+    QSignalSpy readBack(effects, &EffectsWindow::videosAdded);
+    if (effects->videos().itemCount() == 0) {
+        ASSERT_TRUE(readBack.wait(10000));
+    }
+    EXPECT_EQ(effects->videos().cell(0, ItemColumn::Source), media("clip.mp4"));
+    effects->close();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The converter window's controls and their places; ConverterWindow.cpp binds them to the run.
+// The tool windows' shared controls and their places; ToolRunWindow.cpp binds them to a run.
 
-#include "app/tools/ui/ConverterWindow.h"
+#include "app/tools/ui/ToolRunWindow.h"
 
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
-#include "app/tools/ui/RunProgressPanel.h"
+#include "app/tools/ui/ToolWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,38 +22,23 @@
 
 namespace quorvex {
 
-void ConverterWindow::buildControls() {
-    setWindowIcon(AppIcon(IconId::Converter));
+void ToolRunWindow::buildControls(const Look& look) {
+    setObjectName(QString::fromLatin1(look.objectName));
+    toolTitle_ = look.title;
+    setWindowIcon(AppIcon(look.icon));
     ApplyBackColour(this);
 
-    auto* title = new QLabel(QStringLiteral("Video Converter"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* caption = new QLabel(QStringLiteral("Convert many types of Video Files"), this);
-    auto* header = new QVBoxLayout;
-    header->setSpacing(2);
-    header->addWidget(title);
-    header->addWidget(caption);
+    QVBoxLayout* header = MakeToolHeader(look.title, look.caption, this);
 
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildPropertiesPage(), QStringLiteral("Properties"));
-    txtLog_ = new QPlainTextEdit(this);
-    txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tabs_->addTab(buildPropertiesPage(look), QStringLiteral("Properties"));
+    txtLog_ = MakeRunLog(this);
     tabs_->addTab(txtLog_, QStringLiteral("Log"));
 
-    cmdStart_ = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart_->setDefault(true);
-    cmdAbort_ = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort_->setEnabled(false);
-    cmdExit_ = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdStart_);
-    buttons->addWidget(cmdAbort_);
-    buttons->addWidget(cmdExit_);
+    const RunButtonRow buttons = MakeRunButtons(this);
+    cmdStart_ = buttons.start;
+    cmdAbort_ = buttons.abort;
+    cmdExit_ = buttons.exit;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -61,7 +46,7 @@ void ConverterWindow::buildControls() {
     layout->addLayout(header);
     layout->addWidget(tabs_, 1);
     layout->addWidget(buildProgressPanel());
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(560, 520);
 
     // The controls carry their classic names, for tests and the window pictures.
@@ -70,7 +55,10 @@ void ConverterWindow::buildControls() {
         {lblOpenDestination_, "lblOpenDestinationDestinationFolder"},
         {cboScens_, "cboScens"},             {lblSetAsDefault_, "lblSetAsDefaultFormat"},
         {lblScenarioProperties_, "lblScenarioProperties"}, {cmdEdit_, "cmdEdit"},
-        {txtLog_, "txtLog"},
+        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
+        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
+        {lblFPS_, "lblFPS"},                 {lblTimeLeft_, "lblTimeLeft"},
+        {lblError_, "lblError"},             {txtLog_, "txtLog"},
         {chkPlaySound_, "chkPlaySound"},     {chkOpenDestFolder_, "chkOpenDestFolder"},
         {chkTurnOffComputer_, "chkTurnOffComputer"}, {cmdStart_, "cmdStart"},
         {cmdAbort_, "cmdAbort"},             {cmdExit_, "cmdExit"},
@@ -78,7 +66,7 @@ void ConverterWindow::buildControls() {
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
 
-QWidget* ConverterWindow::buildPropertiesPage() {
+QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
     auto* page = new QWidget(this);
 
     txtToPath_ = new QComboBox(page);
@@ -100,51 +88,53 @@ QWidget* ConverterWindow::buildPropertiesPage() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    grid->addWidget(new QLabel(QStringLiteral("Destination folder:"), page), 0, 0, 1, 2);
-    grid->addWidget(txtToPath_, 1, 0);
-    grid->addWidget(cmdSelectPath_, 1, 1);
-    grid->addWidget(lblOpenDestination_, 2, 0, 1, 2, Qt::AlignRight);
+    // Each list takes three rows (label, box and button, links) and a gap.
+    const int destinationRow = look.scenarioFirst ? 4 : 0;
+    const int scenarioRow = look.scenarioFirst ? 0 : 4;
+    grid->addWidget(new QLabel(look.destinationLabel, page), destinationRow, 0, 1, 2);
+    grid->addWidget(txtToPath_, destinationRow + 1, 0);
+    grid->addWidget(cmdSelectPath_, destinationRow + 1, 1);
+    grid->addWidget(lblOpenDestination_, destinationRow + 2, 0, 1, 2, Qt::AlignRight);
     grid->setRowMinimumHeight(3, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Scenario:"), page), 4, 0, 1, 2);
-    grid->addWidget(cboScens_, 5, 0);
-    grid->addWidget(cmdEdit_, 5, 1);
+    grid->addWidget(new QLabel(look.scenarioLabel, page), scenarioRow, 0, 1, 2);
+    grid->addWidget(cboScens_, scenarioRow + 1, 0);
+    grid->addWidget(cmdEdit_, scenarioRow + 1, 1);
     auto* links = new QHBoxLayout;
     links->setSpacing(16);
     links->addStretch(1);
     links->addWidget(lblSetAsDefault_);
     links->addWidget(lblScenarioProperties_);
-    grid->addLayout(links, 6, 0, 1, 2);
+    grid->addLayout(links, scenarioRow + 2, 0, 1, 2);
     grid->setColumnStretch(0, 1);
 
-    chkPlaySound_ = new QCheckBox(QStringLiteral("Play sound"), page);
-    chkOpenDestFolder_ = new QCheckBox(QStringLiteral("Open destination folder"), page);
-    chkTurnOffComputer_ = new QCheckBox(QStringLiteral("Turn off computer"), page);
-    auto* events = new QGroupBox(QStringLiteral("Events when done:"), page);
-    auto* eventsLayout = new QHBoxLayout(events);
-    eventsLayout->addWidget(chkPlaySound_);
-    eventsLayout->addWidget(chkOpenDestFolder_);
-    eventsLayout->addWidget(chkTurnOffComputer_);
-    eventsLayout->addStretch(1);
+    const EndEventBoxes events = MakeEndEventBoxes(page, QStringLiteral("Open destination folder"));
+    chkPlaySound_ = events.playSound;
+    chkOpenDestFolder_ = events.openFolder;
+    chkTurnOffComputer_ = events.turnOff;
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
+    if (look.settings != nullptr) {
+        look.settings->setParent(page);
+        layout->addWidget(look.settings);
+    }
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addWidget(events);
+    layout->addWidget(events.box);
     return page;
 }
 
-QWidget* ConverterWindow::buildProgressPanel() {
-    progress_ = new RunProgressPanel(this);
-    lblProgressCurrent_ = progress_->statusLabel();
-    currentBar_ = progress_->currentBar();
-    lblProgressTotal_ = progress_->totalLabel();
-    runBar_ = progress_->runBar();
-    lblFPS_ = progress_->fpsLabel();
-    lblTimeLeft_ = progress_->timeLeftLabel();
-    lblError_ = progress_->errorLink();
-    return progress_;
+QWidget* ToolRunWindow::buildProgressPanel() {
+    const RunProgressPanel panel = MakeRunProgressPanel(this, QStringLiteral("Ready"), true);
+    lblProgressCurrent_ = panel.current;
+    currentBar_ = panel.currentBar;
+    lblProgressTotal_ = panel.total;
+    runBar_ = panel.runBar;
+    lblFPS_ = panel.fps;
+    lblTimeLeft_ = panel.timeLeft;
+    lblError_ = panel.error;
+    return panel.box;
 }
 
 }  // namespace quorvex

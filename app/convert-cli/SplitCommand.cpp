@@ -1,0 +1,172 @@
+#include "app/convert-cli/SplitCommand.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include "app/convert-cli/ConsoleDialogs.h"
+#include "app/lists/ItemListModel.h"
+#include "app/scenarios/ScenarioStore.h"
+#include "app/scenarios/WorkingScenario.h"
+#include "app/tools/ConverterControlAdapter.h"
+#include "app/tools/SplitterRun.h"
+#include "app/tools/ToolHost.h"
+#include "platform/converter/ConverterControl.h"
+#include "platform/system/SystemActions.h"
+
+namespace quorvex {
+namespace {
+
+// Messages name the file they are about; the overwrite question is answered by --overwrite
+// (the run reports a part left alone itself).
+class SplitDialogs final : public ConsoleDialogs {
+public:
+    SplitDialogs(QTextStream& err, bool overwrite) : ConsoleDialogs(err), err_(err), overwrite_(overwrite) {}
+
+    QString file;
+
+    using ConsoleDialogs::message;
+    DialogAnswer message(const MessageRequest& request) override {
+        if (request.buttons == MessageButtons::YesNoCancel) return overwrite_ ? DialogAnswer::Yes : DialogAnswer::No;
+        err_ << "quorvex-convert: " << file << ": " << request.text.trimmed() << "\n";
+        err_.flush();
+        return request.buttons == MessageButtons::Ok ? DialogAnswer::Ok : DialogAnswer::No;
+    }
+
+private:
+    QTextStream& err_;
+    bool overwrite_;
+};
+
+// A script does nothing at the end of a job: no sound, no folder, no turning off.
+class NoSystemActions final : public ISystemActions {
+public:
+    bool shellOpen(const QString&) override { return false; }
+    bool runCommandLine(const QString&, const QString&) override { return false; }
+    void playSound(const QString&) override {}
+    PowerOffResult powerOff() override { return {}; }
+};
+
+// What the splitter's run sees of a program without windows: the files as the list's items.
+class ConsoleToolHost final : public IToolHost {
+public:
+    ConsoleToolHost(QString appFolder, SplitDialogs& dialogs) : appFolder_(std::move(appFolder)), dialogs_(dialogs) {}
+
+    ItemListModel model;
+
+    ItemListModel& items() override { return model; }
+    ScenarioList& mainScenarios() override { return scenarios_; }
+    WorkingScenario& workingScenario() override { return working_; }
+    QString applicationFolder() const override { return appFolder_; }
+    IUserDialogs& dialogs() override { return dialogs_; }
+    ISystemActions& system() override { return system_; }
+    void setConvertEnabled(bool) override {}
+    void setHostCaption(const QString&) override {}
+    void openScenarioEditor(int) override {}
+    void runEnded(const ToolRunEnd&, QWidget*) override {}
+
+private:
+    QString appFolder_;
+    SplitDialogs& dialogs_;
+    ScenarioList scenarios_;
+    WorkingScenario working_;
+    NoSystemActions system_;
+};
+
+}  // namespace
+
+int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextStream& out, QTextStream& err) {
+    SplitDialogs dialogs(err, job.overwrite);
+    ScenarioStore store(job.appFolder, dialogs);
+    if (!store.ScenarioExists(job.scenario)) {
+        err << "quorvex-convert: no scenario named \"" << job.scenario << "\" in " << store.folder() << "\n";
+        return 2;
+    }
+    ScenarioList scenarios;
+    store.FillScenarioCombo(scenarios, 0);
+
+    QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
+    if (!QDir().mkpath(destination)) {
+        err << "quorvex-convert: The path: " << destination << " cannot be created.\n";
+        return 2;
+    }
+    if (!destination.endsWith('/')) destination += '/';
+
+    ConsoleToolHost host(job.appFolder, dialogs);
+    for (const QString& file : job.files) {
+        const QFileInfo source(file);
+        ItemRow row;
+        row.cell(ItemColumn::File) = source.fileName();
+        row.cell(ItemColumn::Source) = source.absoluteFilePath();
+        host.model.appendItem(std::move(row));
+    }
+
+    ConverterControl control;
+    ConverterControlAdapter adapter(control);
+    int failed = 0;
+    {
+        SplitterRun run(host, adapter);
+        QString name;
+        QString failure;
+        int lastPercent = -1;
+        bool fileFailed = false;
+        QObject::connect(&adapter, &IConversionControl::ConvertProgress, [&](int percent, double, double fps) {
+            if (percent == lastPercent || !run.running()) return;
+            lastPercent = percent;
+            out << "\r" << name << " part " << run.partNumber() << ": " << percent << " % ("
+                << QString::number(fps, 'f', 1) << " fps)";
+            out.flush();
+        });
+        QObject::connect(&run.session(), &RunSession::jobFailed, [&](int code, const QString& text) {
+            if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
+        });
+        QObject::connect(&run, &SplitterRun::partEnded, [&](int part, const QString& path, bool made) {
+            if (lastPercent >= 0) out << "\n";
+            lastPercent = -1;
+            const QString label = name + " part " + QString::number(part);
+            if (!made) {
+                err << label << ": " << path << " already exists (use --overwrite to replace it)\n";
+                fileFailed = true;
+            } else if (failure.isEmpty() && !adapter.OutputFileName().isEmpty()) {
+                out << label << " -> " << path << "\n";
+            } else {
+                err << label << ": " << (failure.isEmpty() ? QStringLiteral("no output was produced") : failure) << "\n";
+                fileFailed = true;
+            }
+            failure.clear();
+            out.flush();
+            err.flush();
+        });
+
+        for (int i = 0; i < job.files.size(); ++i) {
+            name = QFileInfo(job.files[i]).fileName();
+            dialogs.file = name;
+            fileFailed = false;
+            QString folder = destination;
+            if (job.files.size() > 1) folder += QFileInfo(job.files[i]).completeBaseName() + '/';
+            if (!QDir().mkpath(folder)) {
+                err << "quorvex-convert: The path: " << folder << " cannot be created.\n";
+                ++failed;
+                continue;
+            }
+            SplitRequest request;
+            request.row = i;
+            request.mode = mode;
+            request.number = number;
+            request.scenarioName = job.scenario;
+            request.scenarioPosition = scenarios.names.indexOf(job.scenario);
+            request.rememberScenario = false;
+            QEventLoop loop;
+            const auto ended = QObject::connect(&run.session(), &RunSession::runEnded, &loop, &QEventLoop::quit);
+            const bool started = run.start(folder, request);
+            // Every part can end before start returns (all of them left alone).
+            if (started && run.running()) loop.exec();
+            QObject::disconnect(ended);
+            if (!started || fileFailed) ++failed;
+        }
+    }
+    control.ShutdownControl();
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,129 @@
+#include "app/tools/SplitterRun.h"
+
+#include "app/lists/ItemListModel.h"
+#include "app/scenarios/OutputNames.h"
+#include "app/scenarios/WorkingScenario.h"
+#include "app/tools/ApplyScenario.h"
+#include "app/tools/ConversionControl.h"
+#include "app/tools/RunTexts.h"
+#include "app/tools/ScenarioDefault.h"
+#include "app/tools/ToolHost.h"
+#include "platform/dialogs/UserDialogs.h"
+
+namespace quorvex {
+
+SplitterRun::SplitterRun(IToolHost& host, IConversionControl& control, QObject* parent)
+    : QObject(parent), host_(host), control_(control), session_(host, control) {
+    connect(&session_, &RunSession::jobProgress, this, &SplitterRun::onJobProgress);
+    connect(&session_, &RunSession::jobDone, this, [this] {
+        finishPart(true);
+        splitNextPart();
+    });
+}
+
+QString SplitterRun::totalText(int part) const {
+    return QStringLiteral("Total (") + QString::number(part) + QLatin1Char('/') +
+           QString::number(plan_.partCount) + QLatin1Char(')');
+}
+
+QString SplitterRun::partPath(int part) const {
+    return BuildPartName(destination_, part, host_.workingScenario().formatCode());
+}
+
+void SplitterRun::announce() {
+    session_.setTotal(QStringLiteral("Total (0/0)"));
+    session_.appendLog(QStringLiteral("Ready."));
+    session_.appendLog(QString::number(host_.items().itemCount()) + QStringLiteral(" items to convert."));
+}
+
+bool SplitterRun::refuse(const QString& text) {
+    host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    session_.appendLog(text);
+    return false;
+}
+
+bool SplitterRun::start(QString& destination, const SplitRequest& request) {
+    if (running()) return false;
+    // A part length below one second can never make a part; nothing is touched for it.
+    if (request.mode == SplitMode::BySeconds && request.number < 1)
+        return refuse(SplitRefusalMessage(SplitRefusal::NoPartLength));
+    if (!EnsureDestinationFolder(destination, host_.dialogs())) return false;
+    destination_ = destination;
+    if (request.rememberScenario) SetAsDefault(request.scenarioName, host_);
+    LoadScenarioForRun(request.scenarioPosition, host_);
+
+    // The source is read and the parts worked out before the run begins, so a source that
+    // cannot be split leaves the window ready for another try.
+    row_ = request.row;
+    source_ = host_.items().cell(row_, ItemColumn::Source);
+    if (control_.OpenMedia(source_) != 0) return refuse(QStringLiteral("Error opening the source file."));
+    sourceLength_ = control_.SourceLengthSeconds();
+    plan_ = PlanSplit(request.mode, sourceLength_, request.number);
+    if (plan_.refusal != SplitRefusal::None) return refuse(SplitRefusalMessage(plan_.refusal));
+
+    session_.beginRun();
+    part_ = 1;
+    start_ = 0;
+    session_.setRunMaximum(plan_.runMaximum);
+    session_.setTotal(QStringLiteral("Total (") + QString::number(plan_.partCount) + QLatin1Char(')'));
+    control_.SetInputFileName(source_);
+    ApplyScenario(host_.workingScenario(), control_);
+    session_.setCurrentBar(0, PercentText(0));
+    session_.setRunBar(0, PercentText(0), true);
+    splitNextPart();
+    return true;
+}
+
+void SplitterRun::splitNextPart() {
+    const QString sourceName = source_.mid(source_.lastIndexOf(QLatin1Char('/')) + 1);
+    ItemListModel& items = host_.items();
+    for (;;) {
+        if (start_ >= sourceLength_ || session_.aborted()) {
+            session_.endRun();
+            return;
+        }
+        session_.setTotal(totalText(part_));
+        const QString path = partPath(part_);
+        const OverwriteChoice choice = session_.askOverwrite(path);
+        if (choice != OverwriteChoice::Write) {
+            if (choice == OverwriteChoice::Cancel) session_.setAborted();
+            finishPart(false);
+            continue;
+        }
+        control_.SetRangeStartSeconds(start_);
+        // The source's length is rounded to whole seconds; the last part runs to the true end
+        // (an unset length), so a fraction of a second past the rounded length is not lost.
+        const bool last = start_ + plan_.partLength >= sourceLength_;
+        control_.SetRangeLengthSeconds(last ? 0 : plan_.partLength);
+        control_.SetOutputFileName(path);
+        session_.setCurrentBar(0, PercentText(0));
+        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
+        session_.setStatus(QStringLiteral("Splitting - ") + ShortenedForStatus(sourceName));
+
+        const QString code = host_.workingScenario().formatCode();
+        const QString fileCell = items.cell(row_, ItemColumn::File);
+        control_.SetTagsEnabled(true);
+        control_.SetTagTitle(ExpandTagText(items.cell(row_, ItemColumn::TagTitle), code, fileCell, row_ + 1));
+        control_.SetTagAuthor(ExpandTagText(items.cell(row_, ItemColumn::TagAuth), code, fileCell, row_ + 1));
+        control_.SetTagComment(ExpandTagText(items.cell(row_, ItemColumn::TagComment), code, fileCell, row_ + 1));
+
+        // The control reports the seconds done of the part, so the time left is the part's.
+        session_.startJob(last ? sourceLength_ - start_ : plan_.partLength);
+        return;
+    }
+}
+
+void SplitterRun::finishPart(bool made) {
+    emit partEnded(part_, partPath(part_), made);
+    ++part_;
+    start_ += plan_.partLength;
+    session_.finishJob(false);
+}
+
+void SplitterRun::onJobProgress(int percent) {
+    session_.setCurrentBar(percent, PercentText(percent));
+    const int value = RunBarValue(part_, percent);
+    session_.setRunBar(value, RunBarText(value, plan_.partCount));
+}
+
+}  // namespace quorvex

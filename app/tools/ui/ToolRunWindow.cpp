@@ -1,0 +1,162 @@
+#include "app/tools/ui/ToolRunWindow.h"
+
+#include "app/common/AppOptions.h"
+#include "app/common/FolderActions.h"
+#include "app/tools/ConverterControlAdapter.h"
+#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunSession.h"
+#include "app/tools/ScenarioDefault.h"
+#include "app/tools/ToolHost.h"
+#include "app/tools/ui/LinkLabel.h"
+#include "app/tools/ui/ToolWindowParts.h"
+#include "platform/converter/ConverterControl.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextCursor>
+
+namespace quorvex {
+
+ToolRunWindow::ToolRunWindow(IToolHost& host, QWidget* parent, IConversionControl* control)
+    : QDialog(parent), host_(host), control_(control),
+      history_(host.applicationFolder() + QStringLiteral("/PathHistory")) {
+    setModal(true);
+    if (control_ == nullptr) {
+        ownControl_ = std::make_unique<ConverterControl>();
+        ownAdapter_ = std::make_unique<ConverterControlAdapter>(*ownControl_);
+        control_ = ownAdapter_.get();
+    }
+}
+
+ToolRunWindow::~ToolRunWindow() = default;
+
+QString ToolRunWindow::destinationFolder() const { return txtToPath_->currentText(); }
+
+void ToolRunWindow::showDestination(const QString& destination) {
+    if (destination != txtToPath_->currentText()) txtToPath_->setCurrentText(destination);
+}
+
+void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start) {
+    session_ = &s;
+    destination_ = std::make_unique<ComboPathAdapter>(txtToPath_);
+    connect(&s, &RunSession::logLine, this, &ToolRunWindow::appendLogLine);
+    connect(&s, &RunSession::statusChanged, lblProgressCurrent_, &QLabel::setText);
+    connect(&s, &RunSession::totalChanged, lblProgressTotal_, &QLabel::setText);
+    connect(&s, &RunSession::timeLeftChanged, lblTimeLeft_, &QLabel::setText);
+    connect(&s, &RunSession::barsChanged, this, &ToolRunWindow::showBars);
+    connect(&s, &RunSession::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&s, &RunSession::errorLinkVisible, lblError_, &QWidget::setVisible);
+    connect(&s, &RunSession::buttonsChanged, this, &ToolRunWindow::showButtons);
+    connect(&s, &RunSession::restoreWindow, this, [this] {
+        if (isMinimized()) showNormal();
+    });
+    connect(&s, &RunSession::runEnded, this, &ToolRunWindow::runEnded);
+    connect(&s, &RunSession::runEnded, this, [this](bool aborted) {
+        ToolRunEnd end;
+        end.playSound = chkPlaySound_->isChecked();
+        end.openFolder = chkOpenDestFolder_->isChecked();
+        end.turnOff = chkTurnOffComputer_->isChecked();
+        end.destination = destinationFolder();
+        end.runFailed = RunErrorFlag();
+        end.aborted = aborted;
+        end.toolTitle = toolTitle_;
+        end.outcome = session_->outcome();
+        end.windowActive = isActiveWindow();
+        host_.runEnded(end, this);
+    });
+
+    connect(cmdStart_, &QPushButton::clicked, this, std::move(start));
+    connect(cmdAbort_, &QPushButton::clicked, this, [this] { session_->requestAbort(); });
+    connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdSelectPath_, &QPushButton::clicked, this,
+            [this] { SelectNewDirectory(host_.dialogs(), *destination_, history_); });
+    connect(lblOpenDestination_, &QLabel::linkActivated, this, [this] {
+        OpenFolder(txtToPath_->currentText(), host_.dialogs(), host_.system(), destination_.get(), &history_);
+    });
+    connect(lblError_, &QLabel::linkActivated, this,
+            [this] { ShellOpen(host_.system(), session_->lastErrorPath()); });
+    connect(cboScens_, &QComboBox::currentIndexChanged, this, &ToolRunWindow::scenarioChosen);
+    connect(lblSetAsDefault_, &QLabel::linkActivated, this, &ToolRunWindow::setAsDefault);
+    connect(lblScenarioProperties_, &QLabel::linkActivated, this, &ToolRunWindow::editScenario);
+    connect(cmdEdit_, &QPushButton::clicked, this, &ToolRunWindow::editScenario);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) txtLog_->moveCursor(QTextCursor::End);
+    });
+
+    tabs_->setCurrentIndex(0);
+    s.appendLog(QStringLiteral("Loading properties..."));
+    fillDestination();
+    fillScenarios(-1);
+    const AppOptions& options = CurrentOptions();
+    chkPlaySound_->setChecked(options.EndPlaySound);
+    chkOpenDestFolder_->setChecked(options.EndOpenFolder);
+    chkTurnOffComputer_->setChecked(options.EndTurnOff);
+    setWindowTitle(s.caption());
+}
+
+void ToolRunWindow::fillDestination() {
+    FillCombInLast(*destination_, history_);
+    if (txtToPath_->currentText().isEmpty())
+        txtToPath_->setCurrentText(host_.applicationFolder() + QLatin1Char('/'));
+}
+
+// position < 0: select the default scenario by name, as every scenario list does on opening.
+void ToolRunWindow::fillScenarios(int position) {
+    ScenarioStore(host_.applicationFolder(), host_.dialogs()).FillScenarioCombo(scenarios_, position);
+    if (position < 0) scenarios_.selectName(ReadMainScenario());
+    {
+        const QSignalBlocker quiet(cboScens_);
+        cboScens_->clear();
+        cboScens_->addItems(scenarios_.names);
+        cboScens_->setCurrentIndex(scenarios_.selected);
+    }
+    scenarioChosen(scenarios_.selected);
+}
+
+void ToolRunWindow::scenarioChosen(int index) {
+    scenarios_.selected = index;
+    SetLinkEnabled(lblSetAsDefault_, SetDefaultFormatEna(scenarios_, host_.mainScenarios()));
+}
+
+void ToolRunWindow::setAsDefault() {
+    SetAsDefault(scenarios_.selectedName(), host_);
+    SetLinkEnabled(lblSetAsDefault_, false);
+}
+
+void ToolRunWindow::editScenario() {
+    host_.openScenarioEditor(scenarios_.selected);
+    fillScenarios(qMax(0, host_.mainScenarios().selected));
+    setAsDefault();
+}
+
+void ToolRunWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }
+
+void ToolRunWindow::showBars(const RunBars& bars) {
+    ShowRunBars(bars, currentBar_, runBar_);
+    lblFPS_->setText(bars.fps);
+}
+
+void ToolRunWindow::showButtons(const RunButtons& buttons) {
+    ShowRunButtons(buttons, {cmdStart_, cmdAbort_, cmdExit_, nullptr});
+}
+
+void ToolRunWindow::closeEvent(QCloseEvent* event) {
+    if (!cmdExit_->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ToolRunWindow::reject() {
+    if (cmdExit_->isEnabled()) QDialog::reject();
+}
+
+}  // namespace quorvex
