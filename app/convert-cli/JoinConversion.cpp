@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/convert-cli/ConsoleDialogs.h"
+#include "app/convert-cli/ConsoleToolHost.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/scenarios/ScenarioStore.h"
@@ -30,39 +31,6 @@ public:
 
 private:
     bool overwrite_;
-};
-
-// A script has no desktop: nothing is opened, played or turned off.
-class NoSystemActions final : public ISystemActions {
-public:
-    bool shellOpen(const QString&) override { return false; }
-    bool runCommandLine(const QString&, const QString&) override { return false; }
-    void playSound(const QString&) override {}
-    PowerOffResult powerOff() override { return {}; }
-};
-
-class ConsoleJoinHost final : public IToolHost {
-public:
-    ConsoleJoinHost(QString appFolder, IUserDialogs& dialogs) : appFolder_(std::move(appFolder)), dialogs_(dialogs) {}
-    ItemListModel model;
-    ScenarioList scenarios;
-    WorkingScenario working;
-
-    ItemListModel& items() override { return model; }
-    ScenarioList& mainScenarios() override { return scenarios; }
-    WorkingScenario& workingScenario() override { return working; }
-    QString applicationFolder() const override { return appFolder_; }
-    IUserDialogs& dialogs() override { return dialogs_; }
-    ISystemActions& system() override { return system_; }
-    void setConvertEnabled(bool) override {}
-    void setHostCaption(const QString&) override {}
-    void openScenarioEditor(int) override {}
-    void runEnded(const ToolRunEnd&, QWidget*) override {}
-
-private:
-    QString appFolder_;
-    IUserDialogs& dialogs_;
-    NoSystemActions system_;
 };
 
 }  // namespace
@@ -98,7 +66,7 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     destination = QFileInfo(destination).absoluteFilePath();
     if (!destination.endsWith('/')) destination += '/';
 
-    ConsoleJoinHost host(job.appFolder, dialogs);
+    ConsoleToolHost host(job.appFolder, dialogs);
     for (const QString& file : job.files) {
         ItemRow row;
         row.cell(ItemColumn::File) = QFileInfo(file).fileName();

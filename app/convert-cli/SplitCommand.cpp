@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/convert-cli/ConsoleDialogs.h"
+#include "app/convert-cli/ConsoleToolHost.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/scenarios/WorkingScenario.h"
@@ -36,41 +37,6 @@ public:
 private:
     QTextStream& err_;
     bool overwrite_;
-};
-
-// A script does nothing at the end of a job: no sound, no folder, no turning off.
-class NoSystemActions final : public ISystemActions {
-public:
-    bool shellOpen(const QString&) override { return false; }
-    bool runCommandLine(const QString&, const QString&) override { return false; }
-    void playSound(const QString&) override {}
-    PowerOffResult powerOff() override { return {}; }
-};
-
-// What the splitter's run sees of a program without windows: the files as the list's items.
-class ConsoleToolHost final : public IToolHost {
-public:
-    ConsoleToolHost(QString appFolder, SplitDialogs& dialogs) : appFolder_(std::move(appFolder)), dialogs_(dialogs) {}
-
-    ItemListModel model;
-
-    ItemListModel& items() override { return model; }
-    ScenarioList& mainScenarios() override { return scenarios_; }
-    WorkingScenario& workingScenario() override { return working_; }
-    QString applicationFolder() const override { return appFolder_; }
-    IUserDialogs& dialogs() override { return dialogs_; }
-    ISystemActions& system() override { return system_; }
-    void setConvertEnabled(bool) override {}
-    void setHostCaption(const QString&) override {}
-    void openScenarioEditor(int) override {}
-    void runEnded(const ToolRunEnd&, QWidget*) override {}
-
-private:
-    QString appFolder_;
-    SplitDialogs& dialogs_;
-    ScenarioList scenarios_;
-    WorkingScenario working_;
-    NoSystemActions system_;
 };
 
 }  // namespace

@@ -43,7 +43,7 @@ void ToolRunWindow::showDestination(const QString& destination) {
     if (destination != txtToPath_->currentText()) txtToPath_->setCurrentText(destination);
 }
 
-void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start) {
+void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::function<void()> abort) {
     session_ = &s;
     destination_ = std::make_unique<ComboPathAdapter>(txtToPath_);
     connect(&s, &RunSession::logLine, this, &ToolRunWindow::appendLogLine);
@@ -69,11 +69,13 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start) {
         end.toolTitle = toolTitle_;
         end.outcome = session_->outcome();
         end.windowActive = isActiveWindow();
+        describeRunEnd(end);
         host_.runEnded(end, this);
     });
 
     connect(cmdStart_, &QPushButton::clicked, this, std::move(start));
-    connect(cmdAbort_, &QPushButton::clicked, this, [this] { session_->requestAbort(); });
+    if (!abort) abort = [this] { session_->requestAbort(); };
+    connect(cmdAbort_, &QPushButton::clicked, this, std::move(abort));
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSelectPath_, &QPushButton::clicked, this,
             [this] { SelectNewDirectory(host_.dialogs(), *destination_, history_); });
@@ -84,7 +86,8 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start) {
             [this] { ShellOpen(host_.system(), session_->lastErrorPath()); });
     connect(cboScens_, &QComboBox::currentIndexChanged, this, &ToolRunWindow::scenarioChosen);
     connect(lblSetAsDefault_, &QLabel::linkActivated, this, &ToolRunWindow::setAsDefault);
-    connect(lblScenarioProperties_, &QLabel::linkActivated, this, &ToolRunWindow::editScenario);
+    if (propertiesLinkEdits_)
+        connect(lblScenarioProperties_, &QLabel::linkActivated, this, &ToolRunWindow::editScenario);
     connect(cmdEdit_, &QPushButton::clicked, this, &ToolRunWindow::editScenario);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) txtLog_->moveCursor(QTextCursor::End);

@@ -1,6 +1,6 @@
 #pragma once
 // What every tool window that runs the converter control over a list shares (the converter and
-// the splitter): destination and scenario lists with their links, the two bars and the run's
+// the splitter, and the joiner with a bridging list of its own): destination and scenario lists with their links, the two bars and the run's
 // labels, the Log tab, the "Events when done:" boxes, Start / Abort / Exit, closing refused
 // while a run goes, and the binding of all of it to the run's RunSession. A tool adds its own
 // settings above the lists and its own run.
@@ -31,6 +31,7 @@ class IToolHost;
 class RunSession;
 struct RunBars;
 struct RunButtons;
+struct ToolRunEnd;
 
 class ToolRunWindow : public QDialog {
     Q_OBJECT
@@ -82,12 +83,20 @@ protected:
         bool scenarioFirst = false;   // the scenario list above the destination list
         QString scenarioLabel = QStringLiteral("Scenario:");
         QString destinationLabel = QStringLiteral("Destination folder:");
+        QWidget* headerSide = nullptr;  // right of the title (the joiner's stage captions)
+        QWidget* betweenLists = nullptr;  // between the two lists (the joiner's bridging list)
+        QWidget* belowLists = nullptr;    // under the lists (the joiner's file name)
+        QString startText = QStringLiteral("Start");
+        bool propertiesLinkEdits = true;  // "Scenario Properties" opens the editor
     };
     // Builds the window; the tool's run is created by then (see bindRun).
     void buildControls(const Look& look);
     // Shows what `session` says, sends Start to `start` and Abort to the session, then fills
     // the log, lists and boxes the way a tool window opens. The tool announces itself after.
-    void bindRun(RunSession& session, std::function<void()> start);
+    // `abort` replaces the session's abort question when a tool stops more than the job.
+    void bindRun(RunSession& session, std::function<void()> start, std::function<void()> abort = {});
+    // What the tool adds to the end of a run before the host sees it.
+    virtual void describeRunEnd(ToolRunEnd&) {}
 
     IToolHost& host() { return host_; }
     IConversionControl& control() { return *control_; }
@@ -95,6 +104,8 @@ protected:
     int scenarioPosition() const { return scenarios_.selected; }
     // The destination text after Start added a missing final "/".
     void showDestination(const QString& destination);
+    // Fills the scenario list again; position < 0 selects the default scenario by name.
+    void fillScenarios(int position);
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -104,7 +115,6 @@ private:
     QWidget* buildProgressPanel();
 
     void fillDestination();
-    void fillScenarios(int position);
     void scenarioChosen(int index);
     void setAsDefault();
     void editScenario();
@@ -118,6 +128,7 @@ private:
     IConversionControl* control_ = nullptr;
     RunSession* session_ = nullptr;
     QString toolTitle_;
+    bool propertiesLinkEdits_ = true;
     ScenarioList scenarios_;
     PathHistory history_;
     std::unique_ptr<ComboPathAdapter> destination_;

@@ -25,10 +25,14 @@ namespace quorvex {
 void ToolRunWindow::buildControls(const Look& look) {
     setObjectName(QString::fromLatin1(look.objectName));
     toolTitle_ = look.title;
+    propertiesLinkEdits_ = look.propertiesLinkEdits;
     setWindowIcon(AppIcon(look.icon));
     ApplyBackColour(this);
 
-    QVBoxLayout* header = MakeToolHeader(look.title, look.caption, this);
+    auto* header = new QHBoxLayout;
+    header->addLayout(MakeToolHeader(look.title, look.caption, this));
+    header->addStretch(1);
+    if (look.headerSide != nullptr) header->addWidget(look.headerSide);
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildPropertiesPage(look), QStringLiteral("Properties"));
@@ -37,6 +41,7 @@ void ToolRunWindow::buildControls(const Look& look) {
 
     const RunButtonRow buttons = MakeRunButtons(this);
     cmdStart_ = buttons.start;
+    cmdStart_->setText(look.startText);
     cmdAbort_ = buttons.abort;
     cmdExit_ = buttons.exit;
 
@@ -96,6 +101,7 @@ QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
     grid->addWidget(cmdSelectPath_, destinationRow + 1, 1);
     grid->addWidget(lblOpenDestination_, destinationRow + 2, 0, 1, 2, Qt::AlignRight);
     grid->setRowMinimumHeight(3, 8);
+    if (look.betweenLists != nullptr) grid->addWidget(look.betweenLists, 3, 0, 1, 2);
     grid->addWidget(new QLabel(look.scenarioLabel, page), scenarioRow, 0, 1, 2);
     grid->addWidget(cboScens_, scenarioRow + 1, 0);
     grid->addWidget(cmdEdit_, scenarioRow + 1, 1);
@@ -120,6 +126,7 @@ QWidget* ToolRunWindow::buildPropertiesPage(const Look& look) {
         layout->addWidget(look.settings);
     }
     layout->addLayout(grid);
+    if (look.belowLists != nullptr) layout->addWidget(look.belowLists);
     layout->addStretch(1);
     layout->addWidget(events.box);
     return page;
