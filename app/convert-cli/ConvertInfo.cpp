@@ -2,9 +2,15 @@
 
 #include "platform/converter/ConverterControl.h"
 
+#include <QFileInfo>
+
 namespace quorvex {
 
 int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
+    if (!QFileInfo::exists(path)) {
+        err << "quorvex-convert: " << path << ": No such file\n";
+        return 1;
+    }
     ConverterControl control;
     const int result = control.OpenMedia(path);
     if (result != 0) {

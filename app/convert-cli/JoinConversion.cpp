@@ -6,6 +6,8 @@
 
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ConsoleToolHost.h"
+#include "app/convert-cli/ProgressLine.h"
+#include "app/convert-cli/ScenarioSuggestions.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/scenarios/ScenarioStore.h"
@@ -49,7 +51,7 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     choice.destinationName = job.scenario;
     for (const QString& name : {choice.bridgeName, choice.destinationName}) {
         if (!store.ScenarioExists(name)) {
-            err << "quorvex-convert: no scenario named \"" << name << "\" in " << store.folder() << "\n";
+            ReportUnknownScenario(store, name, err);
             return 2;
         }
     }
@@ -83,24 +85,15 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     ClearJoinTempFolder(destination);
 
     QString label;
-    int lastPercent = -1;
-    auto show = [&](int percent, const QString& fps) {
-        if (percent == lastPercent) return;
-        lastPercent = percent;
-        out << "\r" << label << ": " << percent << " %" << fps;
-        out.flush();
-    };
-    auto endLine = [&] {
-        if (lastPercent >= 0) out << "\n";
-        lastPercent = -1;
-    };
+    ProgressLine line(out, StandardOutputIsTerminal());
+    auto endLine = [&] { line.end(); };
     QObject::connect(&control, &ConverterControl::ConvertProgress, [&](int percent, double, double fps) {
         label = run.stage() == JoinStage::Bridging ? host.model.cell(run.currentItem() - 1, ItemColumn::File)
                                                    : QFileInfo(run.joinedFile()).fileName();
-        show(percent, " (" + QString::number(fps, 'f', 1) + " fps)");
+        line.show(label, percent, fps);
     });
     QObject::connect(&run, &JoinerRun::joinProgress,
-                     [&](int value, int maximum) { show(maximum > 0 ? value * 100 / maximum : 0, {}); });
+                     [&](int value, int maximum) { line.show(label, maximum > 0 ? value * 100 / maximum : 0); });
     QObject::connect(&run, &JoinerRun::stageChanged, [&](JoinStage stage) {
         endLine();
         if (stage == JoinStage::Joining) label = QStringLiteral("Joining");

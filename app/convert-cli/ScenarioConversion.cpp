@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "app/convert-cli/ConsoleDialogs.h"
+#include "app/convert-cli/ProgressLine.h"
+#include "app/convert-cli/ScenarioSuggestions.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/tools/ApplyScenario.h"
@@ -30,6 +32,10 @@ bool IsSameFile(const QString& a, const QString& b) {
 bool ConvertOne(ConverterControl& control, const QString& source, const QString& output,
                 QTextStream& out, QTextStream& err) {
     const QString name = QFileInfo(source).fileName();
+    if (!QFileInfo::exists(source)) {
+        err << name << ": No such file\n";
+        return false;
+    }
     if (control.OpenMedia(source) != 0) {
         err << name << ": Error opening the source file.\n";
         return false;
@@ -37,16 +43,10 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
     control.SetInputFileName(source);
     control.SetOutputFileName(output);
     QString failure;
-    int lastPercent = -1;
+    ProgressLine line(out, StandardOutputIsTerminal());
     QEventLoop loop;
     auto progress = QObject::connect(&control, &ConverterControl::ConvertProgress,
-                                     [&](int percent, double, double fps) {
-                                         if (percent == lastPercent) return;
-                                         lastPercent = percent;
-                                         out << "\r" << name << ": " << percent << " % ("
-                                             << QString::number(fps, 'f', 1) << " fps)";
-                                         out.flush();
-                                     });
+                                     [&](int percent, double, double fps) { line.show(name, percent, fps); });
     auto error = QObject::connect(&control, &ConverterControl::ConvertError,
                                   [&](int code, const QString& text) {
                                       if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
@@ -58,7 +58,7 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
     QObject::disconnect(progress);
     QObject::disconnect(error);
     QObject::disconnect(done);
-    if (lastPercent >= 0) out << "\n";
+    line.end();
     const bool ok = failure.isEmpty() && !control.OutputFileName().isEmpty();
     if (ok) {
         out << name << " -> " << output << "\n";
@@ -76,7 +76,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     ConsoleDialogs dialogs(err);
     ScenarioStore store(job.appFolder, dialogs);
     if (!store.ScenarioExists(job.scenario)) {
-        err << "quorvex-convert: no scenario named \"" << job.scenario << "\" in " << store.folder() << "\n";
+        ReportUnknownScenario(store, job.scenario, err);
         return 2;
     }
     WorkingScenario working;

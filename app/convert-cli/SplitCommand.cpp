@@ -6,6 +6,8 @@
 
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ConsoleToolHost.h"
+#include "app/convert-cli/ProgressLine.h"
+#include "app/convert-cli/ScenarioSuggestions.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/scenarios/WorkingScenario.h"
@@ -45,7 +47,7 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
     SplitDialogs dialogs(err, job.overwrite);
     ScenarioStore store(job.appFolder, dialogs);
     if (!store.ScenarioExists(job.scenario)) {
-        err << "quorvex-convert: no scenario named \"" << job.scenario << "\" in " << store.folder() << "\n";
+        ReportUnknownScenario(store, job.scenario, err);
         return 2;
     }
     ScenarioList scenarios;
@@ -74,21 +76,17 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
         SplitterRun run(host, adapter);
         QString name;
         QString failure;
-        int lastPercent = -1;
+        ProgressLine line(out, StandardOutputIsTerminal());
         bool fileFailed = false;
         QObject::connect(&adapter, &IConversionControl::ConvertProgress, [&](int percent, double, double fps) {
-            if (percent == lastPercent || !run.running()) return;
-            lastPercent = percent;
-            out << "\r" << name << " part " << run.partNumber() << ": " << percent << " % ("
-                << QString::number(fps, 'f', 1) << " fps)";
-            out.flush();
+            if (!run.running()) return;
+            line.show(name + " part " + QString::number(run.partNumber()), percent, fps);
         });
         QObject::connect(&run.session(), &RunSession::jobFailed, [&](int code, const QString& text) {
             if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
         });
         QObject::connect(&run, &SplitterRun::partEnded, [&](int part, const QString& path, bool made) {
-            if (lastPercent >= 0) out << "\n";
-            lastPercent = -1;
+            line.end();
             const QString label = name + " part " + QString::number(part);
             if (!made) {
                 err << label << ": " << path << " already exists (use --overwrite to replace it)\n";

@@ -4,6 +4,7 @@
 //   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
+//   quorvex-convert --list-scenarios | --help
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,21 +12,28 @@
 
 #include <optional>
 
+#include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
 #include "app/convert-cli/SplitCommand.h"
 #include "app/common/AppFolder.h"
+#include "app/scenarios/ScenarioStore.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: quorvex-convert --info FILE\n"
+    "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n"
+    "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR]\n"
+    "                       [--overwrite] FILE...\n"
+    "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
+    "                       [--overwrite] FILE...\n"
+    "       quorvex-convert --list-scenarios\n"
+    "       quorvex-convert --help\n";
+
 int Usage(QTextStream& err) {
-    err << "usage: quorvex-convert --info FILE\n"
-           "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n"
-           "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR]\n"
-           "                       [--overwrite] FILE...\n"
-           "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
-           "                       [--overwrite] FILE...\n";
+    err << kUsage;
     return 2;
 }
 
@@ -36,6 +44,15 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == QLatin1String("--list-scenarios")) {
+        quorvex::ConsoleDialogs dialogs(err);
+        for (const QString& name : quorvex::ScenarioStore(quorvex::AppFolder(), dialogs).names()) out << name << "\n";
+        return 0;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
         return quorvex::PrintMediaInfo(args[1], out, err);
     }

@@ -43,7 +43,7 @@ for page in quorvex-convert tavrin-burn; do
 done
 
 # The command-line programs run from the prefix (their libraries are found).
-"$work/app/quorvex-convert" --help > "$work/convert.log" 2>&1 || [ $? -eq 2 ]
+"$work/app/quorvex-convert" --help > "$work/convert.log" 2>&1 || fail "quorvex-convert --help failed: $(cat "$work/convert.log")"
 grep -q -- "--scenario" "$work/convert.log" || fail "quorvex-convert did not start: $(cat "$work/convert.log")"
 TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:$work/disc.cue" "$work/app/bin/tavrin-burn" --list > "$work/burn.log" 2>&1 \
   || fail "tavrin-burn did not start: $(cat "$work/burn.log")"

@@ -1,0 +1,86 @@
+// What quorvex-convert tells a user at a terminal: the progress line, the names meant by a
+// mistyped scenario, and the program's own answers to --help, --list-scenarios and a missing file.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/convert-cli/ProgressLine.h"
+#include "app/convert-cli/ScenarioSuggestions.h"
+
+namespace quorvex {
+namespace {
+
+TEST(ProgressLine, OneLinePerUpdateOffATerminalAndOneRewrittenLineOnIt) {
+    QString text;
+    {
+        QTextStream out(&text);
+        ProgressLine line(out, false);
+        line.show("tone.wav", 40);          // sound only: no frame rate
+        line.show("tone.wav", 40);          // the same figure is not repeated
+        line.show("clip.avi", 100, 25.04);
+    }
+    EXPECT_EQ(text, "tone.wav: 40 %\nclip.avi: 100 % (25.0 fps)\n");
+    text.clear();
+    {
+        QTextStream out(&text);
+        ProgressLine line(out, true);
+        line.show("clip.avi", 40, 25);
+        line.show("clip.avi", 100, 25);
+        line.end();
+    }
+    EXPECT_EQ(text, "\rclip.avi: 40 % (25.0 fps)\rclip.avi: 100 % (25.0 fps)\n");
+}
+
+TEST(ScenarioSuggestions, TheNamesMeantComeFirstAndFarOnesNever) {
+    const QStringList names{"A General", "Audio MP3 - MPEG-1 Audio Layer 3", "Video MP4 - MPEG4 Container",
+                            "Video AVI - Audio Video Interleave (DIVX)"};
+    struct Case {
+        const char* typed;
+        QStringList expected;
+    } cases[] = {
+        {"mp3", {"Audio MP3 - MPEG-1 Audio Layer 3"}},
+        {"a generl", {"A General"}},
+        {"Video", {"Video MP4 - MPEG4 Container", "Video AVI - Audio Video Interleave (DIVX)"}},
+        {"something else entirely", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClosestScenarioNames(names, c.typed), c.expected) << c.typed;
+}
+
+QString RunProgram(const QStringList& arguments, const QString& appFolder, int& status, QString* errors = nullptr) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUORVEX_APP_FOLDER", appFolder);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVEX_CONVERT_PROGRAM), arguments);
+    program.waitForFinished(60000);
+    status = program.exitCode();
+    if (errors) *errors = QString::fromUtf8(program.readAllStandardError());
+    return QString::fromUtf8(program.readAllStandardOutput());
+}
+
+TEST(QuorvexConvertProgram, HelpListsAndMissingFilesAnswerPlainly) {
+    QTemporaryDir app;
+    ASSERT_TRUE(QDir(app.path()).mkpath("Scens"));
+    for (const char* name : {"A General", "Video MP4 - MPEG4 Container"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/") + name + ".xml",
+                                app.path() + "/Scens/" + name + ".xml"));
+    int status = -1;
+    QString errors;
+    EXPECT_TRUE(RunProgram({"--help"}, app.path(), status).contains("--list-scenarios"));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunProgram({"--list-scenarios"}, app.path(), status), "A General\nVideo MP4 - MPEG4 Container\n");
+    EXPECT_EQ(status, 0);
+    RunProgram({"--info", app.path() + "/missing.avi"}, app.path(), status, &errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(errors.contains("missing.avi: No such file")) << errors.toStdString();
+    RunProgram({"--scenario", "video mp4", app.path() + "/missing.avi"}, app.path(), status, &errors);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(errors.contains("did you mean: \"Video MP4 - MPEG4 Container\"?")) << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace quorvex
