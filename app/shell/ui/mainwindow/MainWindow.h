@@ -3,8 +3,8 @@
 // the preview, the tool buttons, the status bar, and every menu and toolbar command by its key.
 // Its code is split by concern: layout and load/close (MainWindow.cpp), menus and toolbars
 // (MainWindowCommands.cpp), item commands and adding files (MainWindowItems.cpp), the lists
-// tree (MainWindowLists.cpp), the preview (MainWindowPreview.cpp) and the tool windows
-// (MainWindowTools.cpp).
+// tree (MainWindowLists.cpp), the preview (MainWindowPreview.cpp), the tool windows
+// (MainWindowTools.cpp) and the Options dialog (MainWindowOptions.cpp).
 
 #include "app/lists/ItemListModel.h"
 #include "app/lists/MediaExaminer.h"
@@ -45,7 +45,6 @@ class ISystemActions;
 class IUserDialogs;
 class ItemGridView;
 class ListsFolder;
-class IToolHost;
 class ListsTree;
 class NotesWindow;
 class ScenarioEditorWindow;
@@ -103,10 +102,6 @@ public:
     // The selected list's file, empty when the root is selected.
     QString currentListPath() const;
     AddFilesRun* addingRun() const { return addRun_.get(); }
-    // What the tool windows see of this window, and the scenario editor (hidden until opened).
-    IToolHost& toolHost();
-    ScenarioEditorWindow* scenarioEditor() const { return editor_; }
-    WorkingScenario& workingScenario() { return working_; }
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
     HelpWindow* helpWindow() const { return help_; }

@@ -40,8 +40,6 @@ void MainWindow::loadToolWindows() {
     });
 }
 
-IToolHost& MainWindow::toolHost() { return *toolHost_; }
-
 void MainWindow::openEffects(bool editSelected) {
     QString script;
     if (editSelected) {
