@@ -145,10 +145,13 @@ public:
         Settle(300);
         bool drawn = false;
         // The burn keeps the program's events running from inside the burner, so the picture is
-        // taken from the progress itself.
-        QObject::connect(&window->run().session(), &RunSession::barsChanged, window, [&](const RunBars& bars) {
-            if (drawn || !window->run().burning() || bars.current < 40) return;
+        // taken from the progress itself: every progress of the burner refreshes the time left
+        // (the bars are thinned out, and a fast virtual burn can end between two of them).
+        QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, window, [&] {
+            RunSession& session = window->run().session();
+            if (drawn || !window->run().burning() || session.bars().current < 40) return;
             drawn = true;
+            emit session.barsChanged(session.bars());  // show the latest figures, not the last thinned-out ones
             keep(Save(window, folder_ + QStringLiteral("/audio-cd-window.png")));
         });
         bool ended = false;
