@@ -54,10 +54,12 @@ bash scripts/install.sh "$build" > "$work/install.log"
 [ "$(head -c 8 "$root/General/chkDisplaySplash")" = "$(printf 'string\n1')" ] || fail "a second install lost a stored value"
 
 # Started, the program reads its options: the default lists folder and the path history appear.
+# Reading the history makes an empty file first and the folder is added after, so wait for the
+# line itself (a loaded machine can be looked at in between).
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config "$work/app/quorvex" > "$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 200); do
-  [ -f "$work/app/PathHistory" ] && break
+for _ in $(seq 1 400); do
+  grep -qs "$work/app/Main/" "$work/app/PathHistory" && break
   kill -0 "$pid" 2>/dev/null || fail "quorvex ended early: $(cat "$work/run.log")"
   sleep 0.05
 done
