@@ -92,6 +92,11 @@ ItemPropertiesValues ReadItemProperties(const ItemListModel& model, int row) {
     return values;
 }
 
+int ItemPreviewStartSeconds(const ItemListModel& model, int row) {
+    const ItemPropertiesValues values = ReadItemProperties(model, row);
+    return values.choice == RangeChoice::ByTime ? qMax(0, values.startSeconds) : 0;
+}
+
 bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValues& values,
                          IUserDialogs& dialogs) {
     if (row < 0 || row >= model.itemCount()) return false;

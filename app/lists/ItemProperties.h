@@ -38,6 +38,9 @@ struct ItemPropertiesValues {
 // the item holds a time range; the range choice from the item's range cells.
 ItemPropertiesValues ReadItemProperties(const ItemListModel& model, int row);
 
+// Where a preview of the item starts: its time range's start, else the beginning.
+int ItemPreviewStartSeconds(const ItemListModel& model, int row);
+
 // The item's total time in seconds (its Time cell).
 int ItemTotalSeconds(const ItemListModel& model, int row);
 

@@ -33,7 +33,7 @@ void PreviewController::setMode(int mode) {
     mode_ = mode;
 }
 
-void PreviewController::PlayStart(const QString& source) {
+void PreviewController::PlayStart(const QString& source, double startSeconds) {
     if (source != previewedFile_) {
         PlayStop();
         previewedFile_ = source;
@@ -50,7 +50,7 @@ void PreviewController::PlayStart(const QString& source) {
         player_->close();
         player_->open(previewedFile_);
         setTotal(player_->duration());
-        player_->play();
+        player_->playFrom(startSeconds);
         positionTimer_.start();
         return;
     }
@@ -63,7 +63,7 @@ void PreviewController::PlayStart(const QString& source) {
     }
     if (player_->state() == State::Playing) return;
     player_->open(previewedFile_);
-    player_->play();
+    player_->playFrom(startSeconds);
     serviceTimer_.start();
     statusTimer_.start();
 }
@@ -113,10 +113,10 @@ void PreviewController::seekBy(int seconds) {
     setSlider(int(std::lround(target)));
 }
 
-void PreviewController::playExternal(const QString& source) {
+void PreviewController::playExternal(const QString& source, const QString& title) {
     // A player of its own for this one use, so the preview keeps playing.
     std::unique_ptr<IExternalPlayer> external = externals_ ? externals_() : nullptr;
-    if (external) external->playExternal(QLatin1Char('"') + source + QLatin1Char('"'));
+    if (external) external->playExternal(QLatin1Char('"') + source + QLatin1Char('"'), title);
 }
 
 void PreviewController::positionTick() {

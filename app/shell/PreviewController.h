@@ -29,16 +29,18 @@ public:
     void setMode(int mode);
     int mode() const { return mode_; }
 
-    // `source` is the selected item's source file.
-    void PlayStart(const QString& source);
+    // `source` is the selected item's source file; a new file starts at `startSeconds` (the
+    // item's range start), a paused one resumes where it is.
+    void PlayStart(const QString& source, double startSeconds = 0);
     void PlayPause();
     void PlayStop();
     // The slider moved by the user: the label follows and the player seeks there.
     void sliderMovedByUser(int seconds);
     // Left / Right in the preview: a jump from the play position, kept within the file.
     void seekBy(int seconds);
-    // Plays the file in a separate external player; the preview is not affected.
-    void playExternal(const QString& source);
+    // Plays the file in a separate external player titled `title` (the item's name); the
+    // preview is not affected.
+    void playExternal(const QString& source, const QString& title = {});
 
     const QString& previewedFile() const { return previewedFile_; }
     bool hasPlayerObject() const { return player_ != nullptr; }

@@ -26,10 +26,10 @@ QString Clock(double seconds) {
 
 }  // namespace
 
-ExternalPlayerWindow::ExternalPlayerWindow(const QString& path, bool silent)
+ExternalPlayerWindow::ExternalPlayerWindow(const QString& path, bool silent, const QString& title)
     : path_(path), video_(new MpvVideoWidget(this, silent)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - External Player"));
+    setWindowTitle((title.isEmpty() ? QFileInfo(path).fileName() : title) + QStringLiteral(" - External Player"));
     resize(640, 420);
 
     playPause_ = new QToolButton(this);
@@ -80,8 +80,8 @@ void ExternalPlayerWindow::refresh() {
     time_->setText(Clock(position) + QStringLiteral(" / ") + Clock(duration));
 }
 
-void MpvExternalPlayer::playExternal(const QString& argument) {
-    auto* window = new ExternalPlayerWindow(PathOfPlayerArgument(argument));
+void MpvExternalPlayer::playExternal(const QString& argument, const QString& title) {
+    auto* window = new ExternalPlayerWindow(PathOfPlayerArgument(argument), false, title);
     window->show();
 }
 

@@ -19,7 +19,8 @@ class MpvVideoWidget;
 class ExternalPlayerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ExternalPlayerWindow(const QString& path, bool silent = false);
+    // `title` names the window; empty, the file's name does.
+    explicit ExternalPlayerWindow(const QString& path, bool silent = false, const QString& title = {});
 
     MpvVideoWidget* video() const { return video_; }
     const QString& path() const { return path_; }
@@ -38,7 +39,7 @@ private:
 // Opens every file in a new ExternalPlayerWindow.
 class MpvExternalPlayer : public IExternalPlayer {
 public:
-    void playExternal(const QString& argument) override;
+    void playExternal(const QString& argument, const QString& title) override;
 };
 
 }  // namespace quorvex

@@ -16,8 +16,9 @@ MpvPreviewPlayer::~MpvPreviewPlayer() { delete widget_.data(); }
 
 void MpvPreviewPlayer::open(const QString& path) { path_ = path; }
 
-void MpvPreviewPlayer::play() {
-    if (widget_ && !path_.isEmpty()) widget_->loadFile(path_);
+void MpvPreviewPlayer::play() { playFrom(0); }
+void MpvPreviewPlayer::playFrom(double seconds) {
+    if (widget_ && !path_.isEmpty()) widget_->loadFile(path_, seconds);
 }
 void MpvPreviewPlayer::pause() {
     if (widget_) widget_->setPaused(true);

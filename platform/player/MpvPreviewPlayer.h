@@ -21,6 +21,7 @@ public:
 
     void open(const QString& path) override;
     void play() override;
+    void playFrom(double seconds) override;
     void pause() override;
     void resume() override;
     void stop() override;

@@ -67,10 +67,12 @@ MpvVideoWidget::~MpvVideoWidget() {
     }
 }
 
-void MpvVideoWidget::loadFile(const QString& path) {
+void MpvVideoWidget::loadFile(const QString& path, double startSeconds) {
     if (!mpv_) return;
     const QByteArray file = path.toUtf8();
-    const char* command[] = {"loadfile", file.constData(), nullptr};
+    // The start goes with the load: a seek sent while the file is still opening is dropped.
+    const QByteArray start = "start=" + QByteArray::number(qMax(0.0, startSeconds), 'f', 3);
+    const char* command[] = {"loadfile", file.constData(), "replace", start.constData(), nullptr};
     mpv_command(mpv_, command);
     setPaused(false);
 }

@@ -19,7 +19,7 @@ public:
 
     bool isValid() const { return mpv_ != nullptr; }
 
-    void loadFile(const QString& path);  // starts playing
+    void loadFile(const QString& path, double startSeconds = 0);  // starts playing there
     void setPaused(bool paused);
     void stop();                         // unloads the file
     void seek(double seconds);

@@ -16,6 +16,11 @@ public:
     // plays. Releases a file opened before.
     virtual void open(const QString& path) = 0;
     virtual void play() = 0;
+    // Starts the open file at `seconds` (an item's range start); 0 is the beginning.
+    virtual void playFrom(double seconds) {
+        play();
+        if (seconds > 0) seek(seconds);
+    }
     virtual void pause() = 0;
     virtual void resume() = 0;
     virtual void stop() = 0;
@@ -36,7 +41,8 @@ class IExternalPlayer {
 public:
     virtual ~IExternalPlayer() = default;
     // `argument` is a command-line argument: a path in double quotes stays one argument.
-    virtual void playExternal(const QString& argument) = 0;
+    // `title` names the window (the item's name); empty, the file's name does.
+    virtual void playExternal(const QString& argument, const QString& title) = 0;
 };
 
 // The path in an external player's argument: surrounding double quotes removed.

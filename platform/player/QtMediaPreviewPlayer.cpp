@@ -15,6 +15,10 @@ QtMediaPreviewPlayer::QtMediaPreviewPlayer(QWidget* area)
     player_->setAudioOutput(audio_.get());
     player_->setVideoOutput(video_);
     if (area && area->layout()) area->layout()->addWidget(video_);
+    // A position set before the file can seek is lost, so the start waits until it can.
+    QObject::connect(player_.get(), &QMediaPlayer::seekableChanged, player_.get(), [this](bool seekable) {
+        if (seekable) applyPendingStart();
+    });
 }
 
 QtMediaPreviewPlayer::~QtMediaPreviewPlayer() {
@@ -24,7 +28,17 @@ QtMediaPreviewPlayer::~QtMediaPreviewPlayer() {
 }
 
 void QtMediaPreviewPlayer::open(const QString& path) { player_->setSource(QUrl::fromLocalFile(path)); }
-void QtMediaPreviewPlayer::play() { player_->play(); }
+void QtMediaPreviewPlayer::play() { playFrom(0); }
+void QtMediaPreviewPlayer::playFrom(double seconds) {
+    pendingStart_ = seconds;
+    player_->play();
+    if (player_->isSeekable()) applyPendingStart();
+}
+
+void QtMediaPreviewPlayer::applyPendingStart() {
+    if (pendingStart_ > 0) player_->setPosition(qint64(pendingStart_ * 1000));
+    pendingStart_ = 0;
+}
 void QtMediaPreviewPlayer::pause() { player_->pause(); }
 void QtMediaPreviewPlayer::resume() { player_->play(); }
 void QtMediaPreviewPlayer::stop() { player_->stop(); }

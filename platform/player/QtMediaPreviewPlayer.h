@@ -20,6 +20,7 @@ public:
 
     void open(const QString& path) override;
     void play() override;
+    void playFrom(double seconds) override;
     void pause() override;
     void resume() override;
     void stop() override;
@@ -32,9 +33,12 @@ public:
     QVideoWidget* videoWidget() const { return video_; }
 
 private:
+    void applyPendingStart();
+
     std::unique_ptr<QMediaPlayer> player_;
     std::unique_ptr<QAudioOutput> audio_;
     QVideoWidget* video_;
+    double pendingStart_ = 0;  // where the file starts once it has loaded
 };
 
 }  // namespace quorvex

@@ -91,7 +91,7 @@ QWidget* ItemPropertiesDialog::buildInformationPage() {
     }
     info_[0]->setToolTip(QStringLiteral("Open file with the external player"));
     connect(info_[0], &QLabel::linkActivated, this, [this] {
-        if (hooks_.playExternal) hooks_.playExternal(model_.cell(row_, ItemColumn::Source));
+        if (hooks_.playExternal) hooks_.playExternal(model_.cell(row_, ItemColumn::Source), model_.cell(row_, ItemColumn::File));
     });
     return page;
 }

@@ -29,7 +29,7 @@ public:
     struct Hooks {
         std::function<void()> save;                      // writes the list file
         std::function<void(int row)> selectRow;          // selects the row in the item grid
-        std::function<void(const QString& source)> playExternal;
+        std::function<void(const QString& source, const QString& name)> playExternal;
     };
 
     ItemPropertiesDialog(ItemListModel& model, int row, Page page, IUserDialogs& dialogs,

@@ -46,6 +46,10 @@ ListPropertiesDialog::ListPropertiesDialog(const QString& name, const QString& p
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // Opened to rename: the name is ready to be typed over.
+    name_->selectAll();
+    name_->setFocus();
+
     connect(ok_, &QPushButton::clicked, this, [this, rename] {
         if (rename(name_->text())) {
             accept();

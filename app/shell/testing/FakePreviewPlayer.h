@@ -13,6 +13,7 @@ struct FakePlayerLog {
     int created = 0;
     int destroyed = 0;
     QStringList externalArguments;
+    QStringList externalTitles;
 };
 
 class FakePreviewPlayer : public IPreviewPlayer {
@@ -69,7 +70,10 @@ private:
 class FakeExternalPlayer : public IExternalPlayer {
 public:
     explicit FakeExternalPlayer(FakePlayerLog& log) : log_(log) {}
-    void playExternal(const QString& argument) override { log_.externalArguments << argument; }
+    void playExternal(const QString& argument, const QString& title) override {
+        log_.externalArguments << argument;
+        log_.externalTitles << title;
+    }
 
 private:
     FakePlayerLog& log_;

@@ -2,6 +2,7 @@
 #include "platform/player/MpvPreviewPlayer.h"
 #include "platform/player/MpvVideoWidget.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
+#include "platform/testing/Eventually.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -49,37 +50,60 @@ TEST_F(PlayersTest, MpvPlaysPausesDrawsAndStops) {
     EXPECT_EQ(player.state(), IPreviewPlayer::State::Idle);
     player.open(clip);
     player.play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), IPreviewPlayer::State::Playing, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0.2, 5000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 5000);
+    ASSERT_EVENTUALLY(player.position() > 0.2, 5000);
     EXPECT_NEAR(player.duration(), 2.0, 0.1);
     // The picture reached the widget: testsrc is colourful, never black everywhere.
     const QImage shot = player.widget()->grab().toImage();
     EXPECT_NE(shot.pixelColor(80, 30), QColor(Qt::black));
     player.pause();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), IPreviewPlayer::State::Paused, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Paused, 2000);
     player.resume();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), IPreviewPlayer::State::Playing, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 2000);
     player.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), IPreviewPlayer::State::Idle, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Idle, 2000);
 }
 
 TEST_F(PlayersTest, QtMultimediaPlaysAndPauses) {
     QtMediaPreviewPlayer player(&area);
     player.open(clip);
     player.play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.state(), IPreviewPlayer::State::Playing, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 1.5, 5000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 5000);
+    ASSERT_EVENTUALLY(player.duration() > 1.5, 5000);
     player.pause();
     EXPECT_EQ(player.state(), IPreviewPlayer::State::Paused);
     player.close();
     EXPECT_EQ(player.state(), IPreviewPlayer::State::Idle);
 }
 
+// An item with a range previews from the range's start: a 30 s clip reaches second 20 at once.
+TEST_F(PlayersTest, BothPlayersStartWhereTheyAreToldTo) {
+    const QString longClip = dir->path() + "/long.mp4";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:d=30",
+                                           "-c:v", "mpeg4", longClip}),
+              0);
+    {
+        MpvPreviewPlayer player(&area, true);
+        player.open(longClip);
+        player.playFrom(20);
+        ASSERT_EVENTUALLY(player.position() >= 20, 5000);
+    }
+    QtMediaPreviewPlayer player(&area);
+    player.open(longClip);
+    player.playFrom(20);
+    ASSERT_EVENTUALLY(player.position() >= 20, 5000);
+    player.close();
+}
+
 TEST_F(PlayersTest, ExternalWindowPlaysThePathInsideTheQuotes) {
+    auto* named = new ExternalPlayerWindow(clip, true, "Holiday, day one");
+    EXPECT_EQ(named->windowTitle(), "Holiday, day one - External Player");
+    delete named;
     auto* window = new ExternalPlayerWindow(PathOfPlayerArgument('"' + clip + '"'), true);
+    EXPECT_EQ(window->windowTitle(), "clip with blanks.mp4 - External Player");
     window->show();
     EXPECT_EQ(window->path(), clip);
-    QTRY_VERIFY_WITH_TIMEOUT(window->video()->position() > 0.1, 5000);
+    ASSERT_EVENTUALLY(window->video()->position() > 0.1, 5000);
     window->close();  // deletes itself
 }
 

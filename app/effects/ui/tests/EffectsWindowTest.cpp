@@ -23,6 +23,7 @@
 #include "app/effects/ui/tests/FakeEffectsHost.h"
 #include "app/lists/ItemListModel.h"
 #include "app/lists/ui/ItemGridView.h"
+#include "platform/testing/Eventually.h"
 
 namespace quorvex {
 namespace {
@@ -51,7 +52,7 @@ protected:
         window->addVideoFiles();
         ASSERT_TRUE(added.wait(5000));
         // The effects menu offers itself once the files are in.
-        QTRY_VERIFY(window->effectsMenu()->isVisible());
+        ASSERT_EVENTUALLY(window->effectsMenu()->isVisible(), 5000);
         window->effectsMenu()->hide();
     }
     // Opens the effect dialog on a page from the effects menu.

@@ -181,7 +181,8 @@ private:
     void nodeClicked(QTreeWidgetItem* node);
     void switchToList(QTreeWidgetItem* node);
     void showRoot();
-    void newList();
+    enum class NewListNaming { AskForName, KeepNumberedName };
+    void newList(NewListNaming naming);
     void renameList();
     void listProperties();
     void removeList();

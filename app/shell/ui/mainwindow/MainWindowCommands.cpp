@@ -149,7 +149,7 @@ void MainWindow::createActions() {
                   [this] { moveItem(int(MoveCommand::ToLast)); });
     // Lists.
     defineCommand(QStringLiteral("New Items List"), QStringLiteral("New Items List"), IconId::NewList,
-                  [this] { newList(); });
+                  [this] { newList(NewListNaming::AskForName); });
     defineCommand(QStringLiteral("Rename Items List"), QStringLiteral("Rename Items List"),
                   IconId::RenameList, [this] { renameList(); });
     defineCommand(QStringLiteral("Remove Items List"), QStringLiteral("Remove Items List"),

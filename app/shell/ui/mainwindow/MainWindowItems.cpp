@@ -168,7 +168,9 @@ void MainWindow::openItemProperties(int page) {
     ItemPropertiesDialog::Hooks hooks;
     hooks.save = [this] { SaveGridToFile(); };
     hooks.selectRow = [this](int r) { grid_->selectRow(r, qMax(0, grid_->selectedColumn())); };
-    hooks.playExternal = [this](const QString& source) { preview_->playExternal(source); };
+    hooks.playExternal = [this](const QString& source, const QString& name) {
+        preview_->playExternal(source, name);
+    };
     auto* dialog = new ItemPropertiesDialog(model_, row, static_cast<ItemPropertiesDialog::Page>(page),
                                             dialogs_, std::move(hooks), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -177,7 +179,8 @@ void MainWindow::openItemProperties(int page) {
 
 void MainWindow::playSelectedExternally() {
     if (!listHasItems()) return;
-    preview_->playExternal(model_.cell(qMax(0, grid_->selectedRow()), ItemColumn::Source));
+    const int row = qMax(0, grid_->selectedRow());
+    preview_->playExternal(model_.cell(row, ItemColumn::Source), model_.cell(row, ItemColumn::File));
 }
 
 }  // namespace quorvex

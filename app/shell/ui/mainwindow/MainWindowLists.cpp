@@ -31,7 +31,7 @@ void MainWindow::setTree() {
     tree_->rebuild(folder_->rootKey(), lists);
     fitListsPane();
     if (tree_->listCount() == 0) {
-        newList();
+        newList(NewListNaming::KeepNumberedName);
         return;
     }
     switchToList(tree_->listAt(0));
@@ -97,10 +97,12 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::newList() {
+void MainWindow::newList(NewListNaming naming) {
     const std::optional<ListEntry> created = folder_->createNewList();
     if (!created) return;
     switchToList(tree_->addList(*created));
+    // A list the user made is named next, as a new folder is in a file manager.
+    if (naming == NewListNaming::AskForName) listProperties();
 }
 
 void MainWindow::renameList() {

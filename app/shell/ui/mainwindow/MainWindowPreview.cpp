@@ -3,6 +3,7 @@
 
 #include "app/shell/ui/mainwindow/MainWindow.h"
 
+#include "app/lists/ItemProperties.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "platform/player/ExternalPlayerWindow.h"
 #include "platform/player/MpvPreviewPlayer.h"
@@ -108,12 +109,13 @@ std::unique_ptr<IPreviewPlayer> MainWindow::createPlayer(int mode) {
 void MainWindow::previewCommand(int command) {
     // The player toolbar acts only on a list with items.
     if (!listHasItems()) return;
-    const QString source = model_.cell(qMax(0, grid_->selectedRow()), ItemColumn::Source);
+    const int row = qMax(0, grid_->selectedRow());
+    const QString source = model_.cell(row, ItemColumn::Source);
     switch (command) {
-        case 0: preview_->PlayStart(source); break;
+        case 0: preview_->PlayStart(source, ItemPreviewStartSeconds(model_, row)); break;
         case 1: preview_->PlayPause(); break;
         case 2: preview_->PlayStop(); break;
-        case 3: preview_->playExternal(source); break;
+        case 3: preview_->playExternal(source, model_.cell(row, ItemColumn::File)); break;
     }
 }
 

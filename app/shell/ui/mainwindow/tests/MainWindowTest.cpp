@@ -8,6 +8,7 @@
 #include "app/common/SettingsRoot.h"
 #include "app/common/TextFiles.h"
 #include "app/shell/ui/Startup.h"
+#include "platform/testing/Eventually.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, AddingAsksAboutDuplicatesAndShowsItsWindow) {
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"The file: '" + a + "' is already exists.\n\nAdd it anyway?"});
     EXPECT_TRUE(window->tree()->isEnabled());
     EXPECT_TRUE(window->action("New Items List")->isEnabled());
-    QTRY_VERIFY(window->addingWindow() == nullptr);
+    ASSERT_EVENTUALLY(window->addingWindow() == nullptr, 5000);
 }
 
 TEST_F(MainWindowTest, ConverterOnAnEmptyListAsksForFilesAndStaysClosed) {
@@ -282,6 +283,14 @@ TEST_F(MainWindowTest, ListCommandsCreateRenameAndRemove) {
     window->runCommand("New Items List");
     EXPECT_EQ(window->tree()->selectedText(), "New Items List 1");
     EXPECT_EQ(window->items().itemCount(), 0);
+    // A new list is named at once: its properties open with the name ready to be typed over.
+    auto* naming = window->findChild<ListPropertiesDialog*>();
+    ASSERT_NE(naming, nullptr);
+    EXPECT_TRUE(naming->isVisible());
+    EXPECT_EQ(naming->nameField()->selectedText(), "New Items List 1");
+    naming->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window->findChild<ListPropertiesDialog*>(), nullptr);
 
     window->runCommand("Items List Properties");
     auto* props = window->findChild<ListPropertiesDialog*>();
@@ -415,13 +424,21 @@ TEST_F(MainWindowTest, PreviewFollowsTheSelectionAndStopsForARemovedItem) {
     EXPECT_EQ(playerLog.calls, (QStringList{"open " + a, "play"}));  // mode 0
     window->runCommand("PreviewPause");
     EXPECT_EQ(playerLog.calls.last(), "pause");
+    // b is converted from 0:00:30 on: its preview starts there too.
+    window->items().setCell(1, ItemColumn::RangeAll, "0");
+    window->items().setCell(1, ItemColumn::RangeStartTime, "30");
+    window->items().setCell(1, ItemColumn::RangeLengthTime, "20");
     window->grid()->selectRow(1, 3);
+    playerLog.calls.clear();
     window->runCommand("PreviewPlay");
     EXPECT_EQ(window->preview().previewedFile(), b);
     EXPECT_EQ(playerLog.destroyed, 1);
+    EXPECT_EQ(playerLog.calls, (QStringList{"stop", "close", "open " + b, "play", "seek 30"}));
 
+    // The external player is titled with the item's name.
     window->runCommand("External Player");
     EXPECT_EQ(playerLog.externalArguments, QStringList{'"' + b + '"'});
+    EXPECT_EQ(playerLog.externalTitles, QStringList{"b.avi"});
     EXPECT_TRUE(window->preview().hasPlayerObject());
 
     window->runCommand("Remove");  // the previewed item goes: the preview stops first
@@ -645,17 +662,17 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         open(true);
         window->runCommand("PreviewPlay");
         ASSERT_TRUE(window->preview().hasPlayerObject());
-        QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Playing, 5000);
+        ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 5000);
         if (mode == 0) {
             EXPECT_NE(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(window->previewTotalLabel()->text(), QString("0:00:02"), 5000);
+        ASSERT_EVENTUALLY(window->previewTotalLabel()->text() == QString("0:00:02"), 5000);
         window->runCommand("PreviewStop");
         if (mode == 0) {
             EXPECT_FALSE(window->preview().hasPlayerObject());
             EXPECT_EQ(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Idle, 2000);
+            ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Idle, 2000);
         }
         dialogs.answerMessage(DialogAnswer::Yes);
         window->close();
@@ -705,7 +722,7 @@ TEST_F(MainWindowTest, ConverterCommandOpensTheWindowThatConvertsTheList) {
         converter->startButton()->click();
         convertDisabledDuringRun = !window->action("Converter")->isEnabled();
         captionDuringRun = window->windowTitle();
-        QTRY_VERIFY_WITH_TIMEOUT(converter->startButton()->isEnabled(), 60000);
+        ASSERT_EVENTUALLY(converter->startButton()->isEnabled(), 60000);
         converter->exitButton()->click();
     });
     window->runCommand("Converter");
@@ -747,7 +764,7 @@ TEST_F(MainWindowTest, JoinerCommandOpensTheWindowThatJoinsTheListIntoOneFile) {
         joiner->scenarioCombo()->setCurrentText("Video MP4 - MPEG4 Container");
         joiner->joinedNameBox()->setText("films.[dest_extension]");
         joiner->startButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(joiner->startButton()->isEnabled(), 60000);
+        ASSERT_EVENTUALLY(joiner->startButton()->isEnabled(), 60000);
         joiner->exitButton()->click();
     });
     window->runCommand("Joiner");
@@ -800,7 +817,7 @@ TEST_F(MainWindowTest, SplitterCommandOpensTheWindowThatCutsTheSelectedItem) {
         splitter->destinationCombo()->setCurrentText(out);
         dialogs.answerMessage(DialogAnswer::Yes);  // create the destination folder
         splitter->startButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(splitter->startButton()->isEnabled(), 60000);
+        ASSERT_EVENTUALLY(splitter->startButton()->isEnabled(), 60000);
         splitter->exitButton()->click();
     });
     window->runCommand("Splitter");
@@ -893,7 +910,7 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     bool ended = false;
     QObject::connect(burner, &AudioCdWindow::runFinished, [&](bool) { ended = true; });
     burner->startButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+    ASSERT_EVENTUALLY(ended, 60000);
     EXPECT_TRUE(QFileInfo(burner->imagePath()).size() > 0) << burner->imagePath().toStdString();
     EXPECT_TRUE(QFileInfo(burner->imagePath().chopped(4) + ".bin").size() > 0);
     EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Done.");
@@ -901,7 +918,7 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     EXPECT_TRUE(burner->exitButton()->isEnabled());
     const QString temporary = burner->temporaryFolder();
     burner->exitButton()->click();
-    QTRY_VERIFY(window->findChild<AudioCdWindow*>() == nullptr);
+    ASSERT_EVENTUALLY(window->findChild<AudioCdWindow*>() == nullptr, 5000);
     EXPECT_TRUE(QDir(temporary).entryList(QDir::Files).isEmpty());
 }
 
@@ -936,7 +953,7 @@ TEST_F(MainWindowTest, EffectsCommandMakesAScriptThatJoinsTheListAndEditEffectsR
     EXPECT_EQ(order(), "a,flipped.avs");
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), script);
     EXPECT_TRUE(ReadTextFile(script).contains("videoclip = FlipVertical (videoclip)"));
-    QTRY_VERIFY(window->findChild<EffectsWindow*>() == nullptr);  // closed and gone
+    ASSERT_EVENTUALLY(window->findChild<EffectsWindow*>() == nullptr, 5000);  // closed and gone
 
     window->grid()->selectRow(1, 1);
     window->runCommand("Edit Effects");
