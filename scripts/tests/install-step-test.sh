@@ -16,6 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source scripts/tests/outside-tools.sh
 
 export QUORVEX_PREFIX=$work/app QUORVEX_REGISTRY_ROOT=$work/store QUORVEX_DESKTOP_ROOT=$work/share
 bash scripts/install.sh "$build" > "$work/install.log"
@@ -32,12 +33,12 @@ entry=$work/share/applications/quorvex.desktop
 grep -qx "Exec=$work/app/quorvex %F" "$entry" || fail "the menu entry does not start the installed program"
 grep -qx "Icon=quorvex" "$entry" || fail "the menu entry names no icon"
 [ -s "$work/share/icons/hicolor/64x64/apps/quorvex.png" ] || fail "no icon"
-if command -v desktop-file-validate > /dev/null; then
+if have_tool desktop-file-validate; then
   desktop-file-validate "$entry" || fail "the menu entry is not valid"
 fi
 for page in quorvex-convert tavrin-burn; do
   [ -s "$work/share/man/man1/$page.1" ] || fail "no manual page for $page"
-  if command -v man > /dev/null; then
+  if have_tool man; then
     MANWIDTH=80 man -l "$work/share/man/man1/$page.1" 2>&1 | grep -q "$page" || fail "manual page $page does not read"
   fi
 done

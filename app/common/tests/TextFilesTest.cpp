@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace quorvex {
 namespace {
@@ -103,13 +102,10 @@ TEST_F(TextFilesTest, MakeFolderPathReportsTheFailingStep) {
     EXPECT_EQ(MakeFolderPath(path("file/sub")), ENOTDIR);
     EXPECT_EQ(MakeFolderPath(""), ENOENT);
 
-    ASSERT_EQ(MakeFolderPath(path("locked")), 0);
-    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    const int error = MakeFolderPath(path("locked/x/y"));
-    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (geteuid() != 0) {  // root writes anywhere
-        EXPECT_EQ(error, EACCES);
-    }
+    // A step the system refuses to make: its error comes back, and the steps before it stay.
+    const QString tooLong(256, 'x');
+    EXPECT_EQ(MakeFolderPath(path("made/" + tooLong + "/y")), ENAMETOOLONG);
+    EXPECT_TRUE(QDir(path("made")).exists());
 }
 
 }  // namespace

@@ -176,6 +176,10 @@ TEST_F(JoinerRunTest, AbortDuringJoiningStopsTheCopyAndTheNextJoinBeginsWithBrid
     host->userDialogs.answerMessage(DialogAnswer::No);
     host->userDialogs.answerMessage(DialogAnswer::No);
     ASSERT_TRUE(start());
+    const QStringList texts = host->userDialogs.messageTexts();
+    EXPECT_EQ(texts.mid(texts.size() - 2),
+              (QStringList{"The file: \n" + out("tmp/a.avi.mpeg") + "\nis already exists, overwrite it?",
+                           "The file: \n" + out("tmp/b.avi.mpeg") + "\nis already exists, overwrite it?"}));
     EXPECT_EQ(stages.mid(stages.size() - 2), (QList<JoinStage>{JoinStage::Bridging, JoinStage::Joining}));
     ASSERT_TRUE(waitForStage(JoinStage::Converting));
     EXPECT_EQ(QFile(out("tmp/TempJoinedFile.mpeg")).size(), qint64{128} << 20);

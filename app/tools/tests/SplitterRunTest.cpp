@@ -217,6 +217,8 @@ TEST_F(SplitterRunTest, AnExistingPartIsAskedAboutAloneAndNoSkipsItCancelEndsThe
     EXPECT_EQ(ReadTextFile(destination + "2.AVI"), "old");
     EXPECT_EQ(ranges(), (QStringList{"0+30", "60+30", "90+0"}));
     EXPECT_EQ(host->userDialogs.messages().size(), 1);
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"The file: \n" + destination + "2.AVI\nis already exists, overwrite it?"});
     EXPECT_EQ(ended, QList<bool>{false});
 
     host->userDialogs.answerMessage(DialogAnswer::Cancel);

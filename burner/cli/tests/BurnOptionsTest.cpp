@@ -32,22 +32,26 @@ TEST(BurnOptions, ActionsAndValues) {
 }
 
 TEST(BurnOptions, MistakesAreExplained) {
-    const std::vector<std::vector<std::string>> mistakes = {
-        {"--drive", "V"},                        // nothing to burn
-        {"a.wav"},                               // no drive
-        {"--drive"},                             // no letter
-        {"--drive", "VV", "a.wav"},              // not a letter
-        {"--drive", "1", "a.wav"},
-        {"--drive", "V", "--speed", "0", "a.wav"},
-        {"--drive", "V", "--speed", "fast", "a.wav"},
-        {"--list", "--disc", "V"},
-        {"--frobnicate"},
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } mistakes[] = {
+        {{"--drive", "V"}, "no files to burn"},
+        {{"a.wav"}, "files to burn need --drive"},
+        {{"--drive"}, "--drive needs a value"},
+        {{"--drive", "VV", "a.wav"}, "a drive is a letter, like D"},
+        {{"--drive", "1", "a.wav"}, "a drive is a letter, like D"},
+        {{"--drive", "V", "--speed", "0", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"0\""},
+        {{"--drive", "V", "--speed", "101", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"101\""},
+        {{"--drive", "V", "--speed", "fast", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"fast\""},
+        {{"--list", "--disc", "V"}, "use one of --list, --disc and --drive"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
     };
-    for (const auto& args : mistakes) {
+    for (const auto& m : mistakes) {
         BurnOptions o;
         std::string error;
-        EXPECT_FALSE(ParseBurnOptions(args, o, error)) << args.size();
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(ParseBurnOptions(m.args, o, error)) << m.error;
+        EXPECT_EQ(error, m.error);
     }
 }
 

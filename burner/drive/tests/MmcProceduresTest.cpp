@@ -13,12 +13,17 @@ class MmcProcedures : public testing::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
+        folder = testing::FreshTestFolder("tavrin-mmc-");
         drive = std::make_shared<VirtualDrive>();
         AttachDrive('V', drive);
     }
+    void TearDown() override {
+        DriveTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
     // A blank disc set up for track-at-once audio, as a burn leaves it before the first write.
     void PrepareAudioWrite() {
-        drive->InsertBlank(false, dir + "/disc.cue");
+        drive->InsertBlank(false, (folder / "disc.cue").string());
         clsWriterParams page;
         ASSERT_TRUE(page.GetData("V"));
         page.ExtractData();
@@ -28,7 +33,7 @@ protected:
         ASSERT_TRUE(page.SendData("V"));
     }
     std::shared_ptr<VirtualDrive> drive;
-    std::string dir = ::testing::TempDir();
+    std::filesystem::path folder;
     std::vector<std::uint8_t> sectors = std::vector<std::uint8_t>(20 * 2352, 0x11);
 };
 

@@ -11,6 +11,7 @@
 #include "burner/drive/tests/BurnHelpers.h"
 #include "burner/drive/tests/DriveTestSupport.h"
 #include "burner/drive/virtual/VirtualDrive.h"
+#include "testing/OutsideTools.h"
 
 namespace tavrin {
 namespace {
@@ -31,8 +32,6 @@ Bytes ReadBytes(const fs::path& p) {
 }
 
 using testing::CommandOutput;
-
-bool HaveTool(const char* name) { return CommandOutput(std::string("command -v ") + name + " 2>/dev/null").size() > 0; }
 
 class VirtualBurn : public testing::DriveTest {
 protected:
@@ -84,7 +83,7 @@ TEST_F(VirtualBurn, WritesABinCueImageWithTwoSecondPauses) {
 }
 
 TEST_F(VirtualBurn, BchunkSplitsTheImageIntoTheBurnedTracks) {
-    if (!HaveTool("bchunk")) GTEST_SKIP() << "bchunk is not installed";
+    REQUIRE_OUTSIDE_TOOL("bchunk");
     BurnTwoTracks();
     const std::string out = CommandOutput("cd '" + folder.string() + "' && bchunk -w disc.bin disc.cue track 2>&1");
     const Bytes wav1 = ReadBytes(folder / "track01.wav");
@@ -98,7 +97,7 @@ TEST_F(VirtualBurn, BchunkSplitsTheImageIntoTheBurnedTracks) {
 }
 
 TEST_F(VirtualBurn, CdInfoReadsTheTrackList) {
-    if (!HaveTool("cd-info")) GTEST_SKIP() << "cd-info is not installed";
+    REQUIRE_OUTSIDE_TOOL("cd-info");
     BurnTwoTracks();
     const std::string out =
         CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +

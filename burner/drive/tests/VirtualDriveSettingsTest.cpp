@@ -27,7 +27,15 @@ TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
     const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue", errors);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].letter, 'B');
-    EXPECT_EQ(errors.size(), 7u);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "\"VV=dvd\": expected LETTER=KIND[:PATH]",
+                          "\"1=dvd\": expected LETTER=KIND[:PATH]",
+                          "K: unknown disc kind \"floppy\"",
+                          "A: audio needs the path of a CUE sheet",
+                          "B: letter given twice",
+                          "\"C\": expected LETTER=KIND[:PATH]",
+                          "Q: an image name cannot hold a \" (/tmp/a\"b.cue)",
+                      }));
 }
 
 TEST(VirtualDriveSettings, DrivesAreMadeWithTheirDiscs) {

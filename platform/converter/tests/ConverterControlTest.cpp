@@ -185,19 +185,28 @@ TEST(ConverterControl, AFailedJobRaisesErrorThenOneDoneAndNoOutput) {
     EXPECT_TRUE(c.OutputFileName().isEmpty());
 }
 
-TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoError) {
+// Stopped at its first progress, the job has converted something but not the whole source; a
+// job that ignored the stop would run to the end: 100 % and all three seconds in the file.
+TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted) {
     App();
+    const std::string out = OutputPath("stopped.ogm");
     ConverterControl c;
     EventLog log(c);
-    PrepareJob(c, GetFixtures().av, OutputPath("stopped.ogm"), 11);
+    QObject::connect(&c, &ConverterControl::ConvertProgress, &c, &ConverterControl::StopConversion);
+    PrepareJob(c, GetFixtures().av, out, 11);
     c.SetVideoResolutionIndex(16);  // slow enough to be stopped midway
     c.PrepareConversion();
     c.StartConversion();
-    c.StopConversion();
     log.WaitForDone();
     EXPECT_EQ(log.done, 1);
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(log.onOwnerThread);
+    EXPECT_TRUE(log.percents.empty() || log.percents.back() < 100) << log.percents.back();
+    EXPECT_EQ(c.OutputFileName(), Q(out));
+    const OutputInfo info = ReadOutput(out);
+    EXPECT_TRUE(info.readable);
+    EXPECT_GT(info.duration, 0);
+    EXPECT_LT(info.duration, 2.5);
 }
 
 TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
@@ -214,16 +223,32 @@ TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
     EXPECT_EQ(log.errors[0].first, ErrorCode(ConverterError::Busy));
 }
 
-TEST(ConverterControl, DestroyingTheControlEndsItsJob) {
+// Whether or not the program closed the control first, destruction stops the job rather than
+// waiting for it to finish, and the file is complete (no temporary left) by the time it returns.
+TEST(ConverterControl, DestroyingTheControlStopsItsJobAndWaitsForIt) {
     App();
-    auto c = std::make_unique<ConverterControl>();
-    PrepareJob(*c, GetFixtures().av, OutputPath("dropped.ogm"), 11);
-    c->PrepareConversion();
-    c->StartConversion();
-    c->ShutdownControl();
-    c.reset();  // must neither hang nor deliver events to a dead object
-    QCoreApplication::processEvents();
-    SUCCEED();
+    for (const bool shutDownFirst : {false, true}) {
+        SCOPED_TRACE(shutDownFirst ? "shut down, then destroyed" : "destroyed");
+        const std::string out = OutputPath(shutDownFirst ? "shut.avi" : "dropped.avi");
+        int events = 0;
+        {
+            auto c = std::make_unique<ConverterControl>();
+            QObject::connect(c.get(), &ConverterControl::ConvertProgress, [&events] { ++events; });
+            QObject::connect(c.get(), &ConverterControl::ConvertDone, [&events] { ++events; });
+            PrepareJob(*c, GetFixtures().av, out, 1);
+            c->SetVideoResolutionIndex(16);  // a second at least, were it not stopped
+            c->PrepareConversion();
+            c->StartConversion();
+            if (shutDownFirst) c->ShutdownControl();
+            c.reset();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(events, 0);  // nothing reached the dead control
+        EXPECT_FALSE(TemporaryLeftBeside(out));
+        const OutputInfo info = ReadOutput(out);
+        EXPECT_TRUE(info.readable);
+        EXPECT_LT(info.duration, 1.5);
+    }
 }
 
 }  // namespace

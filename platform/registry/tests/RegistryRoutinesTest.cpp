@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace quorvex {
 namespace {
@@ -140,13 +140,22 @@ TEST_F(RegistryTest, OddValueNamesStayInsideTheKeyAndLeaveNoTemporaryFiles) {
     for (const QString& f : files) EXPECT_FALSE(f.startsWith(".")) << f.toStdString();
 }
 
-TEST_F(RegistryTest, WritesFailWithoutWriteAccessAndKeepTheOldValue) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    ASSERT_TRUE(reg.SetRegistryValue("v", "old", kRegString));
-    QFile::setPermissions(valueFile(""), QFile::ReadOwner | QFile::ExeOwner);
+// Writes that cannot be made say so and leave what was stored: a name as long as a file name
+// may be fits as a value file, but the temporary written beside it first does not; a folder in
+// the way of the value file takes the temporary but cannot be replaced by it.
+TEST_F(RegistryTest, FailedWritesSayNoAndKeepTheOldValue) {
+    const QString longName(255, 'v');
+    writeRaw(longName, QByteArray("string\nold\0", 11));
+    ASSERT_EQ(reg.GetRegistryValue(longName).toString(), "old");
+    EXPECT_FALSE(reg.SetRegistryValue(longName, "new", kRegString));
+    EXPECT_EQ(reg.GetRegistryValue(longName).toString(), "old");
+
+    ASSERT_TRUE(QDir().mkpath(valueFile("v") + "/inside"));
     EXPECT_FALSE(reg.SetRegistryValue("v", "new", kRegString));
-    EXPECT_EQ(reg.GetRegistryValue("v").toString(), "old");
-    QFile::setPermissions(valueFile(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo(valueFile("v") + "/inside").isDir());
+
+    const QStringList files = QDir(valueFile("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(files, (QStringList{"v", longName}));  // no temporary left behind
 }
 
 }  // namespace

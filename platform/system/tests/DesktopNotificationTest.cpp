@@ -6,9 +6,10 @@
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "testing/OutsideTools.h"
 
 namespace quorvex {
 namespace {
@@ -39,8 +40,7 @@ class PrivateBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureCoreApplication();
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed, so no private session bus can be started";
+        REQUIRE_OUTSIDE_TOOL("dbus-daemon");  // it runs the private session bus
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                        QStringLiteral("--print-address=1")});

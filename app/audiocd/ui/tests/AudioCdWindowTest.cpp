@@ -325,6 +325,10 @@ TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt)
     host->userDialogs.answerMessage(DialogAnswer::No);
     host->userDialogs.answerMessage(DialogAnswer::No);
     EXPECT_TRUE(startAndWait());
+    const QStringList texts = host->userDialogs.messageTexts();
+    EXPECT_EQ(texts.mid(texts.size() - 2),
+              (QStringList{"The file: \n" + dest + "tmpcd/clip.mkv.wav\nis already exists, overwrite it?",
+                           "The file: \n" + dest + "tmpcd/kept1.avi.wav\nis already exists, overwrite it?"}));
     EXPECT_TRUE(QFile::exists(dest + "AudioCD-2.cue"));
     EXPECT_TRUE(LogHas(*window, ":Disc image written: " + dest + "AudioCD-2.cue"));
 }

@@ -1,4 +1,5 @@
 #include "app/shell/ui/Startup.h"
+#include "app/shell/ui/SplashWindow.h"
 
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
@@ -7,6 +8,7 @@
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,15 @@
 
 namespace quorvex {
 namespace {
+
+// The status line of the splash on screen, while start-up shows one.
+QString SplashOnScreen() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* splash = dynamic_cast<SplashWindow*>(widget);
+        if (splash && splash->isVisible()) return splash->findChild<QLabel*>("splashStatus")->text();
+    }
+    return "<no splash>";
+}
 
 // A machine store, an application folder and a user configuration of our own.
 class StartupTest : public ::testing::Test {
@@ -70,10 +81,18 @@ TEST_F(StartupTest, ShowsTheEmptyMainWindowWithItsCaptionAndDefaults) {
 TEST_F(StartupTest, SplashReportsEveryStepWhenTheOptionAsksForIt) {
     install();
     ASSERT_TRUE(SettingsKey(GeneralSubkey).SetRegistryValue("chkDisplaySplash", "1", kRegString));
-    Startup startup(dialogs);
+    QStringList onScreen;
+    Startup startup(dialogs, [&onScreen](Startup& s) {
+        onScreen << SplashOnScreen();
+        s.splashStatus("Loading lists...");
+        onScreen << SplashOnScreen();
+        return std::make_unique<QWidget>();
+    });
     const std::unique_ptr<QWidget> window = startup.run({});
+    EXPECT_EQ(onScreen, (QStringList{"Loading GUI...", "Loading lists..."}));
     EXPECT_EQ(startup.splashLines(),
-              (QStringList{"Loading options...", "Loading audio properties...", "Loading GUI..."}));
+              (QStringList{"Loading options...", "Loading audio properties...", "Loading GUI...", "Loading lists..."}));
+    EXPECT_EQ(SplashOnScreen(), "<no splash>");  // gone once the main window is there
 }
 
 TEST_F(StartupTest, ExactlyMinusStStartsHidden) {
@@ -96,14 +115,18 @@ TEST_F(StartupTest, ExactlyMinusStStartsHidden) {
 TEST_F(StartupTest, TheMainWindowCanBePluggedIn) {
     install();
     bool made = false;
-    Startup startup(dialogs, [&made](Startup& s) {
+    QString onScreen;
+    Startup startup(dialogs, [&made, &onScreen](Startup& s) {
         made = true;
-        s.splashStatus("Loading lists...");
+        s.splashStatus("Loading lists...");  // the splash option is off: the line stays as it was
+        onScreen = SplashOnScreen();
         return std::make_unique<QWidget>();
     });
     const std::unique_ptr<QWidget> window = startup.run({});
     EXPECT_TRUE(made);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(onScreen, "Loading options...");
+    EXPECT_EQ(startup.splashLines(), QStringList{"Loading options..."});
 }
 
 }  // namespace
