@@ -2,7 +2,7 @@
 #include "platform/player/MpvPreviewPlayer.h"
 #include "platform/player/MpvVideoWidget.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
-#include "platform/testing/Eventually.h"
+#include "testing/Eventually.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -23,7 +23,7 @@
 #include "app/effects/ui/tests/FakeEffectsHost.h"
 #include "app/lists/ItemListModel.h"
 #include "app/lists/ui/ItemGridView.h"
-#include "platform/testing/Eventually.h"
+#include "testing/Eventually.h"
 
 namespace quorvex {
 namespace {

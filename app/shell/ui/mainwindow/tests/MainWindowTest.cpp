@@ -8,7 +8,7 @@
 #include "app/common/SettingsRoot.h"
 #include "app/common/TextFiles.h"
 #include "app/shell/ui/Startup.h"
-#include "platform/testing/Eventually.h"
+#include "testing/Eventually.h"
 
 #include <QAction>
 #include <QComboBox>
