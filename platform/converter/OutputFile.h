@@ -45,6 +45,8 @@ public:
     // Writes the held packets (or drops them, for a job ended early), the trailer, and renames
     // the file to its destination. Returns 0 or an FFmpeg error.
     int Finish(bool dropHeldPackets);
+    // Drops the file being written; whatever was at the destination before stays.
+    void Discard();
 
 private:
     struct Held {
@@ -52,7 +54,6 @@ private:
         double time;
     };
     int Release(double upTo);
-    void Discard();
 
     std::string path_;
     std::string tempPath_;

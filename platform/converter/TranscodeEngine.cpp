@@ -321,6 +321,12 @@ private:
             return Fail(ConverterError::NothingToConvert,
                         "Nothing was converted: the source holds no data in the chosen range.");
         }
+        if (stopped_ && output_.PacketsWritten() == 0) {
+            // Stopped before anything reached the file: there is nothing to keep, and headers
+            // alone do not open in every container. An earlier output stays as it was.
+            output_.Discard();
+            return true;
+        }
         // Packets one stream wrote ahead of the others are dropped when the job ended early.
         const int err = output_.Finish(stopped_ || limitReached || output_.Full());
         if (err < 0) return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(err));

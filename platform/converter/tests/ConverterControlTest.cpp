@@ -245,9 +245,12 @@ TEST(ConverterControl, DestroyingTheControlStopsItsJobAndWaitsForIt) {
         QCoreApplication::processEvents();
         EXPECT_EQ(events, 0);  // nothing reached the dead control
         EXPECT_FALSE(TemporaryLeftBeside(out));
-        const OutputInfo info = ReadOutput(out);
-        EXPECT_TRUE(info.readable);
-        EXPECT_LT(info.duration, 1.5);
+        // Stopped before its first packet it leaves no file; later, a valid one cut short.
+        if (std::filesystem::exists(out)) {
+            const OutputInfo info = ReadOutput(out);
+            EXPECT_TRUE(info.readable);
+            EXPECT_LT(info.duration, 1.5);
+        }
     }
 }
 

@@ -213,13 +213,26 @@ TEST(EngineSettings, TagsBecomeContainerMetadata) {
     }
 }
 
-TEST(EngineSettings, StopKeepsAValidFile) {
-    ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("stopped.avi"), 1);
-    std::atomic<bool> stop{true};
-    const EngineRun run = RunEngine(s, &stop);
-    EXPECT_EQ(run.outcome, EngineOutcome::Stopped);
-    EXPECT_EQ(run.errors, 0);
-    EXPECT_TRUE(ReadOutput(s.outputPath).readable);
+// A stop before the first packet has nothing to keep: no file of headers alone (an OGM one does
+// not open), and an earlier output is left as it was. A later stop keeps a valid file (see the
+// control's stop test).
+TEST(EngineSettings, AStopBeforeAnythingIsWrittenLeavesNoFile) {
+    for (const auto& [format, name] : {std::pair{1, "stopped.avi"}, std::pair{11, "stopped.ogg"}}) {
+        ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath(name), format);
+        std::atomic<bool> stop{true};
+        EngineRun run = RunEngine(s, &stop);
+        EXPECT_EQ(run.outcome, EngineOutcome::Stopped) << name;
+        EXPECT_EQ(run.errors, 0) << name;
+        EXPECT_FALSE(std::filesystem::exists(s.outputPath)) << name;
+
+        std::ofstream(s.outputPath) << "earlier output";
+        run = RunEngine(s, &stop);
+        EXPECT_EQ(run.outcome, EngineOutcome::Stopped) << name;
+        EXPECT_EQ(std::filesystem::file_size(s.outputPath), 14u) << name;
+        const std::string folder = std::filesystem::path(s.outputPath).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    }
 }
 
 TEST(EngineSettings, FailuresLeaveAReplacedFileAlone) {
