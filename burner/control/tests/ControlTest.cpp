@@ -227,6 +227,18 @@ TEST_F(ControlTest, TracksThatCannotAllBeBurnedAreRefusedBeforeAnyWrite) {
              drive->SetNotReady(true);
          },
          {{6, "The drive is not ready."}}},
+        {"tray open",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             drive->OpenTray();
+         },
+         {{6, "The drive's tray is open."}}},
+        {"no disc",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             drive->RemoveDisc();
+         },
+         {{6, "There is no disc in the drive."}}},
     };
     for (const Case& c : cases) {
         drive->ClearFaults();
