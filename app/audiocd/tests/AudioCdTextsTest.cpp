@@ -17,6 +17,10 @@ TEST(AudioCdTexts, CapacityDividesBy153535SoAnEightyMinuteBlankShowsEighty) {
     EXPECT_EQ(CapacityText(qint64(360000) * 2352), "92 Min");
     EXPECT_EQ(CapacityText(qint64(80) * 60 * 153535), "80 Min");
     EXPECT_EQ(CapacityText(qint64(359849) * 2048), "80 Min");
+    // Whole minutes, rounded: 80 minutes and 29 seconds' worth still show 80.
+    EXPECT_EQ(CapacityText(qint64(80 * 60 + 29) * 153535), "80 Min");
+    EXPECT_EQ(CapacityText(qint64(80 * 60 + 31) * 153535), "81 Min");
+    EXPECT_EQ(CapacityText(qint64(79 * 60 + 29) * 153535), "79 Min");
     EXPECT_EQ(CapacityText(0), "0 Min");
     EXPECT_EQ(CapacityText(-1), "0 Min");
 }

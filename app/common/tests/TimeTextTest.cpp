@@ -30,6 +30,11 @@ TEST(TimeStringToSeconds, ReadsTimesAndRejectsEverythingElse) {
         {"1:60:00", 0},         {"1:00:60", 0},       {"-1:00:00", 0},
         {"1::00", 0},           {"1:00:00:00", 0},    {"a:00:00", 0},
         {"1:00:5x", 0},
+        // Either side of each field's limit, and of the seconds' rounding.
+        {"0:59:59", 3599},      {"1:59", 7140},       {"1:60", 0},
+        {"0:00:59.4", 59},      {"0:00:59.5", 60},    {"0:00:59.99", 60},
+        {"0:00:60.0", 0},       {"00:03:25,5", 206},  {"00:03:25.49", 205},
+        {"999999999:00:00", 3599999996400},           {"1000000000:00:00", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeStringToSeconds(c.text), c.seconds) << c.text;
 }

@@ -110,7 +110,10 @@ TEST_P(EffectTextCase, TextIsExactAndReadsBackToTheSameFields) {
     ASSERT_TRUE(SetFunction(text, fields.audioDubEx, edited));
     EXPECT_EQ(edited.page, fields.page);
     EXPECT_EQ(EffectText(edited), text);
-    EXPECT_EQ(GetIconEffectIdByName(text), EffectIcon(fields.page));
+    // Each page's icon number, in page order: Rotates 21 to Fade 30, then AudioDub 17.
+    const int icons[kEffectPageCount] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 17};
+    EXPECT_EQ(EffectIcon(fields.page), icons[static_cast<int>(fields.page)]);
+    EXPECT_EQ(GetIconEffectIdByName(text), icons[static_cast<int>(fields.page)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, EffectTextCase, ::testing::ValuesIn(kTexts),

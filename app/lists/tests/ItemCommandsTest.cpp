@@ -102,14 +102,28 @@ TEST(StatusTexts, CountAndTotalTime) {
 }
 
 TEST(AudioCdCapacity, EightyMinutesFitEightyOneDoNot) {
-    const AudioCdCapacity fits = AudioCdCapacityOf(qint64(80.4 * 60), 12);
-    EXPECT_FALSE(fits.tooBig);
-    EXPECT_EQ(fits.barValue, 80);
-    EXPECT_EQ(fits.line, "Data Size: 12 files, 80 Min / 80 Min.");
-    const AudioCdCapacity over = AudioCdCapacityOf(81 * 60, 12);
-    EXPECT_TRUE(over.tooBig);
-    EXPECT_EQ(over.barValue, 81);
-    EXPECT_EQ(over.line, "Data is to big (more then 80 min). Please remove some tracks.");
+    const QString warning = "Data is to big (more then 80 min). Please remove some tracks.";
+    // The warning follows the whole minutes shown, so its edge is half a minute past 80.
+    const struct {
+        qint64 seconds;
+        int bar;
+        const char* line;
+    } cases[] = {
+        {0, 0, "Data Size: 12 files, 0 Min / 80 Min."},
+        {4800, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80:00
+        {4824, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80.4 minutes
+        {4829, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80:29
+        {4831, 81, nullptr},                                      // 80:31
+        {4860, 81, nullptr},                                      // 81:00
+        {4769, 79, "Data Size: 12 files, 79 Min / 80 Min."},      // 79:29 rounds down
+        {4771, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 79:31 rounds up
+    };
+    for (const auto& c : cases) {
+        const AudioCdCapacity capacity = AudioCdCapacityOf(c.seconds, 12);
+        EXPECT_EQ(capacity.barValue, c.bar) << c.seconds;
+        EXPECT_EQ(capacity.tooBig, c.line == nullptr) << c.seconds;
+        EXPECT_EQ(capacity.line, c.line ? QString(c.line) : warning) << c.seconds;
+    }
 }
 
 }  // namespace

@@ -76,13 +76,18 @@ TEST_F(ItemPropertiesTest, RefusedRangesLeaveTheItemAlone) {
         QString size;
         QString message;
     };
+    const QString startNotBefore = "'Start after' field is more or an equel to the 'Until' field.         ";
+    const QString tooLarge = "'File size limit (MB)' field is to long.         ";
+    const QString notANumber =
+        "'File size limit (MB)' field must be a number of megabytes greater than 0.         ";
     const Case cases[] = {
-        {RangeChoice::ByTime, 90, 90, "", StartNotBeforeUntilMessage()},
-        {RangeChoice::ByTime, 100, 90, "", StartNotBeforeUntilMessage()},
-        {RangeChoice::BySize, 0, 0, "", SizeLimitEmptyMessage()},
-        {RangeChoice::BySize, 0, 0, "8617", SizeLimitTooLargeMessage()},
-        {RangeChoice::BySize, 0, 0, "seven", SizeLimitNotANumberMessage()},
-        {RangeChoice::BySize, 0, 0, "0", SizeLimitNotANumberMessage()},
+        {RangeChoice::ByTime, 90, 90, "", startNotBefore},
+        {RangeChoice::ByTime, 100, 90, "", startNotBefore},
+        {RangeChoice::BySize, 0, 0, "", "'File size limit (MB)' field is empty.         "},
+        {RangeChoice::BySize, 0, 0, "8617", tooLarge},
+        {RangeChoice::BySize, 0, 0, "8616.01", tooLarge},
+        {RangeChoice::BySize, 0, 0, "seven", notANumber},
+        {RangeChoice::BySize, 0, 0, "0", notANumber},
     };
     const ItemRow before = model.item(0);
     for (const Case& c : cases) {
@@ -97,8 +102,8 @@ TEST_F(ItemPropertiesTest, RefusedRangesLeaveTheItemAlone) {
         EXPECT_EQ(dialogs.messageTexts(), QStringList{c.message});
         EXPECT_EQ(model.item(0), before);
     }
-    EXPECT_EQ(StartNotBeforeUntilMessage(), "'Start after' field is more or an equel to the 'Until' field.         ");
-    EXPECT_EQ(SizeLimitTooLargeMessage(), "'File size limit (MB)' field is to long.         ");
+    EXPECT_EQ(StartNotBeforeUntilMessage(), startNotBefore);
+    EXPECT_EQ(SizeLimitTooLargeMessage(), tooLarge);
 }
 
 TEST(ItemPropertiesTexts, NamesChannelsAndTimes) {

@@ -30,6 +30,55 @@ TEST(ScenarioFile, ExactLayout) {
     EXPECT_EQ(lines[29], "");
 }
 
+// A whole file as the program writes it, every element spelled out, so that a renamed element
+// fails even though the program would read back its own files.
+const char* const kFullScenarioFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+    "<XML_DIZ_INFO>\r\n"
+    "\t<MASTER_PAD_VERSION_INFO>\r\n"
+    "\t\t<Prefix>[file_name]_new</Prefix>\r\n"
+    "\t\t<ConvertTo>MP4 - MPEG4 Container</ConvertTo>\r\n"
+    "\t\t<VideoCodec>MPEG-4 Simple Profile</VideoCodec>\r\n"
+    "\t\t<VideoResolution>320x240 - FullScreen 4:3 (Mobile/PC)</VideoResolution>\r\n"
+    "\t\t<ManualRes>1</ManualRes>\r\n"
+    "\t\t<ManualResX>352</ManualResX>\r\n"
+    "\t\t<ManualResY>288</ManualResY>\r\n"
+    "\t\t<VideoRate>700 kbps</VideoRate>\r\n"
+    "\t\t<VideoAspect>4:3</VideoAspect>\r\n"
+    "\t\t<VideoFPS>25 fps PAL</VideoFPS>\r\n"
+    "\t\t<VideoBitrate>701</VideoBitrate>\r\n"
+    "\t\t<VideoMinRate>702</VideoMinRate>\r\n"
+    "\t\t<VideoMaxRate>703</VideoMaxRate>\r\n"
+    "\t\t<VideoBufferSize>704</VideoBufferSize>\r\n"
+    "\t\t<VideoQMin>2</VideoQMin>\r\n"
+    "\t\t<VideoQMax>31</VideoQMax>\r\n"
+    "\t\t<VideoFPSx />\r\n"
+    "\t\t<AudioCodec>MP4-AAC</AudioCodec>\r\n"
+    "\t\t<AudioRate>128 kbps</AudioRate>\r\n"
+    "\t\t<AudioBitrate>129</AudioBitrate>\r\n"
+    "\t\t<AudioSample>44.1 KHz (CD)</AudioSample>\r\n"
+    "\t\t<txtAudioSample>44100</txtAudioSample>\r\n"
+    "\t\t<AudioChannels>Stereo</AudioChannels>\r\n"
+    "\t\t<AudioProfile>AAC_LOW</AudioProfile>\r\n"
+    "\t</MASTER_PAD_VERSION_INFO>\r\n"
+    "</XML_DIZ_INFO>\r\n";
+
+// The fields of that file, in stored order.
+const ScenarioValues kFullScenarioValues = {
+    "[file_name]_new", "MP4 - MPEG4 Container", "MPEG-4 Simple Profile",
+    "320x240 - FullScreen 4:3 (Mobile/PC)", "1", "352", "288", "700 kbps", "4:3", "25 fps PAL",
+    "701", "702", "703", "704", "2", "31", "", "MP4-AAC", "128 kbps", "129", "44.1 KHz (CD)",
+    "44100", "Stereo", "AAC_LOW"};
+
+TEST(ScenarioFile, WholeFileIsPinned) {
+    EXPECT_EQ(BuildScenarioXml(kFullScenarioValues), QByteArray(kFullScenarioFile));
+    const ScenarioReadResult read = ReadScenarioXml(QByteArray(kFullScenarioFile));
+    ASSERT_TRUE(read.parsed);
+    for (int i = 0; i < kScenarioFieldCount; ++i) {
+        EXPECT_EQ(read.text(FieldAt(i)), kFullScenarioValues[i]) << ElementName(FieldAt(i)).toStdString();
+    }
+}
+
 TEST(ScenarioFile, WrittenTextsReadBack) {
     ScenarioValues values = WorkingScenario().values();
     values[FieldIndex(F::Prefix)] = QString::fromUtf8("x & <y> \"z\" ü\r\nline");

@@ -131,8 +131,8 @@ TEST_F(ScenarioStoreTest, UnparsableScenarioShowsTheParserErrorOnce) {
     store.LoadScenario("broken", w);
     EXPECT_EQ(w.values(), before);
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    const ScenarioReadResult expected = ReadScenarioFile(store.pathOf("broken"));
-    EXPECT_EQ(dialogs.messageTexts().first(), ParseFailureMessage(expected));
+    // The parser's error code, a line break, its reason and where it stopped.
+    EXPECT_EQ(dialogs.messageTexts().first().toStdString(), "4\nPremature end of document. (line 1, column 25)");
     dialogs.clear();
     EXPECT_TRUE(store.IsScenarioChanged("broken", w));
     EXPECT_EQ(dialogs.messageTexts().size(), 1);

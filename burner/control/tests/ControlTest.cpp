@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "burner/audio/tests/AudioTestMedia.h"
+#include "burner/control/tavrin.h"
 #include "burner/control/tests/ControlTestSupport.h"
 #include "burner/drive/HostWait.h"
 
@@ -17,6 +18,28 @@ using Errors = std::vector<std::pair<int, std::string>>;
 
 std::string TwoSecondWav() {
     return audio::test::Sox("ctl-two.wav", "-n -r 44100 -c 2 -b 16 {out} synth 2 sine 440");
+}
+
+TEST(BurnResultMessages, EveryCodeHasItsOwnText) {
+    const std::pair<std::int32_t, const char*> table[] = {
+        {0, "Could not send write parameters page."},
+        {1, "Write error..."},
+        {2, "Could not access a file."},
+        {3, "Error closing track."},
+        {4, "Error closing session."},
+        {5, "Synchronizing cache failed."},
+        {6, "Invalid medium."},
+        {7, "Disk isn't empty."},
+        {8, ""},  // no code 8
+        {9, "Could not get next writable address."},
+        {10, ""},  // success
+        {11, ""},
+        {-1, ""},
+    };
+    for (const auto& [code, message] : table) {
+        EXPECT_EQ(cAudioBurner::BurnResultMessage(code), message) << code;
+        EXPECT_STREQ(tavrin_burn_result_message(code), message) << code;
+    }
 }
 
 TEST_F(ControlTest, InitWithoutAnyDriveReportsNoInterfaces) {
@@ -204,6 +227,18 @@ TEST_F(ControlTest, TracksThatCannotAllBeBurnedAreRefusedBeforeAnyWrite) {
              drive->SetNotReady(true);
          },
          {{6, "The drive is not ready."}}},
+        {"tray open",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             drive->OpenTray();
+         },
+         {{6, "The drive's tray is open."}}},
+        {"no disc",
+         [&] {
+             burner.AddFile(TwoSecondWav());
+             drive->RemoveDisc();
+         },
+         {{6, "There is no disc in the drive."}}},
     };
     for (const Case& c : cases) {
         drive->ClearFaults();

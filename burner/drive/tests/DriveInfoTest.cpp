@@ -198,6 +198,28 @@ TEST_F(DriveInfo, TrayStateFromSenseAndEvents) {
     EXPECT_FALSE(IsTrayOpen("S"));    // other sense: not open
 }
 
+TEST_F(DriveInfo, TrayStateOfEveryMediumNotPresentQualifier) {
+    // The media event's byte 5: 0x01 door or tray open, 0x02 media present.
+    const struct {
+        std::uint8_t ascq;
+        int eventStatus;  // -1: the drive refuses the event request
+        bool open;
+    } cases[] = {
+        {0x01, 0x01, false}, {0x02, 0x00, true}, {0x00, 0x01, true}, {0x00, 0x02, false},
+        {0x00, 0x03, true},  {0x00, -1, true},   {0x03, 0x01, false},
+    };
+    auto drive = AttachRecorder('S');
+    for (const auto& c : cases) {
+        drive->respond = [&](const ScsiCommand& command, Bytes& out) {
+            if (command.cdb[0] == 0x00) return ScsiOutcome::Check(2, 0x3A, c.ascq);
+            if (c.eventStatus < 0) return ScsiOutcome::Check(5, 0x20, 0);
+            out = {0, 6, 4, 0x10, 0, std::uint8_t(c.eventStatus), 0, 0};
+            return ScsiOutcome::Good();
+        };
+        EXPECT_EQ(IsTrayOpen("S"), c.open) << int(c.ascq) << " " << c.eventStatus;
+    }
+}
+
 TEST_F(DriveInfo, DiscPresenceFallsBackToTheReadyTestWithoutEventData) {
     auto drive = AttachRecorder('S');
     bool ready = true;
