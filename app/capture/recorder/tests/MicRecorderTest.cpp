@@ -1,10 +1,7 @@
 #include "app/capture/recorder/MicRecorder.h"
 
-#include "app/capture/recorder/RecorderHost.h"
-#include "app/common/TextFiles.h"
+#include "app/capture/recorder/testing/FakeRecorderHost.h"
 #include "platform/capture/recorder/testing/FakeWaveRecorder.h"
-#include "platform/dialogs/testing/ScriptedDialogs.h"
-#include "platform/system/testing/FakeSystemActions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,17 +12,6 @@
 
 namespace quorvex {
 namespace {
-
-class FakeRecorderHost : public IRecorderHost {
-public:
-    QList<QStringList> added;
-    ScriptedDialogs userDialogs;
-    FakeSystemActions systemActions;
-    void addToMainList(const QStringList& paths) override { added << paths; }
-    QString applicationFolder() const override { return QStringLiteral("/opt/quorvex"); }
-    IUserDialogs& dialogs() override { return userDialogs; }
-    ISystemActions& system() override { return systemActions; }
-};
 
 class MicRecorderTest : public ::testing::Test {
 protected:

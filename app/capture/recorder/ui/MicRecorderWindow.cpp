@@ -24,7 +24,9 @@ MicRecorderWindow* OpenMicRecorderWindow(IRecorderHost& host, QWidget* owner,
                                          std::unique_ptr<IWaveRecorderControl> control) {
     if (owner) {
         // One recorder at a time: two would record over the same file.
-        if (auto* open = owner->findChild<MicRecorderWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A closed one may still wait for its deletion: only a shown one counts.
+        for (auto* open : owner->findChildren<MicRecorderWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!open->isVisible()) continue;
             open->raise();
             open->activateWindow();
             return open;

@@ -1,10 +1,8 @@
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 
-#include "app/capture/recorder/RecorderHost.h"
+#include "app/capture/recorder/testing/FakeRecorderHost.h"
 #include "app/common/ui/testing/QtTestApp.h"
 #include "platform/capture/recorder/testing/FakeWaveRecorder.h"
-#include "platform/dialogs/testing/ScriptedDialogs.h"
-#include "platform/system/testing/FakeSystemActions.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -21,17 +19,6 @@
 
 namespace quorvex {
 namespace {
-
-class FakeRecorderHost : public IRecorderHost {
-public:
-    QList<QStringList> added;
-    ScriptedDialogs userDialogs;
-    FakeSystemActions systemActions;
-    void addToMainList(const QStringList& paths) override { added << paths; }
-    QString applicationFolder() const override { return QStringLiteral("/opt/quorvex"); }
-    IUserDialogs& dialogs() override { return userDialogs; }
-    ISystemActions& system() override { return systemActions; }
-};
 
 struct Opened {
     QPointer<MicRecorderWindow> window;
