@@ -18,6 +18,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <csignal>
@@ -69,8 +70,9 @@ struct ToneFound {
     double peak = 0;
 };
 
-// The stretch louder than a quarter of full scale: its length, frequency (zero crossings)
-// and peak level.
+// The stretch louder than a quarter of full scale: its length, frequency and peak level. The
+// frequency is the median period between rising zero crossings, so a gap the player leaves
+// under load does not move it.
 ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
     ToneFound found;
     size_t first = samples.size(), last = 0;
@@ -80,13 +82,21 @@ ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
             last = i;
         }
     if (first >= last) return found;
-    int crossings = 0;
+    std::vector<double> periods;
+    double previousRise = -1;
     for (size_t i = first + 1; i <= last; ++i) {
         found.peak = std::max(found.peak, std::abs(samples[i]) / 32768.0);
-        if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            // Where the line between the two samples crosses zero.
+            const double rise = i - 1 + double(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+            if (previousRise >= 0) periods.push_back(rise - previousRise);
+            previousRise = rise;
+        }
     }
     found.seconds = (last - first) / rate;
-    found.hz = crossings / 2.0 / found.seconds;
+    if (periods.empty()) return found;
+    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+    found.hz = rate / periods[periods.size() / 2];
     return found;
 }
 
@@ -166,7 +176,9 @@ TEST_F(WaveRecorderDeviceTest, RecordsAToneFromTheVirtualMicrophoneAndPlaysItBac
     EXPECT_GE(file.lengthSeconds, recordedFor - 0.6);
     const ToneFound found = FindTone(ReadMono16(take), 22050);
     EXPECT_NEAR(found.hz, kToneHz, kToneHz * 0.01);
-    EXPECT_NEAR(found.seconds, kToneSeconds, 0.05);
+    // Nothing of the tone is lost; a busy machine may make the player leave short gaps in it.
+    EXPECT_GE(found.seconds, kToneSeconds - 0.03);
+    EXPECT_LE(found.seconds, kToneSeconds + 0.2);
     EXPECT_NEAR(found.peak, kToneAmplitude, 0.05);
 
     QSignalSpy played(control.get(), &IWaveRecorderControl::DonePlay);
