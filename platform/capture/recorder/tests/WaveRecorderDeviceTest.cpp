@@ -184,9 +184,18 @@ TEST_F(WaveRecorderDeviceTest, RecordsAToneFromTheVirtualMicrophoneAndPlaysItBac
     QSignalSpy played(control.get(), &IWaveRecorderControl::DonePlay);
     ASSERT_EQ(control->PlaybackStart(take, -1, 8000), kRecorderOk);
     EXPECT_TRUE(control->IsPlaying());
+    // The position follows what is heard: it moves with the clock and never runs ahead of it.
+    QElapsedTimer sincePlay;
+    sincePlay.start();
     QTest::qWait(500);
-    EXPECT_GT(control->PlaybackPositionSeconds(), 0.2);
-    EXPECT_LT(control->PlaybackPositionSeconds(), 0.8);
+    const double early = control->PlaybackPositionSeconds();
+    const double earlyWall = sincePlay.elapsed() / 1000.0;
+    QTest::qWait(400);
+    const double later = control->PlaybackPositionSeconds();
+    const double between = sincePlay.elapsed() / 1000.0 - earlyWall;
+    EXPECT_GT(early, 0.0);
+    EXPECT_LE(early, earlyWall);
+    EXPECT_NEAR(later - early, between, 0.25);
     ASSERT_TRUE(played.wait(static_cast<int>(file.lengthSeconds * 1000) + 3000));
     EXPECT_FALSE(control->IsPlaying());
     EXPECT_EQ(control->PlaybackPositionPercent(), 100);
