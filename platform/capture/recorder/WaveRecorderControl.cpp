@@ -35,12 +35,12 @@ bool SupportedPcm(const WAVEFORMATEX& f) {
            f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
 }
 
-pa_sample_spec SpecOf(const WAVEFORMATEX& f) {
-    pa_sample_spec spec{};
-    spec.format = f.wBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = f.nSamplesPerSec;
-    spec.channels = static_cast<uint8_t>(f.nChannels);
-    return spec;
+pa_sample_spec SampleLayoutOf(const WAVEFORMATEX& f) {
+    pa_sample_spec layout{};
+    layout.format = f.wBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    layout.rate = f.nSamplesPerSec;
+    layout.channels = static_cast<uint8_t>(f.nChannels);
+    return layout;
 }
 
 // Whole sample frames only: the server takes no partial frame.
@@ -117,13 +117,13 @@ int WaveRecorderControl::RecordStart(int device, const QString& path, const WAVE
     recording->blockBytes = WholeFrames(blockBytes, format.nBlockAlign);
     recording->bits = format.wBitsPerSample;
     recording->bytesPerSecond = format.nAvgBytesPerSec;
-    const pa_sample_spec spec = SpecOf(format);
+    const pa_sample_spec layout = SampleLayoutOf(format);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(recording->blockBytes);
     int error = 0;
     recording->stream.reset(pa_simple_new(nullptr, "Quorvex", PA_STREAM_RECORD,
-                                          devices[static_cast<size_t>(device)].name.c_str(), "Audio Recorder", &spec,
+                                          devices[static_cast<size_t>(device)].name.c_str(), "Audio Recorder", &layout,
                                           nullptr, &attr, &error));
     if (!recording->stream) return error == PA_ERR_CONNECTIONREFUSED ? kRecorderNoServer : kRecorderDeviceFailed;
     if (!recording->file.open(QFile::encodeName(path).toStdString(), format)) return kRecorderCannotCreate;
@@ -212,7 +212,7 @@ int WaveRecorderControl::PlaybackStart(const QString& path, int device, int bloc
     playback->blockBytes = WholeFrames(blockBytes, format.nBlockAlign);
     playback->avgBytes = format.nAvgBytesPerSec;
     playback->length = playback->source.Duration() / 1000.0;
-    const pa_sample_spec spec = SpecOf(format);
+    const pa_sample_spec layout = SampleLayoutOf(format);
     // A short queue, so that stopping is heard at once and the end is reached soon after the
     // last block.
     pa_buffer_attr attr{};
@@ -223,7 +223,7 @@ int WaveRecorderControl::PlaybackStart(const QString& path, int device, int bloc
     int error = 0;
     playback->stream.reset(pa_simple_new(nullptr, "Quorvex", PA_STREAM_PLAYBACK,
                                          named ? devices[static_cast<size_t>(device)].name.c_str() : nullptr,
-                                         "Audio Recorder", &spec, nullptr, &attr, &error));
+                                         "Audio Recorder", &layout, nullptr, &attr, &error));
     if (!playback->stream) return error == PA_ERR_CONNECTIONREFUSED ? kRecorderNoServer : kRecorderDeviceFailed;
     playback_ = std::move(playback);
     playback_->thread = std::thread([this, p = playback_.get()] { playLoop(*p); });
