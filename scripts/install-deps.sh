@@ -8,6 +8,7 @@ packages=(
   # application
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev libgl-dev libmpv-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  libpulse-dev
   # media engine
   libavcodec-dev libavformat-dev libavfilter-dev libavdevice-dev libavutil-dev
   libswscale-dev libswresample-dev

@@ -20,8 +20,14 @@ pictures="$build/app/shell/quorvex-window-pictures"
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+pulse_pid=
+tone_pid=
+silence_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$tone_pid" ]; then kill "$tone_pid" 2>/dev/null || true; fi
+  if [ -n "$silence_pid" ]; then kill "$silence_pid" 2>/dev/null || true; fi
+  if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -117,6 +123,26 @@ echo "$out"
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=
+
+# A sound server of our own for the recorder: a null sink whose monitor is remapped as the
+# microphone "virtmic", with a tone playing into it (pacat keeps the monitor delivering
+# between tones). Without pulseaudio the recorder is drawn with its "no server" log line.
+if command -v pulseaudio > /dev/null && command -v pactl > /dev/null; then
+  mkdir -p "$work/pulse/run" "$work/pulse/home" "$work/pulse/xdg"
+  export PULSE_RUNTIME_PATH=$work/pulse/run XDG_RUNTIME_DIR=$work/pulse/xdg
+  export PULSE_SERVER=unix:$work/pulse/run/native PULSE_COOKIE=$work/pulse/home/.config/pulse/cookie
+  if HOME=$work/pulse/home pulseaudio -D --system=false --exit-idle-time=-1 --disallow-exit -n \
+       --load=module-native-protocol-unix --load="module-null-sink sink_name=nullsink" 2> "$work/pulse.log"; then
+    for _ in $(seq 1 50); do [ -s "$work/pulse/run/pid" ] && break; sleep 0.1; done
+    pulse_pid=$(cat "$work/pulse/run/pid" 2>/dev/null || true)
+    pactl load-module module-remap-source master=nullsink.monitor source_name=virtmic > /dev/null || true
+    ff -f lavfi -i "sine=frequency=440:d=120" -af volume=0.6 -ac 2 "$work/tone.wav"
+    pacat --playback --device=nullsink --latency-msec=20 < /dev/zero > /dev/null 2>&1 &
+    silence_pid=$!
+    paplay --device=nullsink --latency-msec=20 "$work/tone.wav" > /dev/null 2>&1 &
+    tone_pid=$!
+  fi
+fi
 
 # The tool windows, opened through the program's own commands. The audio CD window burns to a
 # virtual writer holding a blank CD-R.

@@ -22,7 +22,7 @@ add_library(quorvex_mainwindow STATIC
 set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_mainwindow PUBLIC
   quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios
-  quorvex_scenarios_ui quorvex_tools_ui quorvex_audiocd_ui quorvex_effects_ui quorvex_settings_ui quorvex_shell_ui)
+  quorvex_scenarios_ui quorvex_tools_ui quorvex_audiocd_ui quorvex_effects_ui quorvex_capture_recorder_ui quorvex_settings_ui quorvex_shell_ui)
 
 add_executable(quorvex main.cpp)
 target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_system)
@@ -46,7 +46,7 @@ set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
 quorvex_add_gtest(quorvex_mainwindow_tests
   SOURCES ui/mainwindow/tests/MainWindowTest.cpp
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
-    Qt6::Test)
+    quorvex_recorder Qt6::Test)
 
 # Pictures of every window for people to look at (scripts/screenshots.sh): the program started
 # as main() starts it, each tool window opened through its command.

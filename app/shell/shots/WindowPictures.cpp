@@ -8,6 +8,8 @@
 
 #include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
+#include "app/capture/recorder/ui/MicRecorderWindow.h"
+#include "app/common/AppFolder.h"
 #include "app/effects/ui/EffectFiltersDialog.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/MediaExaminer.h"
@@ -19,6 +21,7 @@
 #include "platform/system/testing/FakeSystemActions.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -234,6 +237,32 @@ public:
         Settle(100);
     }
 
+    // The recorder a moment into playing back what it has just recorded (screenshots.sh gives
+    // it a sound server of its own with a tone playing into it, when one can be had).
+    void recorder() {
+        main_.runCommand(QStringLiteral("Audio Recorder"));
+        auto* window = main_.findChild<MicRecorderWindow*>();
+        if (window == nullptr) return keep(false);
+        const QString take = AppFolder() + QStringLiteral("/Voice memo.wav");
+        window->destinationBox()->setText(take);
+        window->findChild<QComboBox*>(QStringLiteral("cboChannels"))->setCurrentText(QStringLiteral("Mono"));
+        // The virtual microphone the tone plays into (the control keeps the list the window shows).
+        for (int i = 0; i < window->deviceList()->count(); ++i) {
+            WaveDeviceInfo info;
+            if (window->control().GetDeviceInfo(kWaveInputDevices, i, info) && info.text == QLatin1String("virtmic"))
+                window->deviceList()->setCurrentIndex(i);
+        }
+        if (auto* record = Child<QAbstractButton>(window, "cmdRecord")) record->click();
+        Settle(1500);
+        if (auto* stop = Child<QAbstractButton>(window, "cmdStopRecord")) stop->click();
+        Settle(200);
+        if (auto* play = Child<QAbstractButton>(window, "cmdPlay")) play->click();
+        Settle(600);
+        keep(Save(window, folder_ + QStringLiteral("/audio-recorder.png")));
+        window->close();
+        Settle(100);
+    }
+
 private:
     // Starts a tool window's run, draws it once its job is under way as `name`.png and aborts
     // what is left of the run. False when the window lacks its Start button or bar.
@@ -293,6 +322,7 @@ int main(int argc, char* argv[]) {
     pictures.audioCd();
     pictures.options();
     pictures.effects();
+    pictures.recorder();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();

@@ -20,6 +20,7 @@
 #include "platform/player/ExternalPlayerWindow.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
+#include "app/shell/ui/mainwindow/MainWindowRecorderHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 
 #include <QCloseEvent>

@@ -190,6 +190,7 @@ private:
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
     class EffectsHost;
+    class RecorderHost;
     void loadToolWindows();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
@@ -208,6 +209,7 @@ private:
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
     std::unique_ptr<EffectsHost> effectsHost_;
+    std::unique_ptr<RecorderHost> recorderHost_;
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;

@@ -3,11 +3,13 @@
 #include "app/lists/ui/EmptyListPanel.h"
 #include "app/lists/ui/ItemPropertiesDialog.h"
 #include "app/lists/ui/ListPropertiesDialog.h"
+#include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 #include "app/common/SettingsRoot.h"
 #include "app/common/TextFiles.h"
 #include "app/shell/ui/Startup.h"
+#include "platform/capture/recorder/WavFileWriter.h"
 #include "testing/Eventually.h"
 
 #include <QAction>
@@ -71,11 +73,11 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Camera Capture", "AddFromMic"})
+    for (const char* key : {"Camera Capture"})
         EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
-    for (const char* key :
-         {"Converter", "Joiner", "Splitter", "Audio Burner", "Video Effects (AVS Creator)", "General", "Options"})
+    for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Video Effects (AVS Creator)",
+                            "Audio Recorder", "AddFromMic", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
@@ -966,6 +968,40 @@ TEST_F(MainWindowTest, EffectsCommandMakesAScriptThatJoinsTheListAndEditEffectsR
     }
     EXPECT_EQ(effects->videos().cell(0, ItemColumn::Source), media("clip.mp4"));
     effects->close();
+}
+
+// The recorder as the user reaches it: both commands open the one window with its lists
+// filled; a recording in the destination box goes into the current list through the normal
+// adding path when Add is pressed, and the window closes.
+TEST_F(MainWindowTest, RecorderCommandOpensTheWindowWhoseAddPutsTheRecordingInTheList) {
+    writeList("Sounds", {"a"});
+    open();
+    ASSERT_TRUE(window->action("Audio Recorder")->isEnabled());
+    ASSERT_TRUE(window->action("AddFromMic")->isEnabled());
+    window->runCommand("AddFromMic");
+    auto* recorder = window->findChild<MicRecorderWindow*>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_TRUE(recorder->isVisible());
+    window->runCommand("Audio Recorder");
+    EXPECT_EQ(window->findChildren<MicRecorderWindow*>().size(), 1);
+    EXPECT_EQ(recorder->findChild<QComboBox*>("cboSamples")->currentText(), "44100");
+    for (const char* name : {"cmdRecord", "cmdPlay", "cmdAdd", "cmdBrowse", "cmdExit"})
+        EXPECT_TRUE(recorder->findChild<QPushButton*>(name)->isEnabled()) << name;
+
+    const QString take = mediaDir.path() + "/take.wav";
+    WavFileWriter writer;
+    ASSERT_TRUE(writer.open(take.toStdString(), tavrin::audio::MakePcmFormat(22050, 1, 16)));
+    const QByteArray second(44100, '\0');
+    ASSERT_TRUE(writer.write(second.constData(), second.size()));
+    ASSERT_TRUE(writer.finish());
+    recorder->destinationBox()->setText(take);
+    QSignalSpy added(window.get(), &MainWindow::addingFinished);
+    recorder->findChild<QPushButton*>("cmdAdd")->click();
+    ASSERT_TRUE(added.wait(10000));
+    EXPECT_EQ(order(), "a,take.wav");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Source), take);
+    QTRY_VERIFY(window->findChild<MicRecorderWindow*>() == nullptr);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
 }  // namespace
