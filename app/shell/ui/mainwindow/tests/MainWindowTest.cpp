@@ -1000,7 +1000,7 @@ TEST_F(MainWindowTest, RecorderCommandOpensTheWindowWhoseAddPutsTheRecordingInTh
     ASSERT_TRUE(added.wait(10000));
     EXPECT_EQ(order(), "a,take.wav");
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), take);
-    QTRY_VERIFY(window->findChild<MicRecorderWindow*>() == nullptr);
+    ASSERT_EVENTUALLY(window->findChild<MicRecorderWindow*>() == nullptr, 5000);
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
