@@ -189,6 +189,7 @@ private:
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
     class EffectsHost;
+    class CameraHost;
     void loadToolWindows();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
@@ -207,6 +208,7 @@ private:
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
     std::unique_ptr<EffectsHost> effectsHost_;
+    std::unique_ptr<CameraHost> cameraHost_;
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;
