@@ -32,4 +32,5 @@ options-view 400 300 40
 options-idvtags 400 300 40
 effects-window 600 450 60
 effects-dialog 300 250 30
+camera-capture 500 300 60
 LIST

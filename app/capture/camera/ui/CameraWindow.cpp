@@ -196,6 +196,17 @@ void CameraWindow::connectDevice() { session_->connectDevice(); }
 void CameraWindow::disconnectDevice() { session_->disconnectDevice(); }
 void CameraWindow::selectFile() { session_->selectFile(); }
 
+bool CameraWindow::useDevice(const QString& name) {
+    const int index = cboDevices_->findText(name);
+    if (index < 0) return false;
+    if (index != cboDevices_->currentIndex() || !session_->connected()) {
+        disconnectDevice();
+        cboDevices_->setCurrentIndex(index);
+        connectDevice();
+    }
+    return true;
+}
+
 void CameraWindow::capture() {
     session_->setDestination(txtCaptureFile_->text());
     session_->capture();

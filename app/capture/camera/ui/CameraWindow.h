@@ -50,6 +50,9 @@ public:
     void selectFile();
     void capture();
     void add();
+    // Changes to the device of that name as a user does (Disconnect, choose, Connect); false
+    // when there is none.
+    bool useDevice(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

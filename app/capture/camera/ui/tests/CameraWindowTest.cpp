@@ -97,14 +97,8 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
     QPointer<CameraWindow> alive(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    // The synthetic camera comes after any real one: connect it the way a user would.
-    const int synthetic = window->devicesBox()->findText("Synthetic camera (test picture)");
-    ASSERT_GE(synthetic, 0);
-    if (synthetic != window->devicesBox()->currentIndex()) {
-        window->disconnectDevice();
-        window->devicesBox()->setCurrentIndex(synthetic);
-        window->connectDevice();
-    }
+    // The synthetic camera comes after any real one.
+    ASSERT_TRUE(window->useDevice("Synthetic camera (test picture)"));
     CameraControl* camera = window->cameraControl();
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->previewImage().isNull(); }, 5000)) << "no live picture";

@@ -974,13 +974,7 @@ TEST_F(MainWindowTest, AddFromCameraRecordsFromTheCameraAndAddsTheRecordingToThe
     auto* camera = window->findChild<CameraWindow*>();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->isVisible());
-    const int synthetic = camera->devicesBox()->findText("Synthetic camera (test picture)");
-    ASSERT_GE(synthetic, 0);
-    if (synthetic != camera->devicesBox()->currentIndex()) {
-        camera->disconnectDevice();
-        camera->devicesBox()->setCurrentIndex(synthetic);
-        camera->connectDevice();
-    }
+    ASSERT_TRUE(camera->useDevice("Synthetic camera (test picture)"));
     QTRY_VERIFY_WITH_TIMEOUT(!camera->cameraControl()->previewImage().isNull(), 5000);
 
     const QString clip = mediaDir.path() + "/camera.avi";
