@@ -111,6 +111,9 @@ bool ParseSyntheticSource(const std::string& text, SyntheticSource& source) {
         } else if (key == "realtime") {
             if (value != "0" && value != "1") return false;
             source.realtime = value == "1";
+        } else if (key == "sound") {
+            if (value != "own" && value != "input") return false;
+            source.ownSound = value == "own";
         } else {
             return false;
         }

@@ -8,14 +8,17 @@
 
 namespace quorvex::camera {
 
-// The synthetic camera's picture and sound: "size=640x480,rate=30,duration=0,realtime=1"
-// (each key optional; duration 0 runs until stopped; realtime paces it like a real device).
+// The synthetic camera's picture and sound:
+// "size=640x480,rate=30,duration=0,realtime=1,sound=own" (each key optional; duration 0 runs
+// until stopped; realtime paces it like a real device; sound=input makes it a camera without
+// sound of its own, recorded with the sound input as a real camera is).
 struct SyntheticSource {
     int width = 640;
     int height = 480;
     int rate = 30;
     double duration = 0;
     bool realtime = true;
+    bool ownSound = true;
 };
 
 // Reads "key=value,key=value" (or "1" for the defaults); false for a text it cannot read.

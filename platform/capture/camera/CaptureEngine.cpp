@@ -60,10 +60,11 @@ std::string SyntheticGraph(const SyntheticSource& source, const CaptureFormat& f
     std::ostringstream graph;
     const std::string duration = source.duration > 0 ? ":duration=" + std::to_string(source.duration) : "";
     graph << "testsrc=size=" << width << 'x' << height << ":rate=" << rate << duration
-          << (source.realtime ? ",realtime" : "") << "[out0];"
-          << "sine=frequency=440:sample_rate=" << format.audioRate << duration
-          << ",aformat=sample_fmts=s16:channel_layouts=" << (format.audioChannels == 1 ? "mono" : "stereo")
-          << (source.realtime ? ",arealtime" : "") << "[out1]";
+          << (source.realtime ? ",realtime" : "") << "[out0]";
+    if (source.ownSound)
+        graph << ";sine=frequency=440:sample_rate=" << format.audioRate << duration
+              << ",aformat=sample_fmts=s16:channel_layouts=" << (format.audioChannels == 1 ? "mono" : "stereo")
+              << (source.realtime ? ",arealtime" : "") << "[out1]";
     return graph.str();
 }
 

@@ -14,6 +14,7 @@ TEST(SyntheticSourceTest, ReadsItsSettingsAndRefusesWhatItCannotRead) {
         int width, height, rate;
         double duration;
         bool realtime;
+        bool ownSound = true;
     };
     const Case cases[] = {
         {"1", true, 640, 480, 30, 0, true},
@@ -27,6 +28,8 @@ TEST(SyntheticSourceTest, ReadsItsSettingsAndRefusesWhatItCannotRead) {
         {"duration=-1", false, 640, 480, 30, 0, true},
         {"colour=red", false, 640, 480, 30, 0, true},
         {"realtime=yes", false, 640, 480, 30, 0, true},
+        {"sound=input", true, 640, 480, 30, 0, true, false},
+        {"sound=none", false, 640, 480, 30, 0, true},
     };
     for (const Case& c : cases) {
         SyntheticSource source;
@@ -37,6 +40,7 @@ TEST(SyntheticSourceTest, ReadsItsSettingsAndRefusesWhatItCannotRead) {
         EXPECT_EQ(source.rate, c.rate) << c.text;
         EXPECT_DOUBLE_EQ(source.duration, c.duration) << c.text;
         EXPECT_EQ(source.realtime, c.realtime) << c.text;
+        EXPECT_EQ(source.ownSound, c.ownSound) << c.text;
     }
 }
 
