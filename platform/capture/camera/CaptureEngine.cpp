@@ -194,6 +194,7 @@ bool CaptureEngine::startRecording(const std::string& path, bool withSound) {
     {
         std::lock_guard<std::mutex> hold(recordLock_);
         writer_ = writer;
+        soundLost_.clear();
         firstPicture_ = -1;
         recording_ = true;
     }
@@ -264,11 +265,17 @@ void CaptureEngine::readDevice() {
         }
         av_packet_unref(packet.get());
         bool failed = false;
+        std::string soundLost;
         {
             std::lock_guard<std::mutex> hold(recordLock_);
             failed = writer_ && writer_->failed();
+            if (writer_) soundLost.swap(soundLost_);
         }
-        if (failed) endRecording(0, {});
+        if (failed) {
+            endRecording(0, {});
+        } else if (!soundLost.empty()) {
+            endRecording(kDeviceStopped, soundLost);
+        }
     }
 }
 
@@ -301,7 +308,14 @@ void CaptureEngine::readSound() {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
-        if (err < 0) break;  // the picture worker notices the file has no more sound
+        if (err < 0) {
+            if (!stopSound_ && !stop_) {
+                // The picture worker ends the capture: this thread cannot wait for itself.
+                std::lock_guard<std::mutex> hold(recordLock_);
+                soundLost_ = "The sound input stopped: " + Reason(err) + ". The capture ended.";
+            }
+            break;
+        }
         if (packet->stream_index == index) {
             std::lock_guard<std::mutex> hold(recordLock_);
             if (writer_) writer_->writeSound(packet.get());

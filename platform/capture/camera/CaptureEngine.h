@@ -92,6 +92,7 @@ private:
     std::shared_ptr<AviWriter> writer_;
     std::atomic<bool> recording_{false};
     double firstPicture_ = -1;  // device time of the first picture recorded, seconds
+    std::string soundLost_;     // why the sound input ended by itself, for the picture worker
 
     std::mutex soundLock_;
     DevicePtr sound_;

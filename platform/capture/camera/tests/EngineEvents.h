@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -30,10 +31,12 @@ public:
                 changed_.notify_all();
             }};
     }
-    // Waits until the engine reported a capture that ended.
-    bool waitForEnd(std::chrono::seconds limit) {
+    // Waits until the engine reported `count` captures that ended.
+    bool waitForEnd(std::chrono::seconds limit, long count = 1) {
         std::unique_lock<std::mutex> hold(lock_);
-        return changed_.wait_for(hold, limit, [this] { return !states_.empty() && !states_.back(); });
+        return changed_.wait_for(hold, limit, [this, count] {
+            return std::count(states_.begin(), states_.end(), false) >= count;
+        });
     }
     std::vector<std::pair<int, std::string>> errors() {
         std::lock_guard<std::mutex> hold(lock_);

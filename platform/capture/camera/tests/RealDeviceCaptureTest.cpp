@@ -92,9 +92,21 @@ TEST_F(RealDeviceCaptureTest, ACameraWithoutSoundRecordsTheSoundServersInput) {
     std::this_thread::sleep_for(1500ms);
     engine.stopRecording();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().second;
+
+    // The sound server going away ends the next capture, and what was recorded plays.
+    ASSERT_TRUE(engine.startRecording(path("cut.avi"), true));
+    std::this_thread::sleep_for(700ms);
+    Stop(started_.front());
+    ASSERT_TRUE(log.waitForEnd(10s, 2));
     engine.close();
     ::unsetenv("PULSE_SERVER");
-    EXPECT_TRUE(log.errors().empty()) << log.errors().front().second;
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0].first, kDeviceStopped);
+    EXPECT_NE(log.errors()[0].second.find("The sound input stopped"), std::string::npos) << log.errors()[0].second;
+    const auto cut = ReadCapturedFile(path("cut.avi"));
+    EXPECT_TRUE(cut.hasIndex);
+    EXPECT_GT(cut.soundSamples, 44100 / 2);
 
     const auto file = ReadCapturedFile(path("sound.avi"));
     ASSERT_TRUE(file.opened);
