@@ -5,19 +5,15 @@
 #include <cmath>
 
 extern "C" {
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 namespace quorvex::camera {
-namespace {
 
 std::string Reason(int err) {
     const std::string logged = ff::LastLogError();
     return logged.empty() ? ff::ErrorText(err) : ff::ErrorText(err) + " (" + logged + ")";
 }
-
-}  // namespace
 
 AviWriter::~AviWriter() {
     std::string ignored;

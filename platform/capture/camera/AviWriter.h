@@ -16,6 +16,9 @@ struct SwsContext;
 
 namespace quorvex::camera {
 
+// An FFmpeg error number as text, with what FFmpeg logged about it on this thread.
+std::string Reason(int err);
+
 struct VideoInput {
     int width = 0;
     int height = 0;

@@ -7,16 +7,10 @@
 
 extern "C" {
 #include <libavdevice/avdevice.h>
-#include <libavutil/opt.h>
 }
 
 namespace quorvex::camera {
 namespace {
-
-std::string Reason(int err) {
-    const std::string logged = ff::LastLogError();
-    return logged.empty() ? ff::ErrorText(err) : ff::ErrorText(err) + " (" + logged + ")";
-}
 
 void RegisterDevices() {
     static const bool once = [] {
@@ -223,13 +217,14 @@ void CaptureEngine::endRecording(int code, const std::string& why) {
     if (!writer) return;
     std::string failure;
     const bool finished = writer->finish(failure);
-    if (events_.recording) events_.recording(false);
-    // A write failure says more than what followed it.
+    // A write failure says more than what followed it. The error comes before the end, so that
+    // whoever sees the end has seen everything about it.
     if (!finished) {
         if (events_.error) events_.error(kWriteFailed, failure);
     } else if (code != 0) {
         if (events_.error) events_.error(code, why);
     }
+    if (events_.recording) events_.recording(false);
 }
 
 void CaptureEngine::readDevice() {
