@@ -122,7 +122,7 @@ CameraCompressionDialog::CameraCompressionDialog(const camera::CaptureFormat& cu
     codec_ = new QComboBox(this);
     codec_->setObjectName(QStringLiteral("cboCodec"));
     codec_->addItem(QStringLiteral("Motion JPEG"), int(camera::VideoCodec::Mjpeg));
-    codec_->addItem(QStringLiteral("MPEG-4 Part 2"), int(camera::VideoCodec::Mpeg4));
+    codec_->addItem(QStringLiteral("MPEG-4 Visual"), int(camera::VideoCodec::Mpeg4));
     codec_->setCurrentIndex(current.codec == camera::VideoCodec::Mpeg4 ? 1 : 0);
     quality_ = new QSpinBox(this);
     quality_->setObjectName(QStringLiteral("txtQuality"));
