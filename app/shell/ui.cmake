@@ -22,7 +22,7 @@ add_library(quorvex_mainwindow STATIC
 set_target_properties(quorvex_mainwindow PROPERTIES AUTOMOC ON)
 target_link_libraries(quorvex_mainwindow PUBLIC
   quorvex_lists_ui quorvex_preview quorvex_player quorvex_system_api quorvex_scenarios
-  quorvex_scenarios_ui quorvex_tools_ui quorvex_audiocd_ui quorvex_effects_ui quorvex_capture_recorder_ui quorvex_settings_ui quorvex_shell_ui)
+  quorvex_scenarios_ui quorvex_tools_ui quorvex_audiocd_ui quorvex_effects_ui quorvex_capture_camera_ui quorvex_capture_recorder_ui quorvex_settings_ui quorvex_shell_ui)
 
 add_executable(quorvex main.cpp)
 target_link_libraries(quorvex PRIVATE quorvex_mainwindow quorvex_system)

@@ -32,5 +32,6 @@ options-view 400 300 40
 options-idvtags 400 300 40
 effects-window 600 450 60
 effects-dialog 300 250 30
+camera-capture 500 300 60
 audio-recorder 450 350 30
 LIST

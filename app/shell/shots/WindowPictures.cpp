@@ -8,6 +8,7 @@
 
 #include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
+#include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/common/AppFolder.h"
 #include "app/effects/ui/EffectFiltersDialog.h"
@@ -17,6 +18,7 @@
 #include "app/settings/OptionsPages.h"
 #include "app/settings/ui/OptionsDialog.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
+#include "platform/capture/camera/CameraControl.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
 
@@ -197,6 +199,20 @@ public:
         menu->hide();
     }
 
+    // The camera window showing the synthetic camera's live picture.
+    void camera() {
+        qputenv(camera::kSyntheticCameraVariable, "1");
+        main_.runCommand(QStringLiteral("Camera Capture"));
+        qunsetenv(camera::kSyntheticCameraVariable);
+        auto* window = main_.findChild<CameraWindow*>();
+        if (window == nullptr) return keep(false);
+        if (!window->useDevice(QStringLiteral("Synthetic camera (test picture)"))) return fail(window);
+        if (!WaitFor([&] { return !window->cameraControl()->previewImage().isNull(); }, 10000)) return fail(window);
+        Settle(300);
+        keep(Save(window, folder_ + QStringLiteral("/camera-capture.png")));
+        window->close();
+    }
+
     // The effects window with two of the sample items joined and a few effects, then the effect
     // dialog editing its subtitle.
     void effects() {
@@ -323,6 +339,7 @@ int main(int argc, char* argv[]) {
     pictures.options();
     pictures.effects();
     pictures.recorder();
+    pictures.camera();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();

@@ -19,6 +19,7 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/player/ExternalPlayerWindow.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
+#include "app/shell/ui/mainwindow/MainWindowCameraHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
 #include "app/shell/ui/mainwindow/MainWindowRecorderHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"

@@ -190,6 +190,7 @@ private:
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
     class EffectsHost;
+    class CameraHost;
     class RecorderHost;
     void loadToolWindows();
     void openEffects(bool editSelected);
@@ -209,6 +210,7 @@ private:
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
     std::unique_ptr<EffectsHost> effectsHost_;
+    std::unique_ptr<CameraHost> cameraHost_;
     std::unique_ptr<RecorderHost> recorderHost_;
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;

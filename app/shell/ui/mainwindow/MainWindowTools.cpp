@@ -5,12 +5,14 @@
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
 #include "app/audiocd/ui/AudioCdWindow.h"
+#include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/common/AppFolder.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
+#include "app/shell/ui/mainwindow/MainWindowCameraHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
 #include "app/shell/ui/mainwindow/MainWindowRecorderHost.h"
 #include "app/tools/ui/ConverterWindow.h"
@@ -24,6 +26,7 @@ void MainWindow::loadToolWindows() {
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     effectsHost_ = std::make_unique<EffectsHost>(*this);
+    cameraHost_ = std::make_unique<CameraHost>(*this);
     recorderHost_ = std::make_unique<RecorderHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Joiner"), [this] { OpenJoinerWindow(*toolHost_, this); });
@@ -32,6 +35,7 @@ void MainWindow::loadToolWindows() {
     setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Video Effects (AVS Creator)"), [this] { openEffects(false); });
     setCommandOpener(QStringLiteral("Edit Effects"), [this] { openEffects(true); });
+    setCommandOpener(QStringLiteral("Camera Capture"), [this] { OpenCameraWindow(*cameraHost_, this); });
     setCommandOpener(QStringLiteral("Audio Recorder"), [this] { OpenMicRecorderWindow(*recorderHost_, this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);

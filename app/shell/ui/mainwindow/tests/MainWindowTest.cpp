@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
     EXPECT_TRUE(dialogs.entries().isEmpty());
 }
 
-TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
+TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
     open();
     EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
     EXPECT_EQ(Captions(window->menuByName("Edit")), (QStringList{"&Convert", "-", "&Info", "&Range"}));
@@ -73,11 +73,9 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
                            "Move To Last", "-", "Edit"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
-    for (const char* key : {"Camera Capture"})
-        EXPECT_FALSE(window->action(key)->isEnabled()) << key;
     // Their windows are loaded with the main window.
     for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Video Effects (AVS Creator)",
-                            "Audio Recorder", "AddFromMic", "General", "Options"})
+                            "Camera Capture", "AddFromCamera", "Audio Recorder", "AddFromMic", "General", "Options"})
         EXPECT_TRUE(window->action(key)->isEnabled()) << key;
     EXPECT_TRUE(window->action("Notes")->isEnabled());
     EXPECT_EQ(window->findChild<QToolButton*>("main:Add")->text(), "   Add");
@@ -1002,6 +1000,51 @@ TEST_F(MainWindowTest, RecorderCommandOpensTheWindowWhoseAddPutsTheRecordingInTh
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), take);
     ASSERT_EVENTUALLY(window->findChild<MicRecorderWindow*>() == nullptr, 5000);
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+}
+
+}  // namespace
+}  // namespace quorvex
+
+#include "app/capture/camera/ui/CameraWindow.h"
+#include "platform/capture/camera/CameraControl.h"
+
+namespace quorvex {
+namespace {
+
+// The camera window as the user reaches it from the add menu: the synthetic camera stands in for
+// a real one, a click on the preview ends the recording, and Add puts it into the current list.
+TEST_F(MainWindowTest, AddFromCameraRecordsFromTheCameraAndAddsTheRecordingToTheList) {
+    QTemporaryDir config;
+    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    ::setenv(camera::kSyntheticCameraVariable, "size=320x240", 1);
+    writeList("Films", {"a"});
+    open();
+    ASSERT_TRUE(window->action("AddFromCamera")->isEnabled());
+    window->runCommand("AddFromCamera");
+    ::unsetenv(camera::kSyntheticCameraVariable);
+    auto* camera = window->findChild<CameraWindow*>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->isVisible());
+    ASSERT_TRUE(camera->useDevice("Synthetic camera (test picture)"));
+    ASSERT_EVENTUALLY(!camera->cameraControl()->previewImage().isNull(), 5000);
+
+    const QString clip = mediaDir.path() + "/camera.avi";
+    camera->destinationBox()->setText(clip);
+    dialogs.answerMessage(DialogAnswer::Ok);
+    camera->captureButton()->click();
+    ASSERT_EVENTUALLY(camera->session().capturing(), 5000);
+    QTest::qWait(700);
+    QTest::mouseClick(camera->preview(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!camera->session().capturing(), 5000);
+
+    QSignalSpy added(window.get(), &MainWindow::addingFinished);
+    camera->addButton()->click();
+    ASSERT_TRUE(added.wait(10000));
+    EXPECT_EQ(order(), "a,camera.avi");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Source), clip);
+    ASSERT_EVENTUALLY(window->findChild<CameraWindow*>() == nullptr, 5000);
+    EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join("; ").toStdString();
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
