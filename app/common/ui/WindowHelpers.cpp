@@ -4,6 +4,8 @@
 #include "platform/dialogs/QtUserDialogs.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
@@ -18,6 +20,15 @@ static bool RegisterShellIcons() {
 }
 
 namespace quorvex {
+
+QLabel* MakeWindowHeading(const QString& text, QWidget* parent) {
+    auto* heading = new QLabel(text, parent);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    font.setBold(true);
+    heading->setFont(font);
+    return heading;
+}
 
 void SetTopMost(QWidget* window, bool topMost) {
     const bool visible = window->isVisible();

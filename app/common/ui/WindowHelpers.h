@@ -5,6 +5,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QPainter;
 class QRect;
 class QWidget;
@@ -24,6 +25,9 @@ void SetLayeredOpacity(QWidget* window, int alpha);
 
 // The background of windows and panels (AppBackColour); nothing when that is empty.
 void ApplyBackColour(QWidget* widget);
+
+// The large bold heading at the top of a tool window.
+QLabel* MakeWindowHeading(const QString& text, QWidget* parent);
 
 // How many entries a combo box's drop-down list shows before it scrolls.
 void SetComboDropDownRows(QComboBox* combo, int rows);

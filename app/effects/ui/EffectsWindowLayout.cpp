@@ -45,12 +45,8 @@ void EffectsWindow::buildControls() {
     setWindowIcon(AppIcon(IconId::Effects));
     ApplyBackColour(this);
 
-    auto* heading = new QLabel(QStringLiteral("Video Effects (AVS File Creator)"), this);
+    QLabel* heading = MakeWindowHeading(QStringLiteral("Video Effects (AVS File Creator)"), this);
     heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
 
     cGrid1_ = new ItemGridView(&videos_, this);
     cGrid1_->setObjectName(QStringLiteral("cGrid1"));

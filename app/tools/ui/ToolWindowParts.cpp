@@ -2,6 +2,7 @@
 
 #include "app/tools/RunSession.h"
 #include "app/tools/ui/LinkLabel.h"
+#include "app/common/ui/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -27,11 +28,7 @@ QProgressBar* MakeRunBar(QWidget* parent) {
 }
 
 QVBoxLayout* MakeToolHeader(const QString& title, const QString& caption, QWidget* parent) {
-    auto* titleLabel = new QLabel(title, parent);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
+    QLabel* titleLabel = MakeWindowHeading(title, parent);
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
     header->addWidget(titleLabel);

@@ -88,12 +88,8 @@ void CameraWindow::buildControls() {
     setWindowIcon(AppIcon(IconId::Camera));
     ApplyBackColour(this);
 
-    auto* heading = new QLabel(QStringLiteral("Camera Capture"), this);
+    QLabel* heading = MakeWindowHeading(QStringLiteral("Camera Capture"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
     auto* about = new QLabel(QStringLiteral("Capture videos from the selected camera device to AVI video format."), this);
     about->setObjectName(QStringLiteral("lblAbout"));
 

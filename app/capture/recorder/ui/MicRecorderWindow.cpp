@@ -1,5 +1,7 @@
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 
+#include "app/common/ui/AppIcons.h"
+#include "app/common/ui/WindowHelpers.h"
 #include "platform/capture/recorder/MeterLevel.h"
 #include "platform/capture/recorder/WaveRecorderControl.h"
 
@@ -46,6 +48,8 @@ MicRecorderWindow::MicRecorderWindow(IRecorderHost& host, std::unique_ptr<IWaveR
     : QWidget(owner, Qt::Window), control_(std::move(control)), recorder_(*control_, host) {
     setObjectName(QStringLiteral("g_frmMicRecorder"));
     setWindowTitle(QStringLiteral("Audio Recorder"));
+    setWindowIcon(AppIcon(IconId::Recorder));
+    ApplyBackColour(this);
     buildControls();
     connect(&recorder_, &MicRecorder::logged, this, &MicRecorderWindow::appendLog);
     connect(&recorder_, &MicRecorder::meterChanged, prgLevel_, &QProgressBar::setValue);
@@ -77,6 +81,9 @@ QPushButton* MicRecorderWindow::button(const QString& name, const QString& text,
 
 void MicRecorderWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
+    QLabel* heading = MakeWindowHeading(QStringLiteral("Audio Recorder"), this);
+    heading->setObjectName(QStringLiteral("lblTitle"));
+    layout->addWidget(heading);
     auto* about = new QLabel(QStringLiteral("Record audio from any audio device to a standard PCM wav files."), this);
     about->setObjectName(QStringLiteral("lblAbout"));
     layout->addWidget(about);
