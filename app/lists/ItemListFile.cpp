@@ -395,6 +395,19 @@ void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgr
     }, progress));
 }
 
+QSet<QString> MissingSources(const QStringList& sources) {
+    QSet<QString> missing;
+    QSet<QString> present;
+    for (const QString& source : sources) {
+        if (missing.contains(source) || present.contains(source)) continue;
+        if (!source.isEmpty() && FileExists(source))
+            present.insert(source);
+        else
+            missing.insert(source);
+    }
+    return missing;
+}
+
 void LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress) {
     model.setItems(ParseListFileBytes(ReadListFileBytes(path), {}, progress));
 }

@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -56,6 +58,10 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
 
 // The file content for these items, final CR LF included, as UTF-8 bytes.
 QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows);
+
+// The sources among these that name no file (an empty source too): the items a load with the
+// source check drops. One look at the file system per distinct source; meant for a worker.
+QSet<QString> MissingSources(const QStringList& sources);
 
 // Lists beyond this size are not lists the program wrote (10 000 items take about 7 MB, and a
 // save refuses to go past it); only their beginning is read, so a huge or hostile file cannot

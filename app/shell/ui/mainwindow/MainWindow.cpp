@@ -3,6 +3,7 @@
 #include "app/lists/AddFilesRun.h"
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListFile.h"
+#include "app/lists/ListSaver.h"
 #include "app/lists/ListsFolder.h"
 #include "app/lists/ui/AddingWindow.h"
 #include "app/lists/ui/EmptyListPanel.h"
@@ -77,7 +78,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       dialogs_(*services_.dialogs),
-      system_(*services_.system) {
+      system_(*services_.system),
+      saver_(std::make_unique<ListSaver>()) {
+    connect(saver_.get(), &ListSaver::saveFailed, this, [this](const QString& reason) {
+        dialogs_.message(reason, MessageButtons::Ok, MessageIcon::Exclamation);
+    });
     const QString appFolder = AppFolder();
     // 1. Scenario folder, options (read at start-up), colours and size.
     ScenarioStore store(appFolder, dialogs_);
@@ -357,9 +362,11 @@ void MainWindow::GetFileInfoToGridInfo() {
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
     if (path.isEmpty()) return;
-    const QString failure = quorvex::SaveGridToFile(model_, path);
-    if (!failure.isEmpty()) dialogs_.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
+    // A copy of the items goes to the saver; writing it never holds up the window.
+    saver_->save(path, model_.items());
 }
+
+void MainWindow::waitForListSaves() { saver_->waitForPending(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closeConfirmed_) {
@@ -372,6 +379,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     closeConfirmed_ = true;
     if (addRun_) addRun_->cancel();
+    waitForListSaves();
     preview_->PlayStop();
     if (windowState() == Qt::WindowNoState) {
         WriteWindowSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);

@@ -55,6 +55,27 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
     EXPECT_TRUE(dialogs.entries().isEmpty());
 }
 
+// Items whose source file has gone still leave the list, only after the window is up; the file
+// keeps them until the next save.
+TEST_F(MainWindowTest, ItemsWhoseSourceHasGoneLeaveTheLoadedList) {
+    const QString path = writeList("Films", {"a", "b", "c"}, "0:01:00");
+    ASSERT_TRUE(QFile::remove(mediaDir.path() + "/b"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->items().itemCount() == 2; }));
+    EXPECT_EQ(order(), "a,c");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:02:00");
+    EXPECT_EQ(window->grid()->selectedRow(), 0);
+    ItemListModel stored;
+    LoadListItems(stored, path);
+    EXPECT_EQ(stored.itemCount(), 3);
+    window->runCommand("Move Down");
+    window->waitForListSaves();
+    LoadListItems(stored, path);
+    EXPECT_EQ(stored.itemCount(), 2);
+    EXPECT_EQ(storedOrder(path), "c,a");
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndLaterWindowsAreDisabled) {
     open();
     EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
@@ -153,6 +174,7 @@ TEST_F(MainWindowTest, ASaveThatFailsIsToldAndTheNotesStayOpen) {
     ASSERT_TRUE(QDir().mkpath(path + "/in the way"));
     window->grid()->selectRow(0, 3);
     window->runCommand("Move Down");
+    window->waitForListSaves();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(path)) << dialogs.messages()[0].text.toStdString();
@@ -200,6 +222,7 @@ TEST_F(MainWindowTest, AClickInTheMarkColumnTogglesTheMarkAndSaves) {
     const QRect cell = window->grid()->visualRect(window->items().index(1, 0));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(window->items().isMarked(1));
+    window->waitForListSaves();
     ItemListModel stored;
     LoadGridFromFile(stored, path);
     EXPECT_FALSE(stored.isMarked(1));
@@ -334,6 +357,7 @@ TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
     EXPECT_EQ(dialog->sizeField()->text(), "718");
     dialog->applyButton()->click();
     EXPECT_EQ(window->items().cell(0, ItemColumn::Range), "718 MB");
+    window->waitForListSaves();
     ItemListModel stored;
     LoadGridFromFile(stored, path);
     EXPECT_EQ(stored.cell(0, ItemColumn::RangeMB), "718");
