@@ -80,9 +80,4 @@ void ExternalPlayerWindow::refresh() {
     time_->setText(Clock(position) + QStringLiteral(" / ") + Clock(duration));
 }
 
-void MpvExternalPlayer::playExternal(const QString& argument) {
-    auto* window = new ExternalPlayerWindow(PathOfPlayerArgument(argument));
-    window->show();
-}
-
 }  // namespace quorvex

@@ -18,7 +18,7 @@
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/player/ExternalPlayerWindow.h"
+#include "platform/player/MpvModule.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
@@ -101,7 +101,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     // 4. Grid, information panel, status bar.
     splash(QStringLiteral("Loading GUI..."));
     if (!services_.externals)
-        services_.externals = [] { return std::make_unique<MpvExternalPlayer>(); };
+        services_.externals = [this] {
+            return std::make_unique<MpvExternalPlayer>([this](const QString& problem) {
+                dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+            });
+        };
     preview_ = std::make_unique<PreviewController>(
         [this](int mode) { return createPlayer(mode); }, services_.externals);
     preview_->setMode(CurrentOptions().PlayerMode == 1 ? 1 : 0);

@@ -227,6 +227,8 @@ private:
     QHash<QString, QMenu*> menus_;
     QHash<QString, std::function<void()>> openers_;
     bool closeConfirmed_ = false;
+    // The preview falls back to the Qt player without mpv; the user is told once.
+    bool mpvProblemTold_ = false;
 
     QLabel* titleBar_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -643,12 +643,20 @@ TEST_F(MainWindowTest, AddShowsTheAddMenuWhenTheOptionAsksForIt) {
 }  // namespace
 }  // namespace quorvex
 
-#include "platform/player/MpvVideoWidget.h"
-
 #include <QProcess>
 
 namespace quorvex {
 namespace {
+
+// The mpv picture widget in the preview area; it comes from the mpv player module, which the
+// window loads when it first plays, so it is known here by its class name only.
+QWidget* MpvPicture(QWidget* area) {
+    for (QWidget* child : area->findChildren<QWidget*>()) {
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("quorvex::MpvVideoWidget"))
+            return child;
+    }
+    return nullptr;
+}
 
 // Both real players play the selected item inside the preview area.
 TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
@@ -671,13 +679,13 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         ASSERT_TRUE(window->preview().hasPlayerObject());
         QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Playing, 5000);
         if (mode == 0) {
-            EXPECT_NE(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+            EXPECT_NE(MpvPicture(window->previewArea()), nullptr);
         }
         QTRY_COMPARE_WITH_TIMEOUT(window->previewTotalLabel()->text(), QString("0:00:02"), 5000);
         window->runCommand("PreviewStop");
         if (mode == 0) {
             EXPECT_FALSE(window->preview().hasPlayerObject());
-            EXPECT_EQ(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+            EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Idle, 2000);
         }
