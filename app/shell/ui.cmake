@@ -36,6 +36,10 @@ if(QUORVEX_BENCHMARKS AND NOT QUORVEX_SANITIZE)
   add_executable(bench_bare_window_start bench/BareWindowStart.cpp)
   target_link_libraries(bench_bare_window_start PRIVATE Qt6::Widgets)
 endif()
+# How long an item command holds up the window on a list of 100 000 items.
+quorvex_add_benchmark(bench_item_command
+  SOURCES bench/ItemCommandBench.cpp
+  LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing)
 
 quorvex_add_gtest(quorvex_shell_ui_tests
   SOURCES
