@@ -12,17 +12,6 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     quorvex::fuzzing::AllowLongInputs(argc, argv);
-
-    // Reading the bytes directly must give what reading the file as text gives, and writing
-    // those items as bytes what writing them as text gives.
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto fromBytes = quorvex::ParseListFileBytes(bytes);
-    const auto fromText = quorvex::ParseListFileText(quorvex::JoinLinesWithCrLf(text),
-                                                     [](const QString&) { return true; });
-    if (fromBytes != fromText) std::abort();
-    if (quorvex::BuildListFileBytes(fromBytes) !=
-        (quorvex::BuildListFileText(fromText) + QLatin1String("\r\n")).toUtf8())
-        std::abort();
     return 0;
 }
 

@@ -696,6 +696,33 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
     ::unsetenv("QUORVEX_PLAYER_SILENT");
 }
 
+// Without the mpv module the preview still plays, with the Qt player, and the user is told why.
+TEST_F(MainWindowTest, WithoutTheMpvModuleTheQtPlayerPlays) {
+    ::setenv("QUORVEX_MPV_MODULE", (mediaDir.path() + "/no such module.so").toLocal8Bit().constData(), 1);
+    const QString clip = mediaDir.path() + "/clip.mp4";
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
+                                           "-c:v", "mpeg4", clip}),
+              0);
+    ItemListModel model;
+    ItemRow row;
+    row.cell(ItemColumn::File) = "clip.mp4";
+    row.cell(ItemColumn::Source) = clip;
+    model.appendItem(row);
+    SaveGridToFile(model, lists.path() + "/Films.flst");
+    CurrentOptions().PlayerMode = 0;
+    open(true);
+    window->runCommand("PreviewPlay");
+    ASSERT_TRUE(window->preview().hasPlayerObject());
+    QTRY_COMPARE_WITH_TIMEOUT(window->preview().player()->state(), IPreviewPlayer::State::Playing, 5000);
+    EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("The mpv player cannot be used, so the preview plays "
+                                                      "with the Qt Multimedia player."));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("no such module.so"));
+    window->runCommand("PreviewStop");
+    ::unsetenv("QUORVEX_MPV_MODULE");
+}
+
 }  // namespace
 }  // namespace quorvex
 
