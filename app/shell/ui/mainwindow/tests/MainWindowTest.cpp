@@ -658,19 +658,24 @@ QWidget* MpvPicture(QWidget* area) {
     return nullptr;
 }
 
-// Both real players play the selected item inside the preview area.
-TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
-    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
-    const QString clip = mediaDir.path() + "/clip.mp4";
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
-                                           "-c:v", "mpeg4", clip}),
-              0);
+// A two-second clip made with ffmpeg in `mediaFolder`, as the one item of the list `listPath`.
+bool WriteOneClipList(const QString& mediaFolder, const QString& listPath) {
+    const QString clip = mediaFolder + "/clip.mp4";
+    if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
+                                     "-c:v", "mpeg4", clip}) != 0)
+        return false;
     ItemListModel model;
     ItemRow row;
     row.cell(ItemColumn::File) = "clip.mp4";
     row.cell(ItemColumn::Source) = clip;
     model.appendItem(row);
-    SaveGridToFile(model, lists.path() + "/Films.flst");
+    return SaveGridToFile(model, listPath).isEmpty();
+}
+
+// Both real players play the selected item inside the preview area.
+TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
+    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
+    ASSERT_TRUE(WriteOneClipList(mediaDir.path(), lists.path() + "/Films.flst"));
 
     for (int mode : {0, 1}) {
         CurrentOptions().PlayerMode = mode;
@@ -699,16 +704,7 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
 // Without the mpv module the preview still plays, with the Qt player, and the user is told why.
 TEST_F(MainWindowTest, WithoutTheMpvModuleTheQtPlayerPlays) {
     ::setenv("QUORVEX_MPV_MODULE", (mediaDir.path() + "/no such module.so").toLocal8Bit().constData(), 1);
-    const QString clip = mediaDir.path() + "/clip.mp4";
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
-                                           "-c:v", "mpeg4", clip}),
-              0);
-    ItemListModel model;
-    ItemRow row;
-    row.cell(ItemColumn::File) = "clip.mp4";
-    row.cell(ItemColumn::Source) = clip;
-    model.appendItem(row);
-    SaveGridToFile(model, lists.path() + "/Films.flst");
+    ASSERT_TRUE(WriteOneClipList(mediaDir.path(), lists.path() + "/Films.flst"));
     CurrentOptions().PlayerMode = 0;
     open(true);
     window->runCommand("PreviewPlay");
