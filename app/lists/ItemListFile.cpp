@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace quorvex {
 
@@ -189,11 +191,31 @@ QByteArrayView WithoutFinalLineEnd(QByteArrayView bytes) {
     return bytes;
 }
 
-ItemRow RowFromRecordBytes(QByteArrayView record) {
+// Most short values repeat from item to item (times, codecs, "All", status texts): each is made
+// into text once per load and shared, which saves most of a long list's allocations.
+class SharedValues {
+public:
+    QString text(QByteArrayView bytes) {
+        if (bytes.size() > kLongestShared) return TextOfBytes(bytes);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        if (const auto found = seen_.find(key); found != seen_.end()) return found->second;
+        QString text = TextOfBytes(bytes);
+        if (seen_.size() < kMostShared) seen_.emplace(key, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongestShared = 24;
+    static constexpr size_t kMostShared = 4096;
+    // The keys point into the file's bytes, which outlive the load.
+    std::unordered_map<std::string_view, QString> seen_;
+};
+
+ItemRow RowFromRecordBytes(QByteArrayView record, SharedValues& shared) {
     const FieldBounds bounds = FindFields(record);
     std::array<QString, kItemColumnCount> values;
     for (int i = 0; i < kItemColumnCount; ++i) {
-        if (bounds.found(i)) values[i] = TextOfBytes(record.sliced(bounds.valueAt[i], bounds.length(i)));
+        if (bounds.found(i)) values[i] = shared.text(record.sliced(bounds.valueAt[i], bounds.length(i)));
     }
     return RowFromFields(std::move(values));
 }
@@ -324,12 +346,13 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
     if (progress.begin) progress.begin(static_cast<int>(records));
     std::vector<ItemRow> rows;
     rows.reserve(size_t(records));
+    SharedValues shared;
     qsizetype start = 0;
     while (true) {
         const qsizetype at = text.indexOf(itemTag, start);
         const QByteArrayView piece = text.sliced(start, (at < 0 ? text.size() : at) - start);
         if (!IsShortPiece(piece)) {
-            ItemRow row = RowFromRecordBytes(piece);
+            ItemRow row = RowFromRecordBytes(piece, shared);
             if (!sourceExists || sourceExists(row.cell(ItemColumn::Source))) {
                 rows.push_back(std::move(row));
                 if (progress.step) progress.step(static_cast<int>(rows.size()));
