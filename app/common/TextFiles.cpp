@@ -12,8 +12,10 @@ namespace quorvex {
 QString ReadTextFile(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-    const QString content = QString::fromUtf8(file.readAll());
+    return JoinLinesWithCrLf(QString::fromUtf8(file.readAll()));
+}
 
+QString JoinLinesWithCrLf(QStringView content) {
     // Every line, the last one too, comes back followed by CR LF, whatever ended it on disk.
     QString result;
     result.reserve(content.size() + content.size() / 16);
@@ -22,13 +24,13 @@ QString ReadTextFile(const QString& path) {
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = content[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        result += QStringView(content).mid(lineStart, i - lineStart);
+        result += content.mid(lineStart, i - lineStart);
         result += QLatin1String("\r\n");
         if (c == QLatin1Char('\r') && i + 1 < size && content[i + 1] == QLatin1Char('\n')) ++i;
         lineStart = i + 1;
     }
     if (lineStart < size) {
-        result += QStringView(content).mid(lineStart);
+        result += content.mid(lineStart);
         result += QLatin1String("\r\n");
     }
     if (result.size() >= 3) result.chop(2);

@@ -10,6 +10,9 @@ namespace quorvex {
 // with CR LF; a result of at least 3 characters loses its final CR LF.
 QString ReadTextFile(const QString& path);
 
+// What ReadTextFile makes of a file's decoded content.
+QString JoinLinesWithCrLf(QStringView content);
+
 // Replaces the file's content with the text followed by CR LF. Returns why it failed, or
 // empty text when the new content is on disk whole.
 QString WriteTextFile(const QString& text, const QString& path);

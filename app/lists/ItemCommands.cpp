@@ -63,7 +63,7 @@ int RemoveRows(ItemListModel& model, QList<int> rows) {
 void MarkUnmarkAll(ItemListModel& model) {
     bool anyMarked = false;
     for (int row = 0; row < model.itemCount() && !anyMarked; ++row) anyMarked = model.isMarked(row);
-    for (int row = 0; row < model.itemCount(); ++row) model.setMarked(row, !anyMarked);
+    model.setAllMarked(!anyMarked);
 }
 
 void ToggleMark(ItemListModel& model, int row) { model.setMarked(row, !model.isMarked(row)); }

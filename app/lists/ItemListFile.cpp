@@ -5,7 +5,13 @@
 #include "app/common/TextFiles.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace quorvex {
 
@@ -30,12 +36,72 @@ const std::array<QLatin1String, kItemColumnCount>& FieldTags() {
     return tags;
 }
 
-int FieldIndexOfTag(QStringView name) {
+// The code of one character of a record, whether the record is text or the file's UTF-8 bytes:
+// tags are ASCII, and in UTF-8 an ASCII byte is never part of another character.
+inline char16_t CodeOf(QChar c) { return c.unicode(); }
+inline char16_t CodeOf(char c) { return static_cast<unsigned char>(c); }
+
+bool IsTag(QStringView name, QLatin1String tag) { return name == tag; }
+bool IsTag(QByteArrayView name, QLatin1String tag) {
+    return name.size() == tag.size() && std::memcmp(name.data(), tag.data(), size_t(tag.size())) == 0;
+}
+
+qsizetype NextTagStart(QStringView record, qsizetype from) { return record.indexOf(u'<', from); }
+qsizetype NextTagStart(QByteArrayView record, qsizetype from) {
+    const void* found = std::memchr(record.data() + from, '<', size_t(record.size() - from));
+    return found ? static_cast<const char*>(found) - record.data() : -1;
+}
+
+// Records list their fields in file order, so the field after the last one found is tried first.
+template <typename View>
+int FieldIndexOfTag(View name, int expected) {
     const auto& tags = FieldTags();
+    if (expected >= 0 && expected < kItemColumnCount && IsTag(name, tags[expected])) return expected;
     for (int i = 0; i < kItemColumnCount; ++i) {
-        if (name.size() == tags[i].size() && name == tags[i]) return i;
+        if (name.size() == tags[i].size() && IsTag(name, tags[i])) return i;
     }
     return -1;
+}
+
+// Where each field's value starts and where its closing tag starts (-1 when missing): the first
+// "<tag>" and the first "</tag>". Each "<" is looked at, even inside an earlier candidate, so
+// "<<Time>" still finds "<Time>".
+struct FieldBounds {
+    std::array<qsizetype, kItemColumnCount> valueAt;
+    std::array<qsizetype, kItemColumnCount> closeAt;
+
+    bool found(int field) const { return valueAt[field] >= 0 && closeAt[field] >= valueAt[field]; }
+    qsizetype length(int field) const { return closeAt[field] - valueAt[field]; }
+};
+
+template <typename View>
+FieldBounds FindFields(View record) {
+    FieldBounds bounds;
+    bounds.valueAt.fill(-1);
+    bounds.closeAt.fill(-1);
+    const qsizetype size = record.size();
+    int expectedOpen = 0;
+    int expectedClose = 0;
+    for (qsizetype i = NextTagStart(record, 0); i >= 0 && i < size;
+         i = i + 1 < size ? NextTagStart(record, i + 1) : -1) {
+        const qsizetype limit = std::min(size, i + 2 + kLongestTagName);
+        qsizetype end = i + 1;
+        while (end < limit && CodeOf(record[end]) != u'>') ++end;
+        if (end >= limit) continue;
+        View name = record.sliced(i + 1, end - i - 1);
+        const bool closing = !name.isEmpty() && CodeOf(name[0]) == u'/';
+        if (closing) name = name.sliced(1);
+        const int field = FieldIndexOfTag(name, closing ? expectedClose : expectedOpen);
+        if (field < 0) continue;
+        if (closing) {
+            if (bounds.closeAt[field] < 0) bounds.closeAt[field] = i;
+            expectedClose = field + 1;
+        } else {
+            if (bounds.valueAt[field] < 0) bounds.valueAt[field] = end + 1;
+            expectedOpen = field + 1;
+        }
+    }
+    return bounds;
 }
 
 void AppendRecord(QString& text, const ItemRow& row) {
@@ -62,11 +128,11 @@ void AppendRecord(QString& text, const ItemRow& row) {
 
 constexpr int kSourceField = 6;
 
-ItemRow RowFromFields(const std::array<QString, kItemColumnCount>& values) {
+ItemRow RowFromFields(std::array<QString, kItemColumnCount>&& values) {
     ItemRow row;
     const auto& fields = ListFileFields();
     for (int i = 0; i < kItemColumnCount; ++i) {
-        const QString& value = values[i];
+        QString& value = values[i];
         switch (fields[i].column) {
             case ItemColumn::Inc:
                 row.markIcon = value == QLatin1String("1") ? kIconMarked : kIconNotMarked;
@@ -78,12 +144,133 @@ ItemRow RowFromFields(const std::array<QString, kItemColumnCount>& values) {
                 break;
             }
             default:
-                row.cell(fields[i].column) = value;
+                row.cell(fields[i].column) = std::move(value);
         }
     }
     // A loaded item shows its last status text over an empty bar.
     row.cell(ItemColumn::Percent) = QStringLiteral("0");
     return row;
+}
+
+// True when the bytes hold a CR or an LF that is not part of a CR LF pair.
+bool HasLoneLineEnd(QByteArrayView bytes) {
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] == '\n') return true;
+        if (bytes[i] == '\r') {
+            if (i + 1 >= size || bytes[i + 1] != '\n') return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Part of the file as the text ReadTextFile makes of it: every line end becomes CR LF.
+QString TextOfBytes(QByteArrayView bytes) {
+    QString text = QString::fromUtf8(bytes);
+    if (!HasLoneLineEnd(bytes)) return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return text;
+}
+
+// Below this many bytes a file or a piece may make 4 characters or fewer of text, so its text is
+// measured; at or above it (at most 4 bytes per character) it always makes more.
+constexpr qsizetype kSurelyLongBytes = 4 * (kShortestRecord + 1);
+
+bool IsShortPiece(QByteArrayView piece) {
+    if (piece.size() >= kSurelyLongBytes) return false;
+    return TextOfBytes(piece).size() <= kShortestRecord;
+}
+
+// ReadTextFile drops the line end that closes the file's last line.
+QByteArrayView WithoutFinalLineEnd(QByteArrayView bytes) {
+    if (bytes.endsWith("\r\n")) return bytes.chopped(2);
+    if (bytes.endsWith('\n') || bytes.endsWith('\r')) return bytes.chopped(1);
+    return bytes;
+}
+
+// Most short values repeat from item to item (times, codecs, "All", status texts): each is made
+// into text once per load and shared, which saves most of a long list's allocations.
+class SharedValues {
+public:
+    QString text(QByteArrayView bytes) {
+        if (bytes.size() > kLongestShared) return TextOfBytes(bytes);
+        const std::string_view key(bytes.data(), size_t(bytes.size()));
+        if (const auto found = seen_.find(key); found != seen_.end()) return found->second;
+        QString text = TextOfBytes(bytes);
+        if (seen_.size() < kMostShared) seen_.emplace(key, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongestShared = 24;
+    static constexpr size_t kMostShared = 4096;
+    // The keys point into the file's bytes, which outlive the load.
+    std::unordered_map<std::string_view, QString> seen_;
+};
+
+ItemRow RowFromRecordBytes(QByteArrayView record, SharedValues& shared) {
+    const FieldBounds bounds = FindFields(record);
+    std::array<QString, kItemColumnCount> values;
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        if (bounds.found(i)) values[i] = shared.text(record.sliced(bounds.valueAt[i], bounds.length(i)));
+    }
+    return RowFromFields(std::move(values));
+}
+
+// Appends UTF-8 to one growing buffer, with no temporary per value.
+class Utf8Builder {
+public:
+    explicit Utf8Builder(qsizetype expected) { bytes_.resize(expected); }
+
+    void appendLatin1(QLatin1String text) {
+        ensureRoom(text.size());
+        std::memcpy(bytes_.data() + used_, text.data(), size_t(text.size()));
+        used_ += text.size();
+    }
+    void appendText(QStringView text) {
+        ensureRoom(encoder_.requiredSpace(text.size()));
+        used_ = encoder_.appendToBuffer(bytes_.data() + used_, text) - bytes_.data();
+    }
+    qsizetype size() const { return used_; }
+    QByteArray take() {
+        bytes_.truncate(used_);
+        return std::move(bytes_);
+    }
+
+private:
+    void ensureRoom(qsizetype more) {
+        if (used_ + more > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + more));
+    }
+
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+    // Stateless: a broken surrogate at the end of one value never joins the next value.
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+void AppendRecordBytes(Utf8Builder& out, const ItemRow& row) {
+    out.appendLatin1(QLatin1String("<ITEM>"));
+    const auto& fields = ListFileFields();
+    const auto& tags = FieldTags();
+    for (int i = 0; i < kItemColumnCount; ++i) {
+        out.appendLatin1(QLatin1String("<"));
+        out.appendLatin1(tags[i]);
+        out.appendLatin1(QLatin1String(">"));
+        if (fields[i].column == ItemColumn::Inc) {
+            out.appendLatin1(QLatin1String(QByteArray::number(row.markIcon)));
+        } else if (fields[i].column == ItemColumn::Type) {
+            out.appendLatin1(QLatin1String(QByteArray::number(row.kindIcon)));
+        } else {
+            out.appendText(row.cell(fields[i].column));
+        }
+        out.appendLatin1(QLatin1String("</"));
+        out.appendLatin1(tags[i]);
+        out.appendLatin1(QLatin1String(">"));
+    }
+    out.appendLatin1(QLatin1String("</ITEM>"));
 }
 
 }  // namespace
@@ -103,34 +290,9 @@ QString GetTagValue(const QString& tag, QStringView record) {
 std::array<QString, kItemColumnCount> ReadRecordFields(QStringView record) {
     std::array<QString, kItemColumnCount> values;
     if (record.size() <= kShortestRecord) return values;
-    // First "<tag>" (where its value starts) and first "</tag>" of every field. Each "<" is
-    // looked at, even inside an earlier candidate, so "<<Time>" still finds "<Time>".
-    std::array<qsizetype, kItemColumnCount> valueAt;
-    std::array<qsizetype, kItemColumnCount> closeAt;
-    valueAt.fill(-1);
-    closeAt.fill(-1);
-    const qsizetype size = record.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (record[i] != QLatin1Char('<')) continue;
-        const qsizetype limit = std::min(size, i + 2 + kLongestTagName);
-        qsizetype end = i + 1;
-        while (end < limit && record[end] != QLatin1Char('>')) ++end;
-        if (end >= limit) continue;
-        QStringView name = record.mid(i + 1, end - i - 1);
-        const bool closing = name.startsWith(QLatin1Char('/'));
-        if (closing) name = name.mid(1);
-        const int field = FieldIndexOfTag(name);
-        if (field < 0) continue;
-        if (closing) {
-            if (closeAt[field] < 0) closeAt[field] = i;
-        } else if (valueAt[field] < 0) {
-            valueAt[field] = end + 1;
-        }
-    }
+    const FieldBounds bounds = FindFields(record);
     for (int i = 0; i < kItemColumnCount; ++i) {
-        if (valueAt[i] >= 0 && closeAt[i] >= valueAt[i]) {
-            values[i] = record.mid(valueAt[i], closeAt[i] - valueAt[i]).toString();
-        }
+        if (bounds.found(i)) values[i] = record.mid(bounds.valueAt[i], bounds.length(i)).toString();
     }
     return values;
 }
@@ -157,22 +319,71 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
     const QList<QStringView> pieces = text.split(kItemTag);
     if (progress.begin) progress.begin(static_cast<int>(pieces.size() - 1));
     std::vector<ItemRow> rows;
+    rows.reserve(size_t(pieces.size()));
     for (QStringView piece : pieces) {
         if (piece.size() <= kShortestRecord) continue;
-        const auto values = ReadRecordFields(piece);
+        auto values = ReadRecordFields(piece);
         if (!sourceExists || !sourceExists(values[kSourceField])) continue;
-        rows.push_back(RowFromFields(values));
+        rows.push_back(RowFromFields(std::move(values)));
         if (progress.step) progress.step(static_cast<int>(rows.size()));
     }
     if (progress.end) progress.end();
     return rows;
 }
 
-QString SaveGridToFile(const ItemListModel& model, const QString& path, qint64 maxBytes) {
-    QByteArray bytes = BuildListFileText(model.items()).toUtf8();
-    bytes += "\r\n";
+std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck& sourceExists,
+                                        const LoadProgress& progress) {
+    const SourceCheck keepAll = [](const QString&) { return true; };
+    if (bytes.size() < kSurelyLongBytes) {
+        return ParseListFileText(JoinLinesWithCrLf(QString::fromUtf8(bytes)),
+                                 sourceExists ? sourceExists : keepAll, progress);
+    }
+    const QByteArrayView text = WithoutFinalLineEnd(bytes);
+    const QByteArrayView itemTag("<ITEM>");
+    qsizetype records = 0;
+    for (qsizetype at = text.indexOf(itemTag); at >= 0; at = text.indexOf(itemTag, at + itemTag.size()))
+        ++records;
+    if (progress.begin) progress.begin(static_cast<int>(records));
+    std::vector<ItemRow> rows;
+    rows.reserve(size_t(records));
+    SharedValues shared;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(itemTag, start);
+        const QByteArrayView piece = text.sliced(start, (at < 0 ? text.size() : at) - start);
+        if (!IsShortPiece(piece)) {
+            ItemRow row = RowFromRecordBytes(piece, shared);
+            if (!sourceExists || sourceExists(row.cell(ItemColumn::Source))) {
+                rows.push_back(std::move(row));
+                if (progress.step) progress.step(static_cast<int>(rows.size()));
+            }
+        }
+        if (at < 0) break;
+        start = at + itemTag.size();
+    }
+    if (progress.end) progress.end();
+    return rows;
+}
+
+QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows) {
+    qsizetype expected = 1024;
+    if (!rows.empty()) {
+        // The first record's size times the count keeps the appends from growing the buffer.
+        Utf8Builder first(1024);
+        AppendRecordBytes(first, rows.front());
+        // Later names and numbers run longer than the first ones, hence the eighth more.
+        expected += first.size() * static_cast<qsizetype>(rows.size()) * 9 / 8;
+    }
+    Utf8Builder out(expected);
+    for (const ItemRow& row : rows) AppendRecordBytes(out, row);
+    out.appendLatin1(QLatin1String("\r\n"));
+    return out.take();
+}
+
+QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path, qint64 maxBytes) {
+    const QByteArray bytes = BuildListFileBytes(rows);
     if (bytes.size() > maxBytes) {
-        return QStringLiteral("The list of ") + QString::number(model.itemCount()) +
+        return QStringLiteral("The list of ") + QString::number(rows.size()) +
                QStringLiteral(" items is too large to save (") + FormatFileSize(static_cast<quint64>(bytes.size())) +
                QStringLiteral(", at most ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
                QStringLiteral("); ") + path + QStringLiteral(" was left as it was.");
@@ -180,13 +391,21 @@ QString SaveGridToFile(const ItemListModel& model, const QString& path, qint64 m
     return ReplaceFileContent(bytes, path);
 }
 
+QString SaveGridToFile(const ItemListModel& model, const QString& path, qint64 maxBytes) {
+    return SaveItemsToFile(model.items(), path, maxBytes);
+}
+
+QByteArray ReadListFileBytes(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    return file.read(maxBytes);
+}
+
 QString ReadListFileText(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() <= maxBytes) return ReadTextFile(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
     // The same line ends as ReadTextFile makes: CR LF, LF and CR all become CR LF.
-    QString text = QString::fromUtf8(file.read(maxBytes));
+    QString text = QString::fromUtf8(ReadListFileBytes(path, maxBytes));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
@@ -194,10 +413,26 @@ QString ReadListFileText(const QString& path, qint64 maxBytes) {
 }
 
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress) {
-    const QString text = ReadListFileText(path);
-    model.setItems(ParseListFileText(text, [](const QString& source) {
+    model.setItems(ParseListFileBytes(ReadListFileBytes(path), [](const QString& source) {
         return !source.isEmpty() && FileExists(source);
     }, progress));
+}
+
+QSet<QString> MissingSources(const QStringList& sources) {
+    QSet<QString> missing;
+    QSet<QString> present;
+    for (const QString& source : sources) {
+        if (missing.contains(source) || present.contains(source)) continue;
+        if (!source.isEmpty() && FileExists(source))
+            present.insert(source);
+        else
+            missing.insert(source);
+    }
+    return missing;
+}
+
+void LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress) {
+    model.setItems(ParseListFileBytes(ReadListFileBytes(path), {}, progress));
 }
 
 }  // namespace quorvex

@@ -6,7 +6,11 @@
 
 #include "app/lists/ItemRow.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -47,6 +51,18 @@ using SourceCheck = std::function<bool(const QString& sourcePath)>;
 std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sourceExists,
                                        const LoadProgress& progress = {});
 
+// The same items, read straight from the file's bytes (as ReadListFileBytes gives them) without
+// first making the whole file into text. Here an empty `sourceExists` keeps every item.
+std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck& sourceExists = {},
+                                        const LoadProgress& progress = {});
+
+// The file content for these items, final CR LF included, as UTF-8 bytes.
+QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows);
+
+// The sources among these that name no file (an empty source too): the items a load with the
+// source check drops. One look at the file system per distinct source; meant for a worker.
+QSet<QString> MissingSources(const QStringList& sources);
+
 // Lists beyond this size are not lists the program wrote (10 000 items take about 7 MB, and a
 // save refuses to go past it); only their beginning is read, so a huge or hostile file cannot
 // exhaust memory.
@@ -55,6 +71,9 @@ inline constexpr qint64 kLargestListFile = 128 * 1024 * 1024;
 // The list file's text as ReadTextFile gives it, but at most `maxBytes` of the file are read.
 QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile);
 
+// At most `maxBytes` of the file, as they are on disk; nothing when there is no such file.
+QByteArray ReadListFileBytes(const QString& path, qint64 maxBytes = kLargestListFile);
+
 // Writes every item to the list file. The old file stays intact until the new content is
 // completely on disk, so a crash or a full disk during the save never loses the list. Returns
 // why the save failed, or empty text; on failure the items stay in the model and the next save
@@ -62,8 +81,15 @@ QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile
 // makes a file whose end the next load would drop.
 QString SaveGridToFile(const ItemListModel& model, const QString& path,
                        qint64 maxBytes = kLargestListFile);
+// The same for a copy of the items, so that a save can run away from the model.
+QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
+                        qint64 maxBytes = kLargestListFile);
 
 // Replaces the model's items with those of the list file; a missing file gives no items.
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
+
+// The same, but every item is kept whether its source is there or not: for callers that look
+// for gone sources later, away from the window (see MissingSources).
+void LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
 
 }  // namespace quorvex

@@ -94,6 +94,13 @@ void ItemListModel::setMarked(int row, bool marked) {
     emitRowChanged(row, ItemColumn::Inc, ItemColumn::Inc);
 }
 
+void ItemListModel::setAllMarked(bool marked) {
+    if (rows_.empty()) return;
+    for (ItemRow& row : rows_) row.markIcon = marked ? kIconMarked : kIconNotMarked;
+    const int column = ColumnIndex(ItemColumn::Inc);
+    emit dataChanged(index(0, column), index(itemCount() - 1, column));
+}
+
 void ItemListModel::setKindIcon(int row, int icon) {
     if (!validRow(row)) return;
     rows_[static_cast<size_t>(row)].kindIcon = icon;

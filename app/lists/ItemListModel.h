@@ -44,6 +44,8 @@ public:
     int kindIcon(int row) const;
     bool isMarked(int row) const { return markIcon(row) == kIconMarked; }
     void setMarked(int row, bool marked);
+    // Every item at once, told to the views as one change.
+    void setAllMarked(bool marked);
     void setKindIcon(int row, int icon);
 
     void appendItem(ItemRow row);

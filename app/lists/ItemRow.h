@@ -3,17 +3,40 @@
 
 #include "app/lists/ItemColumns.h"
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include <array>
 
 namespace quorvex {
 
+// The texts of one item's cells by column index. Copies share the texts until one of them
+// changes a cell, so that copying a whole list (a save's copy of the items) costs one counter
+// per item, not one per cell.
+class ItemCells {
+public:
+    ItemCells() : d_(new Data) {}
+
+    const QString& operator[](int column) const { return d_->texts[static_cast<size_t>(column)]; }
+    QString& operator[](int column) { return d_->texts[static_cast<size_t>(column)]; }
+
+    friend bool operator==(const ItemCells& a, const ItemCells& b) {
+        return a.d_ == b.d_ || a.d_->texts == b.d_->texts;
+    }
+
+private:
+    struct Data : QSharedData {
+        std::array<QString, kItemColumnCount> texts;
+    };
+    QSharedDataPointer<Data> d_;
+};
+
 struct ItemRow {
     int markIcon = kIconMarked;
     int kindIcon = kIconVideo;
     // Cells by column index; the cells of the two icon columns stay empty.
-    std::array<QString, kItemColumnCount> cells;
+    ItemCells cells;
 
     const QString& cell(ItemColumn column) const { return cells[ColumnIndex(column)]; }
     QString& cell(ItemColumn column) { return cells[ColumnIndex(column)]; }

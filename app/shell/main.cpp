@@ -2,6 +2,7 @@
 
 #include "app/common/AppConstants.h"
 #include "app/lists/MediaExaminer.h"
+#include "app/shell/FirstPaintProbe.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/dialogs/QtUserDialogs.h"
@@ -22,5 +23,6 @@ int main(int argc, char* argv[]) {
         app.arguments().mid(1), dialogs, system, examiner,
         [&](quorvex::MainWindow& window) { dialogs.setParent(&window); });
     if (!mainWindow) return 1;
+    quorvex::ReportFirstPaintWhenAsked(mainWindow.get());
     return app.exec();
 }

@@ -31,6 +31,15 @@ set_target_properties(quorvex PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVEX_APP_
 set_target_properties(quorvex PROPERTIES INSTALL_RPATH "$ORIGIN/${CMAKE_INSTALL_LIBDIR}")
 install(TARGETS quorvex RUNTIME DESTINATION .)
 
+# The baseline of the start-up benchmark (bench/measure_startup.sh): one bare QMainWindow.
+if(QUORVEX_BENCHMARKS AND NOT QUORVEX_SANITIZE)
+  add_executable(bench_bare_window_start bench/BareWindowStart.cpp)
+  target_link_libraries(bench_bare_window_start PRIVATE Qt6::Widgets)
+endif()
+# How long an item command holds up the window on a list of 100 000 items.
+quorvex_add_benchmark(bench_item_command
+  SOURCES bench/ItemCommandBench.cpp
+  LIBS quorvex_mainwindow quorvex_dialogs_testing quorvex_system_testing)
 
 quorvex_add_gtest(quorvex_shell_ui_tests
   SOURCES

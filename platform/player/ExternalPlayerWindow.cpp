@@ -80,9 +80,4 @@ void ExternalPlayerWindow::refresh() {
     time_->setText(Clock(position) + QStringLiteral(" / ") + Clock(duration));
 }
 
-void MpvExternalPlayer::playExternal(const QString& argument, const QString& title) {
-    auto* window = new ExternalPlayerWindow(PathOfPlayerArgument(argument), false, title);
-    window->show();
-}
-
 }  // namespace quorvex

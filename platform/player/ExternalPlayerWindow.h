@@ -36,10 +36,4 @@ private:
     QTimer timer_;
 };
 
-// Opens every file in a new ExternalPlayerWindow.
-class MpvExternalPlayer : public IExternalPlayer {
-public:
-    void playExternal(const QString& argument, const QString& title) override;
-};
-
 }  // namespace quorvex

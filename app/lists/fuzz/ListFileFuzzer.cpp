@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the list file reader, as a damaged or hostile ".flst" would.
 #include "app/lists/ItemListFile.h"
 
+#include "app/common/TextFiles.h"
 #include "app/common/fuzz/LongInputs.h"
 
 #include <QString>
@@ -26,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < quorvex::kItemColumnCount; ++i) {
         if (values[i] != quorvex::GetTagValue(QLatin1String(fields[i].tag), text)) std::abort();
     }
+
+    // Reading the bytes directly must give what reading the file as text gives, and writing
+    // those items as bytes what writing them as text gives.
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const auto fromBytes = quorvex::ParseListFileBytes(bytes);
+    const auto fromText = quorvex::ParseListFileText(quorvex::JoinLinesWithCrLf(text),
+                                                     [](const QString&) { return true; });
+    if (fromBytes != fromText) std::abort();
+    if (quorvex::BuildListFileBytes(fromBytes) !=
+        (quorvex::BuildListFileText(fromText) + QLatin1String("\r\n")).toUtf8())
+        std::abort();
     return 0;
 }

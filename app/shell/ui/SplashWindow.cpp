@@ -4,7 +4,6 @@
 #include "app/common/ui/WindowHelpers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -45,20 +44,39 @@ SplashWindow::SplashWindow()
 void SplashWindow::setStatus(const QString& text) {
     statusHistory_ << text;
     status_->setText(text);
+    advanceFade();
     repaint();
 }
 
-void SplashWindow::fadeIn() {
-    for (int opacity = 0; opacity < 256; opacity += 10) {
-        SetLayeredOpacity(this, opacity);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() <= 5) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
+namespace {
+constexpr int kFadeStep = 10;
+constexpr int kFadeStepMs = 6;
+}  // namespace
+
+void SplashWindow::startFadeIn() {
+    SetLayeredOpacity(this, 0);
+    fadeClock_.start();
+    connect(&fadeTimer_, &QTimer::timeout, this, &SplashWindow::advanceFade, Qt::UniqueConnection);
+    fadeTimer_.start(kFadeStepMs);
+}
+
+void SplashWindow::advanceFade() {
+    if (!fadeTimer_.isActive()) return;
+    const qint64 steps = fadeClock_.elapsed() / kFadeStepMs;
+    if (steps * kFadeStep >= 256) {
+        fadeTimer_.stop();
+        SetLayeredOpacity(this, 255);
+        return;
     }
-    SetLayeredOpacity(this, 255);
+    SetLayeredOpacity(this, static_cast<int>(steps * kFadeStep));
+}
+
+void SplashWindow::fadeIn() {
+    startFadeIn();
+    while (fading()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kFadeStepMs);
+        QThread::msleep(1);
+    }
 }
 
 void SplashWindow::mouseDoubleClickEvent(QMouseEvent*) { close(); }

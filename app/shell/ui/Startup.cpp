@@ -40,7 +40,8 @@ std::unique_ptr<QWidget> Startup::run(const QStringList& arguments) {
     splash_ = std::make_unique<SplashWindow>();
     splash_->show();
     splash_->repaint();
-    splash_->fadeIn();
+    // The fade runs by the clock while the options and the main window load.
+    splash_->startFadeIn();
 
     splashStatus(QStringLiteral("Loading options..."));
     const QString appFolder = AppFolder();

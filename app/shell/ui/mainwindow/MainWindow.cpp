@@ -3,6 +3,7 @@
 #include "app/lists/AddFilesRun.h"
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListFile.h"
+#include "app/lists/ListSaver.h"
 #include "app/lists/ListsFolder.h"
 #include "app/lists/ui/AddingWindow.h"
 #include "app/lists/ui/EmptyListPanel.h"
@@ -17,7 +18,7 @@
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/dialogs/UserDialogs.h"
-#include "platform/player/ExternalPlayerWindow.h"
+#include "platform/player/MpvModule.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 #include "app/shell/ui/mainwindow/MainWindowCameraHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
@@ -79,7 +80,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       dialogs_(*services_.dialogs),
-      system_(*services_.system) {
+      system_(*services_.system),
+      saver_(std::make_unique<ListSaver>()) {
+    connect(saver_.get(), &ListSaver::saveFailed, this, [this](const QString& reason) {
+        dialogs_.message(reason, MessageButtons::Ok, MessageIcon::Exclamation);
+    });
     const QString appFolder = AppFolder();
     // 1. Scenario folder, options (read at start-up), colours and size.
     ScenarioStore store(appFolder, dialogs_);
@@ -98,7 +103,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     // 4. Grid, information panel, status bar.
     splash(QStringLiteral("Loading GUI..."));
     if (!services_.externals)
-        services_.externals = [] { return std::make_unique<MpvExternalPlayer>(); };
+        services_.externals = [this] {
+            return std::make_unique<MpvExternalPlayer>([this](const QString& problem) {
+                dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+            });
+        };
     preview_ = std::make_unique<PreviewController>(
         [this](int mode) { return createPlayer(mode); }, services_.externals);
     preview_->setMode(CurrentOptions().PlayerMode == 1 ? 1 : 0);
@@ -359,9 +368,11 @@ void MainWindow::GetFileInfoToGridInfo() {
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
     if (path.isEmpty()) return;
-    const QString failure = quorvex::SaveGridToFile(model_, path);
-    if (!failure.isEmpty()) dialogs_.message(failure, MessageButtons::Ok, MessageIcon::Exclamation);
+    // A copy of the items goes to the saver; writing it never holds up the window.
+    saver_->save(path, model_.items());
 }
+
+void MainWindow::waitForListSaves() { saver_->waitForPending(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closeConfirmed_) {
@@ -374,6 +385,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     closeConfirmed_ = true;
     if (addRun_) addRun_->cancel();
+    waitForListSaves();
     preview_->PlayStop();
     if (windowState() == Qt::WindowNoState) {
         WriteWindowSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);

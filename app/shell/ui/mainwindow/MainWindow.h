@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@ class EmptyListPanel;
 class ISystemActions;
 class IUserDialogs;
 class ItemGridView;
+class ListSaver;
 class ListsFolder;
 class ListsTree;
 class NotesWindow;
@@ -106,8 +108,11 @@ public:
     NotesWindow* notesWindow() const { return notes_; }
     HelpWindow* helpWindow() const { return help_; }
 
-    // Writes the items to the current list's file (nothing when the root is selected).
+    // Writes the items to the current list's file (nothing when the root is selected). The
+    // file is written in the background; a failure is told when it happens.
     void SaveGridToFile();
+    // Returns once every save asked for is on disk (or told as failed).
+    void waitForListSaves();
     // Adds files as items (the paths are taken as they are); returns at once while the
     // "Adding..." window works. Ignored while another adding runs.
     void AddVideoFilesToList(const QStringList& paths);
@@ -180,6 +185,8 @@ private:
     void fitListsPane();
     void nodeClicked(QTreeWidgetItem* node);
     void switchToList(QTreeWidgetItem* node);
+    void showLoadedList();
+    void dropItemsWithMissingSources(const QSet<QString>& missing);
     void showRoot();
     enum class NewListNaming { AskForName, KeepNumberedName };
     void newList(NewListNaming naming);
@@ -205,6 +212,9 @@ private:
     IUserDialogs& dialogs_;
     ISystemActions& system_;
     ItemListModel model_;
+    std::unique_ptr<ListSaver> saver_;
+    // Counts list loads, so that the look for gone sources of an earlier list is not applied.
+    int listLoad_ = 0;
     std::unique_ptr<ListsFolder> folder_;
     ScenarioList scenarios_;
     WorkingScenario working_;
@@ -222,6 +232,8 @@ private:
     QHash<QString, QMenu*> menus_;
     QHash<QString, std::function<void()>> openers_;
     bool closeConfirmed_ = false;
+    // The preview falls back to the Qt player without mpv; the user is told once.
+    bool mpvProblemTold_ = false;
 
     QLabel* titleBar_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -124,6 +124,7 @@ void MainWindow::removeAll() {
     if (dialogs_.message(question, MessageButtons::YesNo) != DialogAnswer::Yes) return;
     preview_->PlayStop();
     const QString path = currentListPath();
+    waitForListSaves();
     if (!path.isEmpty()) QFile::remove(path);
     model_.clearItems();
     SaveGridToFile();

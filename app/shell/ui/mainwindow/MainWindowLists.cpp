@@ -4,6 +4,7 @@
 
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListFile.h"
+#include "app/lists/ListSaver.h"
 #include "app/lists/ListsFolder.h"
 #include "app/lists/ui/EmptyListPanel.h"
 #include "app/lists/ui/ItemGridView.h"
@@ -13,6 +14,8 @@
 #include "app/common/FolderActions.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSplitter>
@@ -25,6 +28,7 @@ QString MainWindow::currentListPath() const {
 }
 
 void MainWindow::setTree() {
+    waitForListSaves();
     // The lists folder may have changed in the options since the last build.
     folder_ = std::make_unique<ListsFolder>(CurrentOptions().ListsFolder, dialogs_);
     const std::vector<ListEntry> lists = folder_->prepare();
@@ -62,6 +66,8 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
 }
 
 void MainWindow::showRoot() {
+    waitForListSaves();
+    ++listLoad_;
     tree_->selectNode(tree_->root());
     model_.clearItems();
     GetFileInfoToGridInfo();
@@ -70,6 +76,9 @@ void MainWindow::showRoot() {
 
 void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (!node) return;
+    // The list's own file may still be on its way to disk.
+    waitForListSaves();
+    const int load = ++listLoad_;
     tree_->selectNode(node);
     listTitle_->setText(node->text(0));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -82,8 +91,25 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     };
     progress.step = [this](int loaded) { loadProgress_->setValue(loaded); };
     progress.end = [this] { loadProgress_->hide(); };
-    LoadGridFromFile(model_, ListsTree::keyOf(node), progress);
+    // Every item is shown at once; items whose source has gone leave the list as soon as a
+    // worker has looked at every source, so the window never waits for one look per item.
+    LoadListItems(model_, ListsTree::keyOf(node), progress);
     loadProgress_->hide();
+    showLoadedList();
+    QApplication::restoreOverrideCursor();
+
+    QStringList sources;
+    sources.reserve(model_.itemCount());
+    for (const ItemRow& item : model_.items()) sources << item.cell(ItemColumn::Source);
+    auto* watcher = new QFutureWatcher<QSet<QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, load] {
+        watcher->deleteLater();
+        if (load == listLoad_) dropItemsWithMissingSources(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(MissingSources, sources));
+}
+
+void MainWindow::showLoadedList() {
     if (listHasItems()) {
         emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop files to here."));
         grid_->selectRow(0, 1);
@@ -94,7 +120,28 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     // Every list shows its own count and total, an empty one too.
     DisplayGridInfoStatusBar();
     updateEmptyMessage();
-    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::dropItemsWithMissingSources(const QSet<QString>& missing) {
+    if (missing.isEmpty()) return;
+    std::vector<ItemRow> kept;
+    kept.reserve(model_.items().size());
+    for (const ItemRow& item : model_.items()) {
+        if (!missing.contains(item.cell(ItemColumn::Source))) kept.push_back(item);
+    }
+    if (kept.size() == model_.items().size()) return;
+    // Like a load that never saw them: the file loses them at the next save.
+    const int selected = grid_->selectedRow();
+    const QString selectedSource = model_.cell(selected, ItemColumn::Source);
+    model_.setItems(std::move(kept));
+    showLoadedList();
+    for (int row = 0; row < model_.itemCount() && !selectedSource.isEmpty(); ++row) {
+        if (model_.cell(row, ItemColumn::Source) == selectedSource) {
+            grid_->selectRow(row, qMax(1, grid_->selectedColumn()));
+            GetFileInfoToGridInfo();
+            break;
+        }
+    }
 }
 
 void MainWindow::newList(NewListNaming naming) {
@@ -114,6 +161,7 @@ void MainWindow::listProperties() {
     QTreeWidgetItem* node = tree_->currentItem();
     if (!node || !IsListNodeEditable(ListsTree::keyOf(node), node->text(0))) return;
     const auto rename = [this, node](const QString& typed) {
+        waitForListSaves();
         const RenameResult result = folder_->renameList({node->text(0), ListsTree::keyOf(node)}, typed);
         switch (result.outcome) {
             case RenameOutcome::Refused:
@@ -140,6 +188,7 @@ void MainWindow::listProperties() {
 void MainWindow::removeList() {
     QTreeWidgetItem* node = tree_->currentItem();
     if (!node) return;
+    waitForListSaves();
     const RemoveOutcome outcome = folder_->removeList(ListsTree::keyOf(node), tree_->listCount());
     if (outcome != RemoveOutcome::Removed) return;
     tree_->removeNode(node);

@@ -5,8 +5,7 @@
 
 #include "app/lists/ItemProperties.h"
 #include "app/lists/ui/ItemGridView.h"
-#include "platform/player/ExternalPlayerWindow.h"
-#include "platform/player/MpvPreviewPlayer.h"
+#include "platform/player/MpvModule.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
 
 #include <QAction>
@@ -102,8 +101,16 @@ QWidget* MainWindow::buildPreview() {
 
 std::unique_ptr<IPreviewPlayer> MainWindow::createPlayer(int mode) {
     if (services_.players) return services_.players(mode);
-    if (mode == 1) return std::make_unique<QtMediaPreviewPlayer>(previewArea_);
-    return std::make_unique<MpvPreviewPlayer>(previewArea_);
+    if (mode == 0) {
+        if (std::unique_ptr<IPreviewPlayer> mpv = MakeMpvPreviewPlayer(previewArea_)) return mpv;
+        if (!mpvProblemTold_) {
+            mpvProblemTold_ = true;
+            dialogs_.message(QStringLiteral("The mpv player cannot be used, so the preview plays with "
+                                            "the Qt Multimedia player. ") + MpvModuleProblem(),
+                             MessageButtons::Ok, MessageIcon::Exclamation);
+        }
+    }
+    return std::make_unique<QtMediaPreviewPlayer>(previewArea_);
 }
 
 void MainWindow::previewCommand(int command) {

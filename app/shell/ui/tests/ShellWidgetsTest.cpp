@@ -74,6 +74,17 @@ TEST_F(ShellWidgetsTest, SplashFadesInShowsStatusAndClosesOnDoubleClick) {
     EXPECT_FALSE(splash.isVisible());
 }
 
+// Start-up starts the fade and goes on with its work at once; the fade still ends opaque.
+TEST_F(ShellWidgetsTest, SplashFadeRunsAlongsideTheWork) {
+    SplashWindow splash;
+    splash.show();
+    splash.startFadeIn();
+    EXPECT_TRUE(splash.fading());
+    splash.setStatus("Loading options...");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !splash.fading(); }));
+    EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
+}
+
 TEST_F(ShellWidgetsTest, WindowIconsComeFromTheProgramsIconsByName) {
     QWidget window;
     SetWindowIconByName(&window, "AAA");

@@ -109,6 +109,7 @@ protected:
         return names.join(',');
     }
     QString storedOrder(const QString& path) const {
+        window->waitForListSaves();
         ItemListModel model;
         LoadGridFromFile(model, path);
         QStringList names;

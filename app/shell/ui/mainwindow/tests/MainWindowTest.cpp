@@ -58,6 +58,27 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
     EXPECT_TRUE(dialogs.entries().isEmpty());
 }
 
+// Items whose source file has gone still leave the list, only after the window is up; the file
+// keeps them until the next save.
+TEST_F(MainWindowTest, ItemsWhoseSourceHasGoneLeaveTheLoadedList) {
+    const QString path = writeList("Films", {"a", "b", "c"}, "0:01:00");
+    ASSERT_TRUE(QFile::remove(mediaDir.path() + "/b"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->items().itemCount() == 2; }));
+    EXPECT_EQ(order(), "a,c");
+    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
+    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:02:00");
+    EXPECT_EQ(window->grid()->selectedRow(), 0);
+    ItemListModel stored;
+    LoadListItems(stored, path);
+    EXPECT_EQ(stored.itemCount(), 3);
+    window->runCommand("Move Down");
+    window->waitForListSaves();
+    LoadListItems(stored, path);
+    EXPECT_EQ(stored.itemCount(), 2);
+    EXPECT_EQ(storedOrder(path), "c,a");
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
     open();
     EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
@@ -154,6 +175,7 @@ TEST_F(MainWindowTest, ASaveThatFailsIsToldAndTheNotesStayOpen) {
     ASSERT_TRUE(QDir().mkpath(path + "/in the way"));
     window->grid()->selectRow(0, 3);
     window->runCommand("Move Down");
+    window->waitForListSaves();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(path)) << dialogs.messages()[0].text.toStdString();
@@ -201,6 +223,7 @@ TEST_F(MainWindowTest, AClickInTheMarkColumnTogglesTheMarkAndSaves) {
     const QRect cell = window->grid()->visualRect(window->items().index(1, 0));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(window->items().isMarked(1));
+    window->waitForListSaves();
     ItemListModel stored;
     LoadGridFromFile(stored, path);
     EXPECT_FALSE(stored.isMarked(1));
@@ -343,6 +366,7 @@ TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {
     EXPECT_EQ(dialog->sizeField()->text(), "718");
     dialog->applyButton()->click();
     EXPECT_EQ(window->items().cell(0, ItemColumn::Range), "718 MB");
+    window->waitForListSaves();
     ItemListModel stored;
     LoadGridFromFile(stored, path);
     EXPECT_EQ(stored.cell(0, ItemColumn::RangeMB), "718");
@@ -636,26 +660,39 @@ TEST_F(MainWindowTest, AddShowsTheAddMenuWhenTheOptionAsksForIt) {
 }  // namespace
 }  // namespace quorvex
 
-#include "platform/player/MpvVideoWidget.h"
-
 #include <QProcess>
 
 namespace quorvex {
 namespace {
 
-// Both real players play the selected item inside the preview area.
-TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
-    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
-    const QString clip = mediaDir.path() + "/clip.mp4";
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
-                                           "-c:v", "mpeg4", clip}),
-              0);
+// The mpv picture widget in the preview area; it comes from the mpv player module, which the
+// window loads when it first plays, so it is known here by its class name only.
+QWidget* MpvPicture(QWidget* area) {
+    for (QWidget* child : area->findChildren<QWidget*>()) {
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("quorvex::MpvVideoWidget"))
+            return child;
+    }
+    return nullptr;
+}
+
+// A two-second clip made with ffmpeg in `mediaFolder`, as the one item of the list `listPath`.
+bool WriteOneClipList(const QString& mediaFolder, const QString& listPath) {
+    const QString clip = mediaFolder + "/clip.mp4";
+    if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
+                                     "-c:v", "mpeg4", clip}) != 0)
+        return false;
     ItemListModel model;
     ItemRow row;
     row.cell(ItemColumn::File) = "clip.mp4";
     row.cell(ItemColumn::Source) = clip;
     model.appendItem(row);
-    SaveGridToFile(model, lists.path() + "/Films.flst");
+    return SaveGridToFile(model, listPath).isEmpty();
+}
+
+// Both real players play the selected item inside the preview area.
+TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
+    ::setenv("QUORVEX_PLAYER_SILENT", "1", 1);
+    ASSERT_TRUE(WriteOneClipList(mediaDir.path(), lists.path() + "/Films.flst"));
 
     for (int mode : {0, 1}) {
         CurrentOptions().PlayerMode = mode;
@@ -664,13 +701,13 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         ASSERT_TRUE(window->preview().hasPlayerObject());
         ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 5000);
         if (mode == 0) {
-            EXPECT_NE(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+            EXPECT_NE(MpvPicture(window->previewArea()), nullptr);
         }
         ASSERT_EVENTUALLY(window->previewTotalLabel()->text() == QString("0:00:02"), 5000);
         window->runCommand("PreviewStop");
         if (mode == 0) {
             EXPECT_FALSE(window->preview().hasPlayerObject());
-            EXPECT_EQ(window->previewArea()->findChild<MpvVideoWidget*>(), nullptr);
+            EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
         } else {
             ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Idle, 2000);
         }
@@ -679,6 +716,24 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         window.reset();
     }
     ::unsetenv("QUORVEX_PLAYER_SILENT");
+}
+
+// Without the mpv module the preview still plays, with the Qt player, and the user is told why.
+TEST_F(MainWindowTest, WithoutTheMpvModuleTheQtPlayerPlays) {
+    ::setenv("QUORVEX_MPV_MODULE", (mediaDir.path() + "/no such module.so").toLocal8Bit().constData(), 1);
+    ASSERT_TRUE(WriteOneClipList(mediaDir.path(), lists.path() + "/Films.flst"));
+    CurrentOptions().PlayerMode = 0;
+    open(true);
+    window->runCommand("PreviewPlay");
+    ASSERT_TRUE(window->preview().hasPlayerObject());
+    ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 5000);
+    EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("The mpv player cannot be used, so the preview plays "
+                                                      "with the Qt Multimedia player."));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("no such module.so"));
+    window->runCommand("PreviewStop");
+    ::unsetenv("QUORVEX_MPV_MODULE");
 }
 
 }  // namespace
