@@ -1,6 +1,6 @@
 #include "app/capture/camera/CameraSession.h"
 
-#include "app/capture/camera/CameraHost.h"
+#include "app/capture/CaptureHost.h"
 #include "app/common/TextFiles.h"
 #include "platform/capture/camera/ICameraControl.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -19,7 +19,7 @@ constexpr qint64 kEmptyRecordingBytes = 64;
 
 }  // namespace
 
-CameraSession::CameraSession(ICameraControl& control, ICameraHost& host) : control_(control), host_(host) {
+CameraSession::CameraSession(ICameraControl& control, ICaptureHost& host) : control_(control), host_(host) {
     control_.setEvents(ICameraControl::Events{
         [this](qint32 code, const QString& text) {
             host_.dialogs().message(QStringLiteral("Error: ") + text + QStringLiteral("(") + QString::number(code) +

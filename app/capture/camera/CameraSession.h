@@ -11,11 +11,11 @@
 namespace quorvex {
 
 class ICameraControl;
-class ICameraHost;
+class ICaptureHost;
 
 class CameraSession {
 public:
-    CameraSession(ICameraControl& control, ICameraHost& host);
+    CameraSession(ICameraControl& control, ICaptureHost& host);
 
     // Opening the window: the devices (the first selected), a fresh connection to it, and the
     // destination file from the settings.
@@ -57,7 +57,7 @@ private:
     void changed();
 
     ICameraControl& control_;
-    ICameraHost& host_;
+    ICaptureHost& host_;
     QStringList devices_;
     int selected_ = -1;
     bool loaded_ = false;

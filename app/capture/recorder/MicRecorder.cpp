@@ -1,6 +1,6 @@
 #include "app/capture/recorder/MicRecorder.h"
 
-#include "app/capture/recorder/RecorderHost.h"
+#include "app/capture/CaptureHost.h"
 #include "app/common/TextFiles.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
@@ -19,7 +19,7 @@ QString DefaultRecordingFile() {
     return folder + QStringLiteral("/wave_file.wav");
 }
 
-MicRecorder::MicRecorder(IWaveRecorderControl& control, IRecorderHost& host, std::function<QTime()> clock,
+MicRecorder::MicRecorder(IWaveRecorderControl& control, ICaptureHost& host, std::function<QTime()> clock,
                          QObject* parent)
     : QObject(parent), control_(control), host_(host), clock_(std::move(clock)) {
     tmrPosition_.setInterval(100);

@@ -14,7 +14,7 @@
 
 namespace quorvex {
 
-class IRecorderHost;
+class ICaptureHost;
 
 // Where a recording goes until the user picks a file: "wave_file.wav" in the user's music
 // folder (the home folder when there is none).
@@ -27,7 +27,7 @@ public:
     static constexpr int kRecordBlock = 1600;
     static constexpr int kPlayBlock = 8000;
 
-    MicRecorder(IWaveRecorderControl& control, IRecorderHost& host,
+    MicRecorder(IWaveRecorderControl& control, ICaptureHost& host,
                 std::function<QTime()> clock = &QTime::currentTime, QObject* parent = nullptr);
 
     static QStringList bitsChoices();
@@ -75,7 +75,7 @@ private:
     void tick();
 
     IWaveRecorderControl& control_;
-    IRecorderHost& host_;
+    ICaptureHost& host_;
     std::function<QTime()> clock_;
     QTimer tmrPosition_;
 };

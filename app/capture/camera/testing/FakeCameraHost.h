@@ -1,13 +1,13 @@
 #pragma once
 // A plain host for the camera window's tests: it records what the window hands to the main list.
 
-#include "app/capture/camera/CameraHost.h"
+#include "app/capture/CaptureHost.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
 
 namespace quorvex {
 
-class FakeCameraHost : public ICameraHost {
+class FakeCameraHost : public ICaptureHost {
 public:
     explicit FakeCameraHost(QString folder = {}) : folder_(std::move(folder)) {}
 

@@ -1,6 +1,6 @@
 #include "app/capture/camera/ui/CameraWindow.h"
 
-#include "app/capture/camera/CameraHost.h"
+#include "app/capture/CaptureHost.h"
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/capture/camera/CameraControl.h"
@@ -20,7 +20,7 @@
 
 namespace quorvex {
 
-CameraWindow* OpenCameraWindow(ICameraHost& host, QWidget* owner) {
+CameraWindow* OpenCameraWindow(ICaptureHost& host, QWidget* owner) {
     static QPointer<CameraWindow> open;
     if (!open) {
         open = new CameraWindow(host, owner);
@@ -32,7 +32,7 @@ CameraWindow* OpenCameraWindow(ICameraHost& host, QWidget* owner) {
     return open;
 }
 
-CameraWindow::CameraWindow(ICameraHost& host, QWidget* owner, ICameraControl* control)
+CameraWindow::CameraWindow(ICaptureHost& host, QWidget* owner, ICameraControl* control)
     : QWidget(owner, Qt::Window), host_(host), control_(control) {
     if (!control_) {
         camera_ = new CameraControl(this);

@@ -19,18 +19,18 @@ namespace quorvex {
 
 class CameraControl;
 class ICameraControl;
-class ICameraHost;
+class ICaptureHost;
 
 class CameraWindow;
 // Opens the window over `owner`, or brings the one already open to the front (a device serves
 // one window at a time).
-CameraWindow* OpenCameraWindow(ICameraHost& host, QWidget* owner);
+CameraWindow* OpenCameraWindow(ICaptureHost& host, QWidget* owner);
 
 class CameraWindow : public QWidget {
     Q_OBJECT
 public:
     // Without `control` the window makes a real camera control as its preview area.
-    CameraWindow(ICameraHost& host, QWidget* owner = nullptr, ICameraControl* control = nullptr);
+    CameraWindow(ICaptureHost& host, QWidget* owner = nullptr, ICameraControl* control = nullptr);
     ~CameraWindow() override;
 
     CameraSession& session() { return *session_; }
@@ -63,7 +63,7 @@ private:
     QPushButton* button(const QString& name, const QString& text);
     void showState();
 
-    ICameraHost& host_;
+    ICaptureHost& host_;
     ICameraControl* control_ = nullptr;
     CameraControl* camera_ = nullptr;
     std::unique_ptr<CameraSession> session_;

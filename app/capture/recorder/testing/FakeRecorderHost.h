@@ -2,7 +2,7 @@
 // The recorder window's host as a test sees it: what is added is recorded, questions come
 // from a script, system actions are only recorded.
 
-#include "app/capture/recorder/RecorderHost.h"
+#include "app/capture/CaptureHost.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
 
@@ -10,7 +10,7 @@
 
 namespace quorvex {
 
-class FakeRecorderHost : public IRecorderHost {
+class FakeRecorderHost : public ICaptureHost {
 public:
     QList<QStringList> added;
     ScriptedDialogs userDialogs;

@@ -22,7 +22,7 @@
 
 namespace quorvex {
 
-MicRecorderWindow* OpenMicRecorderWindow(IRecorderHost& host, QWidget* owner,
+MicRecorderWindow* OpenMicRecorderWindow(ICaptureHost& host, QWidget* owner,
                                          std::unique_ptr<IWaveRecorderControl> control) {
     if (owner) {
         // One recorder at a time: two would record over the same file.
@@ -43,7 +43,7 @@ MicRecorderWindow* OpenMicRecorderWindow(IRecorderHost& host, QWidget* owner,
     return window;
 }
 
-MicRecorderWindow::MicRecorderWindow(IRecorderHost& host, std::unique_ptr<IWaveRecorderControl> control,
+MicRecorderWindow::MicRecorderWindow(ICaptureHost& host, std::unique_ptr<IWaveRecorderControl> control,
                                      QWidget* owner)
     : QWidget(owner, Qt::Window), control_(std::move(control)), recorder_(*control_, host) {
     setObjectName(QStringLiteral("g_frmMicRecorder"));

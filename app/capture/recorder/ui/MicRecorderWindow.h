@@ -19,18 +19,18 @@ class QSlider;
 
 namespace quorvex {
 
-class IRecorderHost;
+class ICaptureHost;
 class MicRecorderWindow;
 
 // Opens the window over `owner`, or raises the one already open. Without a control it records
 // with the real wave recorder.
-MicRecorderWindow* OpenMicRecorderWindow(IRecorderHost& host, QWidget* owner,
+MicRecorderWindow* OpenMicRecorderWindow(ICaptureHost& host, QWidget* owner,
                                          std::unique_ptr<IWaveRecorderControl> control = {});
 
 class MicRecorderWindow : public QWidget {
     Q_OBJECT
 public:
-    MicRecorderWindow(IRecorderHost& host, std::unique_ptr<IWaveRecorderControl> control, QWidget* owner = nullptr);
+    MicRecorderWindow(ICaptureHost& host, std::unique_ptr<IWaveRecorderControl> control, QWidget* owner = nullptr);
     ~MicRecorderWindow() override;
 
     MicRecorder& recorder() { return recorder_; }

@@ -20,9 +20,8 @@
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/player/MpvModule.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
-#include "app/shell/ui/mainwindow/MainWindowCameraHost.h"
+#include "app/shell/ui/mainwindow/MainWindowCaptureHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
-#include "app/shell/ui/mainwindow/MainWindowRecorderHost.h"
 #include "app/shell/ui/mainwindow/NotesWindow.h"
 
 #include <QCloseEvent>

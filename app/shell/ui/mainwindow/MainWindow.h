@@ -197,8 +197,7 @@ private:
     // Tool windows (MainWindowTools.cpp).
     class ToolHost;
     class EffectsHost;
-    class CameraHost;
-    class RecorderHost;
+    class CaptureHost;
     void loadToolWindows();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
@@ -220,8 +219,7 @@ private:
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;
     std::unique_ptr<EffectsHost> effectsHost_;
-    std::unique_ptr<CameraHost> cameraHost_;
-    std::unique_ptr<RecorderHost> recorderHost_;
+    std::unique_ptr<CaptureHost> captureHost_;  // camera and recorder windows
     ScenarioEditorWindow* editor_ = nullptr;
     std::unique_ptr<PreviewController> preview_;
     std::unique_ptr<AddFilesRun> addRun_;

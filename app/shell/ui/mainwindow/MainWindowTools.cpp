@@ -12,9 +12,8 @@
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
-#include "app/shell/ui/mainwindow/MainWindowCameraHost.h"
+#include "app/shell/ui/mainwindow/MainWindowCaptureHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
-#include "app/shell/ui/mainwindow/MainWindowRecorderHost.h"
 #include "app/tools/ui/ConverterWindow.h"
 #include "app/tools/ui/JoinerWindow.h"
 #include "app/tools/ui/SplitterWindow.h"
@@ -26,8 +25,7 @@ void MainWindow::loadToolWindows() {
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     effectsHost_ = std::make_unique<EffectsHost>(*this);
-    cameraHost_ = std::make_unique<CameraHost>(*this);
-    recorderHost_ = std::make_unique<RecorderHost>(*this);
+    captureHost_ = std::make_unique<CaptureHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Joiner"), [this] { OpenJoinerWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Splitter"),
@@ -35,8 +33,8 @@ void MainWindow::loadToolWindows() {
     setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Video Effects (AVS Creator)"), [this] { openEffects(false); });
     setCommandOpener(QStringLiteral("Edit Effects"), [this] { openEffects(true); });
-    setCommandOpener(QStringLiteral("Camera Capture"), [this] { OpenCameraWindow(*cameraHost_, this); });
-    setCommandOpener(QStringLiteral("Audio Recorder"), [this] { OpenMicRecorderWindow(*recorderHost_, this); });
+    setCommandOpener(QStringLiteral("Camera Capture"), [this] { OpenCameraWindow(*captureHost_, this); });
+    setCommandOpener(QStringLiteral("Audio Recorder"), [this] { OpenMicRecorderWindow(*captureHost_, this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });

@@ -1,7 +1,7 @@
 #pragma once
-// What the recorder window needs from the window that opens it: the main list's normal adding
-// path, the application folder (help pages), and the dialogs and system actions. The main
-// window implements it; tests pass a plain fake.
+// What the capture windows (camera and recorder) need from the window that opens them: the main
+// list's normal adding path, the application folder (help pages), and the dialogs and system
+// actions. The main window implements it; tests pass a plain fake.
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +11,9 @@ namespace quorvex {
 class ISystemActions;
 class IUserDialogs;
 
-class IRecorderHost {
+class ICaptureHost {
 public:
-    virtual ~IRecorderHost() = default;
+    virtual ~ICaptureHost() = default;
     // Adds files to the main window's current list as its Add command does.
     virtual void addToMainList(const QStringList& paths) = 0;
     virtual QString applicationFolder() const = 0;

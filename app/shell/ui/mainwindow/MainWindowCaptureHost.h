@@ -1,16 +1,16 @@
 #pragma once
-// What the recorder window sees of the main window (see app/capture/recorder/RecorderHost.h):
-// the normal adding path into the current list and the main window's services.
+// What the capture windows see of the main window (see app/capture/CaptureHost.h): the normal
+// adding path into the current list and the main window's services.
 
-#include "app/capture/recorder/RecorderHost.h"
+#include "app/capture/CaptureHost.h"
 #include "app/common/AppFolder.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 
 namespace quorvex {
 
-class MainWindow::RecorderHost final : public IRecorderHost {
+class MainWindow::CaptureHost final : public ICaptureHost {
 public:
-    explicit RecorderHost(MainWindow& window) : window_(window) {}
+    explicit CaptureHost(MainWindow& window) : window_(window) {}
 
     void addToMainList(const QStringList& paths) override { window_.AddVideoFilesToList(paths); }
     QString applicationFolder() const override { return AppFolder(); }
