@@ -16,6 +16,7 @@
 #include "app/shell/PreviewController.h"
 #include "app/common/ui/AppIcons.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -187,6 +188,11 @@ private:
     void switchToList(QTreeWidgetItem* node);
     void showLoadedList();
     void dropItemsWithMissingSources(const QSet<QString>& missing);
+    // Applies the look for gone sources of the shown list once, when it is done.
+    void applySourceCheck();
+    // Waits for that look and applies it: a tool works on the items by row, so the rows that
+    // are to go leave before it starts.
+    void settleSourceCheck();
     void showRoot();
     enum class NewListNaming { AskForName, KeepNumberedName };
     void newList(NewListNaming naming);
@@ -214,6 +220,8 @@ private:
     std::unique_ptr<ListSaver> saver_;
     // Counts list loads, so that the look for gone sources of an earlier list is not applied.
     int listLoad_ = 0;
+    QFuture<QSet<QString>> sourceCheck_;
+    bool sourceCheckApplied_ = true;
     std::unique_ptr<ListsFolder> folder_;
     ScenarioList scenarios_;
     WorkingScenario working_;

@@ -94,6 +94,7 @@ void MainWindow::setCommandEnabled(const QString& key, bool enabled) {
 void MainWindow::createActions() {
     const auto tool = [this](const QString& key) {
         return [this, key] {
+            settleSourceCheck();
             if (key == QLatin1String("Converter") || key == QLatin1String("Joiner") ||
                 key == QLatin1String("Splitter")) {
                 openModalTool(key);

@@ -68,6 +68,7 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
 void MainWindow::showRoot() {
     waitForListSaves();
     ++listLoad_;
+    sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(tree_->root());
     model_.clearItems();
     GetFileInfoToGridInfo();
@@ -101,12 +102,26 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     QStringList sources;
     sources.reserve(model_.itemCount());
     for (const ItemRow& item : model_.items()) sources << item.cell(ItemColumn::Source);
+    sourceCheck_ = QtConcurrent::run(MissingSources, sources);
+    sourceCheckApplied_ = false;
     auto* watcher = new QFutureWatcher<QSet<QString>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, load] {
         watcher->deleteLater();
-        if (load == listLoad_) dropItemsWithMissingSources(watcher->result());
+        if (load == listLoad_) applySourceCheck();
     });
-    watcher->setFuture(QtConcurrent::run(MissingSources, sources));
+    watcher->setFuture(sourceCheck_);
+}
+
+void MainWindow::applySourceCheck() {
+    if (sourceCheckApplied_) return;
+    sourceCheckApplied_ = true;
+    dropItemsWithMissingSources(sourceCheck_.result());
+}
+
+void MainWindow::settleSourceCheck() {
+    if (sourceCheckApplied_) return;
+    sourceCheck_.waitForFinished();
+    applySourceCheck();
 }
 
 void MainWindow::showLoadedList() {

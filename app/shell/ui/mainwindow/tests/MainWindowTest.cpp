@@ -79,6 +79,19 @@ TEST_F(MainWindowTest, ItemsWhoseSourceHasGoneLeaveTheLoadedList) {
     EXPECT_EQ(storedOrder(path), "c,a");
 }
 
+// A tool opened before the look at the sources has come back still works on the list without
+// the gone items: it goes by row, and rows must not move under a run.
+TEST_F(MainWindowTest, AToolOpenedAtOnceSeesTheListWithoutItsGoneItems) {
+    writeList("Films", {"a", "b", "c"}, "0:01:00");
+    ASSERT_TRUE(QFile::remove(mediaDir.path() + "/b"));
+    open();
+    int itemsSeen = -1;
+    window->setCommandOpener("Audio Burner", [&] { itemsSeen = window->items().itemCount(); });
+    window->runCommand("Audio Burner");
+    EXPECT_EQ(itemsSeen, 2);
+    EXPECT_EQ(order(), "a,c");
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
     open();
     EXPECT_EQ(Captions(window->menuByName("File")), (QStringList{"&Add       ", "&Remove", "-", "&Exit       "}));
