@@ -16,6 +16,10 @@ function(quorvex_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     QUORVEX_TEST_DATA_DIR="${QUORVEX_TEST_DATA_DIR}"
     QUORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # A test program's own sources are glue around the libraries under test, which stay built as
+  # the preset says. Unoptimised they compile in less than half the time (GoogleTest's and Qt's
+  # templates are most of the work) and run no slower that anyone notices.
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
