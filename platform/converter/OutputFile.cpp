@@ -107,7 +107,10 @@ int OutputFile::Release(double upTo) {
     int err = 0;
     for (; released < held_.size() && held_[released].time <= upTo; ++released) {
         AVPacket* p = held_[released].packet;
-        if (err >= 0) err = av_interleaved_write_frame(context_, p);
+        if (err >= 0) {
+            err = av_interleaved_write_frame(context_, p);
+            ++released_;
+        }
         av_packet_free(&p);
     }
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(released));

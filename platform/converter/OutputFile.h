@@ -42,6 +42,9 @@ public:
     bool Full() const;
     // Packets taken so far; call when no encoder thread writes any more.
     int64_t PacketsWritten() const { return packets_; }
+    // Packets handed on to the muxer so far, which a job ended early keeps; the others are still
+    // held for interleaving. Call when no encoder thread writes any more.
+    int64_t PacketsReleased() const { return released_; }
     // Writes the held packets (or drops them, for a job ended early), the trailer, and renames
     // the file to its destination. Returns 0 or an FFmpeg error.
     int Finish(bool dropHeldPackets);
@@ -61,6 +64,7 @@ private:
     bool opened_ = false;
     bool finished_ = false;
     int64_t packets_ = 0;
+    int64_t released_ = 0;
     int64_t payload_ = 0;
     int64_t headerSize_ = 0;
     int64_t limit_ = 0;

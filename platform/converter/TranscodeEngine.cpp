@@ -321,9 +321,10 @@ private:
             return Fail(ConverterError::NothingToConvert,
                         "Nothing was converted: the source holds no data in the chosen range.");
         }
-        if (stopped_ && output_.PacketsWritten() == 0) {
-            // Stopped before anything reached the file: there is nothing to keep, and headers
-            // alone do not open in every container. An earlier output stays as it was.
+        if (stopped_ && output_.PacketsReleased() == 0) {
+            // Stopped before anything reached the file (packets still held for interleaving are
+            // dropped on a stop): there is nothing to keep, and headers alone do not open in
+            // every container. An earlier output stays as it was.
             output_.Discard();
             return true;
         }

@@ -185,8 +185,10 @@ TEST(ConverterControl, AFailedJobRaisesErrorThenOneDoneAndNoOutput) {
     EXPECT_TRUE(c.OutputFileName().isEmpty());
 }
 
-// Stopped at its first progress, the job has converted something but not the whole source; a
-// job that ignored the stop would run to the end: 100 % and all three seconds in the file.
+// Stopped at its first progress, the job keeps what it converted: a file that opens and holds
+// less than the three seconds of the source. A stop that came before both streams reached the
+// file (a loaded machine) leaves no file and no output name, never a file of headers alone. A job that ignored
+// the stop would run to the end: 100 % and all three seconds in the file.
 TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted) {
     App();
     const std::string out = OutputPath("stopped.ogm");
@@ -202,11 +204,16 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(log.onOwnerThread);
     EXPECT_TRUE(log.percents.empty() || log.percents.back() < 100) << log.percents.back();
-    EXPECT_EQ(c.OutputFileName(), Q(out));
-    const OutputInfo info = ReadOutput(out);
-    EXPECT_TRUE(info.readable);
-    EXPECT_GT(info.duration, 0);
-    EXPECT_LT(info.duration, 2.5);
+    EXPECT_FALSE(TemporaryLeftBeside(out));
+    if (c.OutputFileName().isEmpty()) {
+        EXPECT_FALSE(std::filesystem::exists(out));
+    } else {
+        EXPECT_EQ(c.OutputFileName(), Q(out));
+        const OutputInfo info = ReadOutput(out);
+        EXPECT_TRUE(info.readable);
+        EXPECT_GT(info.duration, 0);
+        EXPECT_LT(info.duration, 2.5);
+    }
 }
 
 TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
