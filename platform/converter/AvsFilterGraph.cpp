@@ -5,12 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace quorvex {
 namespace {
 
 // Every source is brought to the first one's picture and to one sound format before joining.
 constexpr int kJoinSampleRate = 48000;
+
+// Left to itself the movie source decodes with fewer threads than libavcodec would choose, and
+// a join of large clips then waits on its decoders: as many as libavcodec's own automatic
+// choice, a thread per processor and one more, at most 16.
+std::string DecoderThreadsOption() {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    return ":dec_threads=" + std::to_string(std::min(processors + 1, 16u));
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -239,7 +248,7 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
     std::string joined;
     for (size_t i = 0; i < facts.size(); ++i) {
         const std::string n = std::to_string(i);
-        const std::string source = "movie=" + EscapeGraphValue(script.files[i]);
+        const std::string source = "movie=" + EscapeGraphValue(script.files[i]) + DecoderThreadsOption();
         if (facts[i].hasAudio) {
             g += source + ":s=dv+da[v" + n + "][a" + n + "];";
         } else {
