@@ -44,21 +44,53 @@ QString WriteTextFile(const QString& text, const QString& path) {
 }
 
 QString ReplaceFileContent(const QByteArray& bytes, const QString& path) {
+    FileReplacement file(path);
+    QString failure = file.open();
+    if (failure.isEmpty() && !file.write(bytes)) failure = file.failure();
+    return failure.isEmpty() ? file.commit() : failure;
+}
+
+FileReplacement::FileReplacement(const QString& path) : path_(path) {}
+
+FileReplacement::~FileReplacement() { cancel(); }
+
+QString FileReplacement::open() {
     // No direct-write fallback: rewriting in place is what loses a file to a crash mid-write.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("No new file can be made beside ") + path + QStringLiteral(": ") +
-               file.errorString();
+    file_ = std::make_unique<QSaveFile>(path_);
+    file_->setDirectWriteFallback(false);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        failure_ = QStringLiteral("No new file can be made beside ") + path_ + QStringLiteral(": ") +
+                   file_->errorString();
+        file_.reset();
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + reason;
+    return failure_;
+}
+
+bool FileReplacement::write(QByteArrayView piece) {
+    if (!file_) return false;
+    if (file_->write(piece.data(), piece.size()) != piece.size()) {
+        failure_ = QStringLiteral("Writing ") + path_ + QStringLiteral(" failed: ") + file_->errorString();
+        cancel();
+        return false;
     }
-    if (!file.commit()) {
-        return QStringLiteral("Writing ") + path + QStringLiteral(" failed: ") + file.errorString();
+    return true;
+}
+
+QString FileReplacement::commit() {
+    if (!file_) {
+        return failure_.isEmpty() ? QStringLiteral("Writing ") + path_ + QStringLiteral(" failed: nothing was written.")
+                                  : failure_;
     }
-    return {};
+    if (!file_->commit()) {
+        failure_ = QStringLiteral("Writing ") + path_ + QStringLiteral(" failed: ") + file_->errorString();
+    }
+    file_.reset();
+    return failure_;
+}
+
+void FileReplacement::cancel() {
+    // A save file destroyed before its commit removes its temporary file.
+    file_.reset();
 }
 
 bool FileExists(const QString& path) {

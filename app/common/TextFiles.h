@@ -2,7 +2,12 @@
 // Small text files (lists, notes, logs): UTF-8 with CR LF line ends, so that they stay
 // interchangeable with the Windows edition.
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <memory>
+
+class QSaveFile;
 
 namespace quorvex {
 
@@ -22,6 +27,32 @@ QString WriteTextFile(const QString& text, const QString& path);
 // place, so a failed or interrupted write (a folder that takes no new file, a full disk, a
 // crash) leaves the old content whole. Returns why it failed, or empty text.
 QString ReplaceFileContent(const QByteArray& bytes, const QString& path);
+
+// ReplaceFileContent for content written in pieces, so that a large file never has to be whole
+// in memory: open, write each piece, then commit. Until commit succeeds the old content stays
+// whole; a replacement that is dropped, or that failed, leaves it untouched.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path);
+    ~FileReplacement();  // drops what was written unless committed
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Why no new file could be made beside the old one, or empty text.
+    QString open();
+    // False once a write failed; failure() tells why.
+    bool write(QByteArrayView piece);
+    // Puts the new content in place. Why it failed (an earlier write's failure too), or empty.
+    QString commit();
+    // Drops what was written.
+    void cancel();
+    QString failure() const { return failure_; }
+
+private:
+    QString path_;
+    QString failure_;
+    std::unique_ptr<QSaveFile> file_;
+};
 
 // True when a file (not a folder) exists at the path.
 bool FileExists(const QString& path);

@@ -235,6 +235,8 @@ public:
         used_ = encoder_.appendToBuffer(bytes_.data() + used_, text) - bytes_.data();
     }
     qsizetype size() const { return used_; }
+    QByteArrayView view() const { return {bytes_.constData(), used_}; }
+    void clear() { used_ = 0; }
     QByteArray take() {
         bytes_.truncate(used_);
         return std::move(bytes_);
@@ -381,14 +383,34 @@ QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows) {
 }
 
 QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path, qint64 maxBytes) {
-    const QByteArray bytes = BuildListFileBytes(rows);
-    if (bytes.size() > maxBytes) {
+    // Written a piece of a quarter megabyte at a time: the same buffer serves the whole list, so
+    // a long list costs no more per item than a short one and is never whole in memory.
+    constexpr qsizetype kPieceBytes = qsizetype{256} << 10;
+    FileReplacement file(path);
+    if (QString failure = file.open(); !failure.isEmpty()) return failure;
+    Utf8Builder piece(qsizetype{64} << 10);
+    qint64 total = 0;
+    const auto writePiece = [&] {
+        total += piece.size();
+        // Past what a load reads, the rest is only counted for the message.
+        if (total > maxBytes) file.cancel();
+        const bool written = total > maxBytes || file.write(piece.view());
+        piece.clear();
+        return written;
+    };
+    for (const ItemRow& row : rows) {
+        AppendRecordBytes(piece, row);
+        if (piece.size() >= kPieceBytes && !writePiece()) return file.failure();
+    }
+    piece.appendLatin1(QLatin1String("\r\n"));
+    if (!writePiece()) return file.failure();
+    if (total > maxBytes) {
         return QStringLiteral("The list of ") + QString::number(rows.size()) +
-               QStringLiteral(" items is too large to save (") + FormatFileSize(static_cast<quint64>(bytes.size())) +
+               QStringLiteral(" items is too large to save (") + FormatFileSize(static_cast<quint64>(total)) +
                QStringLiteral(", at most ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
                QStringLiteral("); ") + path + QStringLiteral(" was left as it was.");
     }
-    return ReplaceFileContent(bytes, path);
+    return file.commit();
 }
 
 QString SaveGridToFile(const ItemListModel& model, const QString& path, qint64 maxBytes) {

@@ -1,5 +1,6 @@
 #include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
+#include "app/common/FileSizeText.h"
 #include "app/common/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,34 @@ TEST_F(ListFileTest, ASaveNeverWritesMoreThanALoadReads) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.flst"));
     EXPECT_FALSE(SaveGridToFile(three, path("taken.flst")).isEmpty());
     EXPECT_EQ(three.itemCount(), 3);
+}
+
+// A list of several megabytes is written in pieces: the file holds exactly the list's bytes, and
+// a limit that falls in a later piece still leaves the old file whole and no temporary behind.
+TEST_F(ListFileTest, ALongListIsWrittenWholeOrNotAtAll) {
+    std::vector<ItemRow> rows;
+    ItemRow item = ExistingItem("clip.avi");
+    for (int i = 0; i < 4000; ++i) {
+        item.cell(ItemColumn::File) = QStringLiteral("clip %1 \u00e9t\u00e9.avi").arg(i);
+        rows.push_back(item);
+    }
+    const QByteArray whole = BuildListFileBytes(rows);
+    ASSERT_GT(whole.size(), 2 << 20);
+    const QByteArray old = "<ITEM><Item Name>old</Item Name></ITEM>\r\n";
+    const struct {
+        qint64 limit;
+        bool saved;
+    } cases[] = {{whole.size(), true}, {whole.size() - 1, false}, {qint64{5} << 18, false}};
+    for (const auto& c : cases) {
+        WriteBytes(path("long.flst"), old);
+        const QString reason = SaveItemsToFile(rows, path("long.flst"), c.limit);
+        EXPECT_EQ(reason.isEmpty(), c.saved) << c.limit << ": " << reason.toStdString();
+        EXPECT_EQ(ReadBytes(path("long.flst")), c.saved ? whole : old) << c.limit;
+        if (!c.saved) {
+            EXPECT_TRUE(reason.contains(FormatFileSize(quint64(whole.size())))) << reason.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({"long.flst*"}, QDir::Files), QStringList{"long.flst"}) << c.limit;
+    }
 }
 
 TEST(ParseListFileText, IconFieldsReadLeniently) {
