@@ -5,7 +5,6 @@
 
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/ConverterValueLists.h"
-#include "platform/converter/TranscodeEngine.h"
 
 namespace quorvex {
 
@@ -47,7 +46,13 @@ int ConverterControl::OpenMedia(const QString& path) {
     rangeLength_ = 0;
     s_.sizeLimitMB = 0;
     openedPath_ = path;
-    return ProbeMedia(path.toStdString(), info_, &opened_);
+    IMediaEngine* engine = MediaEngine();
+    if (!engine) {
+        info_ = {};
+        opened_.reset();
+        return ErrorCode(ConverterError::SourceUnreadable);
+    }
+    return engine->Probe(path.toStdString(), info_, &opened_);
 }
 
 void ConverterControl::PrepareConversion() {
@@ -79,10 +84,23 @@ void ConverterControl::StartConversion() {
     JoinWorker();
     running_ = true;
     stop_ = std::make_shared<std::atomic<bool>>(false);
-    ff::InputPtr opened;
+    std::unique_ptr<OpenedSource> opened;
     if (opened_ && openedPath_.toStdString() == prepared_.inputPath) opened = std::move(opened_);
     opened_.reset();
-    worker_ = std::thread([this, job = prepared_, stop = stop_, opened = std::move(opened)]() mutable {
+    IMediaEngine* engine = MediaEngine();
+    if (!engine) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message = QStringLiteral("Cannot open the source file: %1 (%2)")
+                                 .arg(QString::fromStdString(prepared_.inputPath),
+                                      QString::fromStdString(MediaModuleProblem()))] {
+                emit ConvertError(ErrorCode(ConverterError::SourceUnreadable), message);
+                FinishJob(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    worker_ = std::thread([this, engine, job = prepared_, stop = stop_, opened = std::move(opened)]() mutable {
         EngineCallbacks callbacks;
         callbacks.progress = [this](int percent, double seconds, double fps) {
             QMetaObject::invokeMethod(
@@ -94,7 +112,7 @@ void ConverterControl::StartConversion() {
                 this, [this, code, message = QString::fromStdString(text)] { emit ConvertError(code, message); },
                 Qt::QueuedConnection);
         };
-        const EngineOutcome outcome = TranscodeEngine::Run(job, callbacks, *stop, std::move(opened));
+        const EngineOutcome outcome = engine->Convert(job, callbacks, *stop, std::move(opened));
         std::error_code ec;
         const bool produced = outcome != EngineOutcome::Failed && std::filesystem::exists(job.outputPath, ec);
         QMetaObject::invokeMethod(this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);

@@ -20,7 +20,8 @@
 #include <thread>
 
 #include "platform/converter/ConversionSettings.h"
-#include "platform/converter/MediaProbe.h"
+#include "platform/converter/MediaInfo.h"
+#include "platform/media/MediaEngine.h"
 
 namespace quorvex {
 
@@ -165,7 +166,7 @@ private:
     QString tagComment_;
     MediaInfo info_;
     // The source as OpenMedia left it, for the next job on the same file.
-    ff::InputPtr opened_;
+    std::unique_ptr<OpenedSource> opened_;
     QString openedPath_;
 
     ConversionSettings prepared_;

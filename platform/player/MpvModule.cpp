@@ -2,10 +2,9 @@
 
 #include "platform/player/MpvModuleEntry.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "platform/modules/ProgramModule.h"
+
 #include <QLibrary>
-#include <QStringList>
 
 namespace quorvex {
 
@@ -17,44 +16,24 @@ struct LoadedModule {
     QString problem;
 };
 
-QStringList ModuleCandidates() {
-    const QString chosen = qEnvironmentVariable("QUORVEX_MPV_MODULE");
-    if (!chosen.isEmpty()) return {chosen};
-    const QString name = QStringLiteral("libquorvex_mpv.so");
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QStringList candidates{programFolder + QStringLiteral("/" QUORVEX_LIBDIR "/") + name,
-                           programFolder + QLatin1Char('/') + name};
-    // Programs run from the build tree (tests, tools) find the module where it was built.
-    candidates << QStringLiteral(QUORVEX_MPV_BUILT_MODULE);
-    return candidates;
-}
-
 // Loaded once, on first use, and kept for the life of the program.
 const LoadedModule& Module() {
     static const LoadedModule module = [] {
         LoadedModule result;
-        QStringList tried;
-        for (const QString& path : ModuleCandidates()) {
-            if (!QFileInfo::exists(path)) {
-                tried << path;
-                continue;
-            }
-            auto* library = new QLibrary(path);
-            if (!library->load()) {
-                result.problem = library->errorString();
-                delete library;
-                return result;
-            }
-            result.makePreview = reinterpret_cast<MakeMpvPreviewPlayerFunction>(
-                library->resolve(kMakeMpvPreviewPlayerSymbol));
-            result.playExternal =
-                reinterpret_cast<PlayMpvExternalFunction>(library->resolve(kPlayMpvExternalSymbol));
-            if (!result.makePreview || !result.playExternal)
-                result.problem = path + QStringLiteral(" is not the mpv player module of this program.");
+        const LoadedProgramModule loaded = LoadProgramModule(
+            {QStringLiteral("libquorvex_mpv.so"), "QUORVEX_MPV_MODULE", QStringLiteral(QUORVEX_MPV_BUILT_MODULE),
+             QStringLiteral("the mpv player module")});
+        if (!loaded.library) {
+            result.problem = loaded.problem;
             return result;
         }
-        result.problem = QStringLiteral("The mpv player module was not found (looked for ") +
-                         tried.join(QStringLiteral(", ")) + QStringLiteral(").");
+        result.makePreview = reinterpret_cast<MakeMpvPreviewPlayerFunction>(
+            loaded.library->resolve(kMakeMpvPreviewPlayerSymbol));
+        result.playExternal =
+            reinterpret_cast<PlayMpvExternalFunction>(loaded.library->resolve(kPlayMpvExternalSymbol));
+        if (!result.makePreview || !result.playExternal)
+            result.problem =
+                loaded.library->fileName() + QStringLiteral(" is not the mpv player module of this program.");
         return result;
     }();
     return module;

@@ -19,12 +19,6 @@ namespace quorvex::camera {
 // An FFmpeg error number as text, with what FFmpeg logged about it on this thread.
 std::string Reason(int err);
 
-struct VideoInput {
-    int width = 0;
-    int height = 0;
-    int rate = 30;  // frames per second of the file
-};
-
 class AviWriter {
 public:
     AviWriter() = default;

@@ -6,10 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 namespace quorvex {
 namespace {
 
@@ -20,20 +16,7 @@ constexpr int kPreviewIntervalMs = 33;
 
 CameraControl::CameraControl(QWidget* parent, std::optional<QString> synthetic)
     : QWidget(parent),
-      synthetic_(synthetic ? synthetic->toStdString() : qEnvironmentVariable(camera::kSyntheticCameraVariable).toStdString()),
-      engine_(camera::CaptureEvents{
-          [this](int code, const std::string& text) {
-              QMetaObject::invokeMethod(this, [this, code, text] { report(code, text); }, Qt::QueuedConnection);
-          },
-          [this](bool recording) {
-              QMetaObject::invokeMethod(
-                  this,
-                  [this, recording] {
-                      previewTimer_.setInterval(kPreviewIntervalMs);
-                      if (events_.capturing) events_.capturing(recording);
-                  },
-                  Qt::QueuedConnection);
-          }}) {
+      synthetic_(synthetic ? synthetic->toStdString() : qEnvironmentVariable(camera::kSyntheticCameraVariable).toStdString()) {
     setObjectName(QStringLiteral("CameraControl"));
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,8 +25,27 @@ CameraControl::CameraControl(QWidget* parent, std::optional<QString> synthetic)
 }
 
 CameraControl::~CameraControl() {
-    engine_.close();
-    sws_freeContext(scaler_);
+    if (engine_) engine_->close();
+}
+
+camera::ICaptureEngine* CameraControl::engine() {
+    if (engine_) return engine_.get();
+    IMediaEngine* media = MediaEngine();
+    if (!media) return nullptr;
+    engine_ = media->MakeCaptureEngine(camera::CaptureEvents{
+        [this](int code, const std::string& text) {
+            QMetaObject::invokeMethod(this, [this, code, text] { report(code, text); }, Qt::QueuedConnection);
+        },
+        [this](bool recording) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, recording] {
+                    previewTimer_.setInterval(kPreviewIntervalMs);
+                    if (events_.capturing) events_.capturing(recording);
+                },
+                Qt::QueuedConnection);
+        }});
+    return engine_.get();
 }
 
 void CameraControl::report(int code, const std::string& text) {
@@ -64,7 +66,12 @@ void CameraControl::Connect(int index) {
         return;
     }
     Disconnect();
-    if (engine_.open(devices_[size_t(index)], format_)) {
+    camera::ICaptureEngine* capture = engine();
+    if (!capture) {
+        report(camera::kDeviceNotOpened, "The capture device cannot be opened: " + MediaModuleProblem());
+        return;
+    }
+    if (capture->open(devices_[size_t(index)], format_)) {
         connectedIndex_ = index;
         previewTimer_.start();
     }
@@ -72,14 +79,14 @@ void CameraControl::Connect(int index) {
 
 void CameraControl::Disconnect() {
     previewTimer_.stop();
-    engine_.close();
+    if (engine_) engine_->close();
     connectedIndex_ = -1;
     picture_ = QImage();
     update();
 }
 
 void CameraControl::reconnect() {
-    if (connectedIndex_ < 0 || engine_.recording()) return;
+    if (connectedIndex_ < 0 || capturing()) return;
     const int index = connectedIndex_;
     Connect(index);
 }
@@ -112,17 +119,17 @@ void CameraControl::ShowAudioFormatDialog() {
 }
 
 void CameraControl::StartCapture(int previewRate, bool, int, bool includeAudio, bool, bool, bool, bool, int) {
-    if (!engine_.isOpen()) {
+    if (!connected()) {
         report(camera::kNoDevice, "No capture device is connected.");
         return;
     }
-    if (engine_.startRecording(captureFile_.toStdString(), includeAudio) && previewRate > 0)
+    if (engine_->startRecording(captureFile_.toStdString(), includeAudio) && previewRate > 0)
         previewTimer_.setInterval(qMax(kPreviewIntervalMs, 1000 / previewRate));
 }
 
 void CameraControl::mousePressEvent(QMouseEvent* event) {
-    if (engine_.recording()) {
-        engine_.stopRecording();
+    if (capturing()) {
+        engine_->stopRecording();
         event->accept();
         return;
     }
@@ -130,22 +137,13 @@ void CameraControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void CameraControl::refreshPreview() {
-    ff::FramePtr frame = engine_.takePreviewFrame();
-    if (!frame) return;
-    // Fit the picture into the area, keeping its shape.
-    const QSize area = size();
-    QSize fitted(frame->width, frame->height);
-    fitted.scale(area, Qt::KeepAspectRatio);
-    if (fitted.isEmpty()) return;
-    if (picture_.size() != fitted) picture_ = QImage(fitted, QImage::Format_RGB32);
-    scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   fitted.width(), fitted.height(), AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr,
-                                   nullptr, nullptr);
-    if (!scaler_) return;
-    uint8_t* target[4] = {picture_.bits(), nullptr, nullptr, nullptr};
-    int stride[4] = {int(picture_.bytesPerLine()), 0, 0, 0};
-    sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, target, stride);
-    update();
+    if (!engine_) return;
+    const bool drawn = engine_->takePreviewPicture(width(), height(), [this](int fittedWidth, int fittedHeight) {
+        if (picture_.size() != QSize(fittedWidth, fittedHeight))
+            picture_ = QImage(fittedWidth, fittedHeight, QImage::Format_RGB32);
+        return camera::PictureTarget{picture_.bits(), int(picture_.bytesPerLine())};
+    });
+    if (drawn) update();
 }
 
 void CameraControl::paintEvent(QPaintEvent*) {

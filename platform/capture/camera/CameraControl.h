@@ -1,19 +1,19 @@
 #pragma once
-// The camera control the camera window holds: the live preview area over a CaptureEngine, the
+// The camera control the camera window holds: the live preview area over a capture engine, the
 // device list, the settings dialogs, and the capture, which a click on the preview stops.
 // Errors and capture state reach the window as events on the user-interface thread.
 
-#include "platform/capture/camera/CaptureEngine.h"
 #include "platform/capture/camera/ICameraControl.h"
+#include "platform/capture/camera/ICaptureEngine.h"
+#include "platform/media/MediaEngine.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
-
-struct SwsContext;
 
 namespace quorvex {
 
@@ -37,8 +37,8 @@ public:
     void StartCapture(int previewRate, bool limitTime, int timeLimit, bool includeAudio, bool askFirst,
                       bool stopOnClick, bool stopOnEscape, bool showPreview, int fileLimit) override;
 
-    bool connected() const { return engine_.isOpen(); }
-    bool capturing() const { return engine_.recording(); }
+    bool connected() const { return engine_ && engine_->isOpen(); }
+    bool capturing() const { return engine_ && engine_->recording(); }
     // The picture last shown (empty before the first).
     const QImage& previewImage() const { return picture_; }
     const camera::CaptureFormat& format() const { return format_; }
@@ -53,6 +53,8 @@ private:
     // Opens the connected device again so a changed format takes effect.
     void reconnect();
     void report(int code, const std::string& text);
+    // The capture, made by the media module on first use; null when the module cannot be loaded.
+    camera::ICaptureEngine* engine();
 
     Events events_;
     std::string synthetic_;
@@ -60,9 +62,8 @@ private:
     int connectedIndex_ = -1;
     camera::CaptureFormat format_;
     QString captureFile_;
-    camera::CaptureEngine engine_;
+    std::unique_ptr<camera::ICaptureEngine> engine_;
     QTimer previewTimer_;
-    SwsContext* scaler_ = nullptr;
     QImage picture_;
 };
 

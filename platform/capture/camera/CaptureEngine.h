@@ -8,6 +8,7 @@
 #include "platform/capture/camera/AviWriter.h"
 #include "platform/capture/camera/CameraDevices.h"
 #include "platform/capture/camera/CaptureFormat.h"
+#include "platform/capture/camera/ICaptureEngine.h"
 #include "platform/converter/FfmpegHandles.h"
 
 #include <atomic>
@@ -19,13 +20,6 @@
 #include <thread>
 
 namespace quorvex::camera {
-
-struct CaptureEvents {
-    // A failure: the device or the file; the capture (if any) has already stopped.
-    std::function<void(int code, const std::string& text)> error;
-    // A capture started (true) or ended (false), by request or by a failure.
-    std::function<void(bool recording)> recording;
-};
 
 // The graph that stands in for a camera: the test picture, a tone, both paced like a device.
 std::string SyntheticGraph(const SyntheticSource& source, const CaptureFormat& format);

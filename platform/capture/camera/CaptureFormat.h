@@ -19,6 +19,13 @@ struct CaptureFormat {
     int audioChannels = 2;
 };
 
+// The pictures a connected device delivers, as the capture file stores them.
+struct VideoInput {
+    int width = 0;
+    int height = 0;
+    int rate = 30;  // frames per second of the file
+};
+
 // The code part of a capture error; the text says the rest.
 enum CaptureErrorCode : std::int32_t {
     kNoDevice = 1,          // nothing is connected

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -183,6 +185,34 @@ TEST(ConverterControl, AFailedJobRaisesErrorThenOneDoneAndNoOutput) {
     EXPECT_EQ(log.done, 2);
     EXPECT_EQ(log.errors.back().first, ErrorCode(ConverterError::SourceUnreadable));
     EXPECT_TRUE(c.OutputFileName().isEmpty());
+}
+
+// Without its media module (a broken installation) the control cannot read or convert anything,
+// and says so: the probe fails, and a job ends with the module's problem and no output. The
+// module is loaded once per process, hence a process of its own.
+TEST(ConverterControl, WithoutTheMediaModuleNothingIsReadAndAJobFailsSayingWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("QUORVEX_MEDIA_MODULE", "/nonexistent/libquorvex_media.so");
+            App();
+            const std::string out = OutputPath("no-module.avi");
+            ConverterControl c;
+            EventLog log(c);
+            const bool probeFailed =
+                c.OpenMedia(Q(GetFixtures().av)) == ErrorCode(ConverterError::SourceUnreadable);
+            c.SetInputFileName(Q(GetFixtures().av));
+            c.SetOutputFileName(Q(out));
+            c.StartConversion();
+            log.WaitForDone();
+            const bool failed = log.done == 1 && log.errors.size() == 1 &&
+                                log.errors[0].first == ErrorCode(ConverterError::SourceUnreadable) &&
+                                log.errors[0].second.contains(QStringLiteral("/nonexistent/libquorvex_media.so")) &&
+                                c.OutputFileName().isEmpty() && !std::filesystem::exists(out);
+            std::fprintf(stderr, "%s\n", qPrintable(log.errors.empty() ? QString() : log.errors[0].second));
+            std::_Exit(probeFailed && failed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "The media module was not found");
 }
 
 // Stopped at its first progress, the job keeps what it converted: a file that opens and holds

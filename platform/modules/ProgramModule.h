@@ -1,0 +1,29 @@
+#pragma once
+// Modules of the program: parts that pull in many libraries (libmpv, FFmpeg) are built as
+// modules of their own and loaded the first time they are needed, so that a start which never
+// uses them does not bind those libraries. A module is looked for in the program's lib folder,
+// then beside the program, then where the build made it (for programs run from the build tree);
+// an environment variable can name the one file to use instead.
+
+#include <QString>
+
+class QLibrary;
+
+namespace quorvex {
+
+struct ProgramModuleSearch {
+    QString fileName;          // "libquorvex_mpv.so"
+    const char* variable;      // names the one file to use instead, when set
+    QString builtPath;         // where the build put the module
+    QString description;       // "the mpv player module", for messages
+};
+
+struct LoadedProgramModule {
+    QLibrary* library = nullptr;  // loaded and kept for the life of the program; null on failure
+    QString problem;              // why it could not be loaded
+};
+
+// Finds and loads the module. Call once and keep the result: the library is never unloaded.
+LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search);
+
+}  // namespace quorvex
