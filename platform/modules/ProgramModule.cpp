@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QStringList>
 
 namespace quorvex {
@@ -12,6 +11,8 @@ namespace {
 QStringList Candidates(const ProgramModuleSearch& search) {
     const QString chosen = qEnvironmentVariable(search.variable);
     if (!chosen.isEmpty()) return {chosen};
+    // Code that runs before the application object exists (a test) has no program folder.
+    if (!QCoreApplication::instance()) return {search.builtPath};
     const QString programFolder = QCoreApplication::applicationDirPath();
     return {programFolder + QStringLiteral("/" QUORVEX_LIBDIR "/") + search.fileName,
             programFolder + QLatin1Char('/') + search.fileName, search.builtPath};
@@ -27,13 +28,11 @@ LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
             tried << path;
             continue;
         }
-        auto* library = new QLibrary(path);
-        if (!library->load()) {
+        auto library = std::make_unique<QLibrary>(path);
+        if (library->load())
+            result.library = std::move(library);
+        else
             result.problem = library->errorString();
-            delete library;
-            return result;
-        }
-        result.library = library;
         return result;
     }
     result.problem = QStringLiteral("%1 was not found (looked for %2).")

@@ -5,9 +5,10 @@
 // then beside the program, then where the build made it (for programs run from the build tree);
 // an environment variable can name the one file to use instead.
 
+#include <QLibrary>
 #include <QString>
 
-class QLibrary;
+#include <memory>
 
 namespace quorvex {
 
@@ -19,11 +20,13 @@ struct ProgramModuleSearch {
 };
 
 struct LoadedProgramModule {
-    QLibrary* library = nullptr;  // loaded and kept for the life of the program; null on failure
-    QString problem;              // why it could not be loaded
+    // For resolving the module's entries; null on failure. Dropping it does not unload the
+    // module: it stays loaded for the life of the program.
+    std::unique_ptr<QLibrary> library;
+    QString problem;  // why it could not be loaded
 };
 
-// Finds and loads the module. Call once and keep the result: the library is never unloaded.
+// Finds and loads the module; call once and keep what was resolved from it.
 LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search);
 
 }  // namespace quorvex
