@@ -1,8 +1,8 @@
 #pragma once
 // Monkey's Audio files, decoded by FFmpeg, delivered in the file's own sample width (8, 16 or
 // 24 bits); the APEv2 tag is read by our own code.
-// Codes: OpenSource 1 (cannot open or decode the file); Read 5 at the end (and while closed);
-// SeekTo 3 for a value out of range.
+// Codes: OpenSource 1 (cannot open or decode the file, or FFmpeg cannot be used); Read 5 at the
+// end (and while closed); SeekTo 3 for a value out of range.
 #include <vector>
 
 #include "burner/audio/FfmpegAudioReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Windows Media audio and video files and MP3, decoded by FFmpeg to 16-bit PCM.
-// Codes: OpenSource 1 (cannot open the file), 12 (no audio that decodes to 16-bit PCM);
+// Codes: OpenSource 1 (cannot open the file, or FFmpeg cannot be used), 12 (no audio that decodes to 16-bit PCM);
 // CloseSource 1 while closed; Read 5 at the end or on a read failure (EndOfStream only on the
 // real end); SeekTo 4 for a value out of range (100 % included) or a refused seek.
 #include "burner/audio/FfmpegAudioReader.h"

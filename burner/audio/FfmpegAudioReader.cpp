@@ -9,8 +9,8 @@ namespace {
 constexpr int64_t kSeekPrerollFrames = 8192;
 constexpr int64_t kUnknown = INT64_MIN;
 
-AVSampleFormat PackedWidthOf(AVSampleFormat decoded) {
-  switch (av_get_packed_sample_fmt(decoded)) {
+AVSampleFormat PackedWidthOf(const FfmpegApi& av, AVSampleFormat decoded) {
+  switch (av.av_get_packed_sample_fmt(decoded)) {
     case AV_SAMPLE_FMT_U8: return AV_SAMPLE_FMT_U8;
     case AV_SAMPLE_FMT_S16: return AV_SAMPLE_FMT_S16;
     default: return AV_SAMPLE_FMT_S32;
@@ -21,24 +21,27 @@ AVSampleFormat PackedWidthOf(AVSampleFormat decoded) {
 
 FfmpegAudioReader::OpenResult FfmpegAudioReader::Open(const std::string& path, AVSampleFormat format) {
   Close();
+  // Without FFmpeg no file opens, as if it were unreadable; the reason stays with Ffmpeg().
+  av_ = Ffmpeg();
+  if (!av_) return OpenResult::CannotOpen;
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return OpenResult::CannotOpen;
+  if (av_->avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return OpenResult::CannotOpen;
   format_.reset(raw);
-  if (avformat_find_stream_info(raw, nullptr) < 0) {
+  if (av_->avformat_find_stream_info(raw, nullptr) < 0) {
     Close();
     return OpenResult::CannotOpen;
   }
   const AVCodec* decoder = nullptr;
-  stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  stream_ = av_->av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (stream_ < 0 || !decoder) {
     Close();
     return OpenResult::NoAudio;
   }
   const AVStream* st = raw->streams[stream_];
-  codec_.reset(avcodec_alloc_context3(decoder));
+  codec_.reset(av_->avcodec_alloc_context3(decoder));
   if (codec_) codec_->pkt_timebase = st->time_base;  // lets the decoder restamp trimmed frames
-  if (!codec_ || avcodec_parameters_to_context(codec_.get(), st->codecpar) < 0 ||
-      avcodec_open2(codec_.get(), decoder, nullptr) < 0 || codec_->sample_rate <= 0 ||
+  if (!codec_ || av_->avcodec_parameters_to_context(codec_.get(), st->codecpar) < 0 ||
+      av_->avcodec_open2(codec_.get(), decoder, nullptr) < 0 || codec_->sample_rate <= 0 ||
       codec_->ch_layout.nb_channels <= 0 || codec_->ch_layout.nb_channels > 0xFFFF) {
     Close();
     return OpenResult::NoAudio;
@@ -46,21 +49,21 @@ FfmpegAudioReader::OpenResult FfmpegAudioReader::Open(const std::string& path, A
   // Only the chosen stream is demuxed: video packets of a WMV are never read.
   for (unsigned i = 0; i < raw->nb_streams; ++i)
     if (static_cast<int>(i) != stream_) raw->streams[i]->discard = AVDISCARD_ALL;
-  delivered_ = format != AV_SAMPLE_FMT_NONE ? format : PackedWidthOf(codec_->sample_fmt);
+  delivered_ = format != AV_SAMPLE_FMT_NONE ? format : PackedWidthOf(*av_, codec_->sample_fmt);
   rate_ = codec_->sample_rate;
   channels_ = codec_->ch_layout.nb_channels;
-  toPcm_ = std::make_unique<FrameToPcm>(delivered_, rate_, channels_);
-  packet_.reset(av_packet_alloc());
-  frame_.reset(av_frame_alloc());
+  toPcm_ = std::make_unique<FrameToPcm>(*av_, delivered_, rate_, channels_);
+  packet_.reset(av_->av_packet_alloc());
+  frame_.reset(av_->av_frame_alloc());
 
   if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
-    totalFrames_ = av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
+    totalFrames_ = av_->av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
   } else if (raw->duration != AV_NOPTS_VALUE && raw->duration > 0) {
-    totalFrames_ = av_rescale(raw->duration, rate_, AV_TIME_BASE);
+    totalFrames_ = av_->av_rescale(raw->duration, rate_, AV_TIME_BASE);
   }
   durationMs_ = raw->duration != AV_NOPTS_VALUE && raw->duration > 0
                     ? (raw->duration + 500) / 1000
-                    : av_rescale(totalFrames_, 1000, rate_);
+                    : av_->av_rescale(totalFrames_, 1000, rate_);
   return OpenResult::Ok;
 }
 
@@ -87,14 +90,14 @@ int64_t FfmpegAudioReader::FrameStart(const AVFrame& frame) const {
   if (frame.best_effort_timestamp == AV_NOPTS_VALUE) return -1;
   const AVStream* st = format_->streams[stream_];
   const int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-  return av_rescale_q(frame.best_effort_timestamp - start, st->time_base, AVRational{1, rate_});
+  return av_->av_rescale_q(frame.best_effort_timestamp - start, st->time_base, AVRational{1, rate_});
 }
 
 FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
   while (true) {
-    const int received = avcodec_receive_frame(codec_.get(), frame_.get());
+    const int received = av_->avcodec_receive_frame(codec_.get(), frame_.get());
     if (received == 0) {
-      const int bytesPerFrame = av_get_bytes_per_sample(delivered_) * Channels();
+      const int bytesPerFrame = av_->av_get_bytes_per_sample(delivered_) * Channels();
       PcmBytes& bytes = queue_.back();
       const size_t before = bytes.size();
       toPcm_->Append(*frame_, bytes);
@@ -116,7 +119,7 @@ FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
                     bytes.begin() + static_cast<ptrdiff_t>(before + drop * bytesPerFrame));
         if (drop < produced) dropUntil_ = -1;
       }
-      av_frame_unref(frame_.get());
+      av_->av_frame_unref(frame_.get());
       return ReadState::More;
     }
     if (received == AVERROR_EOF) {
@@ -131,16 +134,16 @@ FfmpegAudioReader::ReadState FfmpegAudioReader::DecodeMore() {
       ended_ = true;
       return ReadState::End;
     }
-    const int rc = av_read_frame(format_.get(), packet_.get());
+    const int rc = av_->av_read_frame(format_.get(), packet_.get());
     if (rc < 0) {
       // End of the file, or a read error: either way the decoder gives out what it still holds.
       if (rc != AVERROR_EOF) failed_ = true;
       draining_ = true;
-      avcodec_send_packet(codec_.get(), nullptr);
+      av_->avcodec_send_packet(codec_.get(), nullptr);
       continue;
     }
-    if (packet_->stream_index == stream_) avcodec_send_packet(codec_.get(), packet_.get());  // a bad packet is skipped
-    av_packet_unref(packet_.get());
+    if (packet_->stream_index == stream_) av_->avcodec_send_packet(codec_.get(), packet_.get());  // a bad packet is skipped
+    av_->av_packet_unref(packet_.get());
   }
 }
 
@@ -150,7 +153,7 @@ size_t FfmpegAudioReader::Read(uint8_t* out, size_t bytes, ReadState& state) {
     state = ReadState::Failed;
     return 0;
   }
-  const size_t frameBytes = static_cast<size_t>(av_get_bytes_per_sample(delivered_)) * Channels();
+  const size_t frameBytes = static_cast<size_t>(av_->av_get_bytes_per_sample(delivered_)) * Channels();
   bytes -= bytes % frameBytes;
   size_t done = 0;
   while (done < bytes) {
@@ -182,14 +185,15 @@ bool FfmpegAudioReader::SeekToFrame(int64_t frame) {
   int64_t lead = std::max<int64_t>(kSeekPrerollFrames, st->codecpar->seek_preroll);
   for (int attempt = 0;; ++attempt) {
     const int64_t restart = attempt >= 4 ? 0 : std::max<int64_t>(0, frame - lead);
-    const int64_t ts = restart == 0 ? start : start + av_rescale_q(restart + offset, AVRational{1, rate_}, st->time_base);
-    if (avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0 &&
-        av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+    const int64_t ts =
+        restart == 0 ? start : start + av_->av_rescale_q(restart + offset, AVRational{1, rate_}, st->time_base);
+    if (av_->avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0 &&
+        av_->av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
       if (restart == 0) return false;
       lead *= 4;
       continue;
     }
-    avcodec_flush_buffers(codec_.get());
+    av_->avcodec_flush_buffers(codec_.get());
     queue_.Clear();
     draining_ = ended_ = failed_ = false;
     dropUntil_ = frame;
@@ -209,7 +213,7 @@ std::vector<std::pair<std::string, std::string>> FfmpegAudioReader::Metadata() c
   for (const AVDictionary* dict : {static_cast<const AVDictionary*>(format_->metadata),
                                    static_cast<const AVDictionary*>(format_->streams[stream_]->metadata)}) {
     const AVDictionaryEntry* e = nullptr;
-    while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) entries.emplace_back(e->key, e->value);
+    while ((e = av_->av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) entries.emplace_back(e->key, e->value);
   }
   return entries;
 }

@@ -12,6 +12,7 @@ namespace tavrin::audio {
 
 class FfmpegAudioReader {
  public:
+  // CannotOpen also when FFmpeg's libraries cannot be used (FfmpegFailure() says why).
   enum class OpenResult { Ok, CannotOpen, NoAudio };
   enum class ReadState { More, End, Failed };
 
@@ -49,6 +50,7 @@ class FfmpegAudioReader {
   ReadState DecodeMore();
   int64_t FrameStart(const AVFrame& frame) const;
 
+  const FfmpegApi* av_ = nullptr;  // the process's FFmpeg, once a file was opened
   FormatContextPtr format_;
   CodecContextPtr codec_;
   PacketPtr packet_;

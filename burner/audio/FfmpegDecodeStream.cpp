@@ -8,37 +8,41 @@ namespace tavrin::audio {
 std::unique_ptr<FfmpegDecodeStream> FfmpegDecodeStream::Open(const WAVEFORMATEX* source, const WAVEFORMATEX& output) {
   if (source->nChannels == 0 || source->nSamplesPerSec == 0) return nullptr;
   if (output.nChannels != source->nChannels || output.nSamplesPerSec != source->nSamplesPerSec) return nullptr;
-  const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
-  const AVCodecID id = av_codec_get_id(tables, EffectiveFormatTag(source));
+  // Without FFmpeg the encoding cannot be decoded, as any other it does not know; the reason
+  // stays with Ffmpeg().
+  const FfmpegApi* av = Ffmpeg();
+  if (!av) return nullptr;
+  const AVCodecTag* const tables[] = {av->avformat_get_riff_audio_tags(), nullptr};
+  const AVCodecID id = av->av_codec_get_id(tables, EffectiveFormatTag(source));
   if (id == AV_CODEC_ID_NONE) return nullptr;
-  const AVCodec* decoder = avcodec_find_decoder(id);
+  const AVCodec* decoder = av->avcodec_find_decoder(id);
   if (!decoder) return nullptr;
 
   const AVSampleFormat outFormat = output.wBitsPerSample == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
-  std::unique_ptr<FfmpegDecodeStream> stream(new FfmpegDecodeStream(*source, output, outFormat));
-  stream->codec_.reset(avcodec_alloc_context3(decoder));
+  std::unique_ptr<FfmpegDecodeStream> stream(new FfmpegDecodeStream(*av, *source, output, outFormat));
+  stream->codec_.reset(av->avcodec_alloc_context3(decoder));
   AVCodecContext* c = stream->codec_.get();
   if (!c) return nullptr;
   c->sample_rate = static_cast<int>(source->nSamplesPerSec);
-  av_channel_layout_default(&c->ch_layout, source->nChannels);
+  av->av_channel_layout_default(&c->ch_layout, source->nChannels);
   c->block_align = source->nBlockAlign;
   c->bits_per_coded_sample = source->wBitsPerSample;
   c->bit_rate = static_cast<int64_t>(source->nAvgBytesPerSec) * 8;
   if (source->cbSize > 0) {
-    c->extradata = static_cast<uint8_t*>(av_mallocz(source->cbSize + AV_INPUT_BUFFER_PADDING_SIZE));
+    c->extradata = static_cast<uint8_t*>(av->av_mallocz(source->cbSize + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!c->extradata) return nullptr;
     std::memcpy(c->extradata, reinterpret_cast<const uint8_t*>(source) + sizeof(WAVEFORMATEX), source->cbSize);
     c->extradata_size = source->cbSize;
   }
-  if (avcodec_open2(c, decoder, nullptr) < 0) return nullptr;
+  if (av->avcodec_open2(c, decoder, nullptr) < 0) return nullptr;
   // Sample codecs (A-law, mu-law) take any number of whole blocks in one packet; block codecs
   // (ADPCM) need one block a packet; framed codecs are cut by their parser.
   // MPEG audio in WAV declares a block align that has nothing to do with its frames, so a
   // codec with a parser is always cut by the parser.
-  stream->wholeBlocksPerPacket_ = av_get_exact_bits_per_sample(id) > 0;
-  if (!stream->wholeBlocksPerPacket_) stream->parser_.reset(av_parser_init(id));
-  stream->packet_.reset(av_packet_alloc());
-  stream->frame_.reset(av_frame_alloc());
+  stream->wholeBlocksPerPacket_ = av->av_get_exact_bits_per_sample(id) > 0;
+  if (!stream->wholeBlocksPerPacket_) stream->parser_.reset(av->av_parser_init(id));
+  stream->packet_.reset(av->av_packet_alloc());
+  stream->frame_.reset(av->av_frame_alloc());
   if (!stream->packet_ || !stream->frame_) return nullptr;
   return stream;
 }
@@ -53,9 +57,9 @@ uint32_t FfmpegDecodeStream::SourceSizeFor(uint32_t outputBytes) const {
 }
 
 void FfmpegDecodeStream::ReceiveFrames() {
-  while (avcodec_receive_frame(codec_.get(), frame_.get()) == 0) {
+  while (av_.avcodec_receive_frame(codec_.get(), frame_.get()) == 0) {
     toPcm_.Append(*frame_, pending_.back());
-    av_frame_unref(frame_.get());
+    av_.av_frame_unref(frame_.get());
   }
 }
 
@@ -63,7 +67,7 @@ bool FfmpegDecodeStream::Decode(const uint8_t* data, int size) {
   if (!data) {
     if (drained_) return true;
     drained_ = true;
-    avcodec_send_packet(codec_.get(), nullptr);
+    av_.avcodec_send_packet(codec_.get(), nullptr);
     ReceiveFrames();
     return true;
   }
@@ -73,7 +77,7 @@ bool FfmpegDecodeStream::Decode(const uint8_t* data, int size) {
   std::memset(scratch_.data() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
   packet_->data = scratch_.data();
   packet_->size = size;
-  const int sent = avcodec_send_packet(codec_.get(), packet_.get());
+  const int sent = av_.avcodec_send_packet(codec_.get(), packet_.get());
   ReceiveFrames();
   return sent >= 0;
 }
@@ -92,9 +96,9 @@ bool FfmpegDecodeStream::Convert(const uint8_t* src, uint32_t length, bool end, 
       uint8_t* out = nullptr;
       int outSize = 0;
       const bool flushing = consumed >= length;
-      const int used = av_parser_parse2(parser_.get(), codec_.get(), &out, &outSize,
-                                        flushing ? nullptr : src + consumed, flushing ? 0 : static_cast<int>(length - consumed),
-                                        AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+      const int used = av_.av_parser_parse2(parser_.get(), codec_.get(), &out, &outSize,
+                                            flushing ? nullptr : src + consumed, flushing ? 0 : static_cast<int>(length - consumed),
+                                            AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
       if (used < 0 || (used == 0 && outSize == 0 && !flushing)) break;  // the rest waits for more bytes
       consumed += static_cast<uint32_t>(used);
       if (outSize > 0) ok = Decode(out, outSize) && ok;

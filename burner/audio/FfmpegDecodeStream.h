@@ -12,6 +12,7 @@ namespace tavrin::audio {
 
 class FfmpegDecodeStream final : public PcmDecodeStream {
  public:
+  // nullptr when FFmpeg has no decoder for the encoding, or cannot be used at all.
   static std::unique_ptr<FfmpegDecodeStream> Open(const WAVEFORMATEX* source, const WAVEFORMATEX& output);
 
   uint32_t SourceSizeFor(uint32_t outputBytes) const override;
@@ -20,11 +21,15 @@ class FfmpegDecodeStream final : public PcmDecodeStream {
   bool HasPendingOutput() const override { return pending_.size() > 0; }
 
  private:
-  FfmpegDecodeStream(WAVEFORMATEX source, WAVEFORMATEX output, AVSampleFormat outFormat)
-      : source_(source), output_(output), toPcm_(outFormat, static_cast<int>(output.nSamplesPerSec), output.nChannels) {}
+  FfmpegDecodeStream(const FfmpegApi& av, WAVEFORMATEX source, WAVEFORMATEX output, AVSampleFormat outFormat)
+      : av_(av),
+        source_(source),
+        output_(output),
+        toPcm_(av, outFormat, static_cast<int>(output.nSamplesPerSec), output.nChannels) {}
   bool Decode(const uint8_t* data, int size);  // nullptr: drain
   void ReceiveFrames();
 
+  const FfmpegApi& av_;
   WAVEFORMATEX source_;
   WAVEFORMATEX output_;
   CodecContextPtr codec_;

@@ -1,32 +1,29 @@
 #pragma once
-// Owning pointers for the FFmpeg objects the decoders keep.
+// Owning pointers for the FFmpeg objects the decoders keep. An object exists only once the
+// process's FFmpeg table does, so the deleters free it through that table.
 #include <memory>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
+#include "burner/audio/FfmpegLibraries.h"
 
 namespace tavrin::audio {
 
 struct AVCodecContextFree {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { Ffmpeg()->avcodec_free_context(&c); }
 };
 struct AVFormatContextClose {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { Ffmpeg()->avformat_close_input(&c); }
 };
 struct SwrContextFree {
-  void operator()(SwrContext* c) const { swr_free(&c); }
+  void operator()(SwrContext* c) const { Ffmpeg()->swr_free(&c); }
 };
 struct AVFrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
+  void operator()(AVFrame* f) const { Ffmpeg()->av_frame_free(&f); }
 };
 struct AVPacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { Ffmpeg()->av_packet_free(&p); }
 };
 struct AVCodecParserClose {
-  void operator()(AVCodecParserContext* p) const { av_parser_close(p); }
+  void operator()(AVCodecParserContext* p) const { Ffmpeg()->av_parser_close(p); }
 };
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, AVCodecContextFree>;

@@ -11,7 +11,8 @@ namespace tavrin::audio {
 
 class FrameToPcm {
  public:
-  FrameToPcm(AVSampleFormat output, int rate, int channels);
+  // `av` is the table that decoded the frames; it outlives this object.
+  FrameToPcm(const FfmpegApi& av, AVSampleFormat output, int rate, int channels);
   ~FrameToPcm();
   FrameToPcm(const FrameToPcm&) = delete;
   FrameToPcm& operator=(const FrameToPcm&) = delete;
@@ -19,6 +20,7 @@ class FrameToPcm {
   bool Append(const AVFrame& frame, PcmBytes& queue);
 
  private:
+  const FfmpegApi& av_;
   AVSampleFormat output_;
   int rate_;
   AVChannelLayout layout_{};

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 namespace tavrin::audio {
 namespace {
 
@@ -37,21 +33,25 @@ bool PcmResampler::Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target) 
                  source.nSamplesPerSec == target.nSamplesPerSec;
   if (passThrough_) return true;
 
+  // CD audio in needs no FFmpeg: its libraries load only for a real conversion, and without
+  // them the conversion cannot be set up.
+  av_ = Ffmpeg();
+  if (!av_) return false;
   AVChannelLayout inLayout, outLayout;
-  av_channel_layout_default(&inLayout, source.nChannels);
-  av_channel_layout_default(&outLayout, target.nChannels);
+  av_->av_channel_layout_default(&inLayout, source.nChannels);
+  av_->av_channel_layout_default(&outLayout, target.nChannels);
   SwrContext* raw = nullptr;
-  int rc = swr_alloc_set_opts2(&raw, &outLayout, outFormat, static_cast<int>(target.nSamplesPerSec), &inLayout,
-                               inFormat, static_cast<int>(source.nSamplesPerSec), 0, nullptr);
+  int rc = av_->swr_alloc_set_opts2(&raw, &outLayout, outFormat, static_cast<int>(target.nSamplesPerSec), &inLayout,
+                                    inFormat, static_cast<int>(source.nSamplesPerSec), 0, nullptr);
   if (rc >= 0 && source.nChannels == 1 && target.nChannels == 2) {
     const double matrix[2] = {1.0, 1.0};
-    rc = swr_set_matrix(raw, matrix, 1);
+    rc = av_->swr_set_matrix(raw, matrix, 1);
   }
-  if (rc >= 0) rc = swr_init(raw);
-  av_channel_layout_uninit(&inLayout);
-  av_channel_layout_uninit(&outLayout);
+  if (rc >= 0) rc = av_->swr_init(raw);
+  av_->av_channel_layout_uninit(&inLayout);
+  av_->av_channel_layout_uninit(&outLayout);
   if (rc < 0) {
-    swr_free(&raw);
+    av_->swr_free(&raw);
     return false;
   }
   swr_.reset(raw);
@@ -112,12 +112,12 @@ bool PcmResampler::Convert(const uint8_t* input, size_t bytes, PcmBytes& out, st
     for (size_t at = 0; at < frames; at += kSliceFrames) {
       const size_t count = std::min(kSliceFrames, frames - at);
       const uint8_t* slice = data + at * frameBytes;
-      const int room = swr_get_out_samples(swr_.get(), static_cast<int>(count));
+      const int room = av_->swr_get_out_samples(swr_.get(), static_cast<int>(count));
       if (room < 0) return false;
       const size_t old = out.size();
       out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
       uint8_t* dst = out.data() + old;
-      const int done = swr_convert(swr_.get(), &dst, room, &slice, static_cast<int>(count));
+      const int done = av_->swr_convert(swr_.get(), &dst, room, &slice, static_cast<int>(count));
       out.resize(old + static_cast<size_t>(std::max(done, 0)) * target_.nBlockAlign);
       if (done < 0) return false;
       outFrames_ += static_cast<uint64_t>(done);
@@ -134,12 +134,12 @@ void PcmResampler::Finish(PcmBytes& out) {
   const uint64_t expected =
       (inFrames_ * target_.nSamplesPerSec + source_.nSamplesPerSec / 2) / std::max<uint32_t>(1, source_.nSamplesPerSec);
   if (swr_ && outFrames_ < expected) {
-    const int room = swr_get_out_samples(swr_.get(), 0);
+    const int room = av_->swr_get_out_samples(swr_.get(), 0);
     if (room > 0) {
       const size_t old = out.size();
       out.resize(old + static_cast<size_t>(room) * target_.nBlockAlign);
       uint8_t* dst = out.data() + old;
-      const int done = swr_convert(swr_.get(), &dst, room, nullptr, 0);
+      const int done = av_->swr_convert(swr_.get(), &dst, room, nullptr, 0);
       const uint64_t keep = std::min<uint64_t>(static_cast<uint64_t>(std::max(done, 0)), expected - outFrames_);
       out.resize(old + keep * target_.nBlockAlign);
       outFrames_ += keep;

@@ -21,7 +21,8 @@ inline bool SampleRateSupported(uint32_t rate) { return rate >= kMinSampleRate &
 
 class PcmResampler {
  public:
-  // False when either side is not 8-, 16- or 32-bit integer PCM or swresample refuses.
+  // False when either side is not 8-, 16- or 32-bit integer PCM, or swresample refuses or
+  // cannot be loaded (input already in the target format never loads it).
   bool Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target);
   // The most output bytes Convert can produce from `inputBytes`.
   size_t MaxOutputFor(size_t inputBytes) const;
@@ -38,6 +39,7 @@ class PcmResampler {
  private:
   WAVEFORMATEX source_{};
   WAVEFORMATEX target_{};
+  const FfmpegApi* av_ = nullptr;  // the process's FFmpeg, once a conversion needed it
   SwrContextPtr swr_;
   bool passThrough_ = false;
   std::vector<uint8_t> partial_;

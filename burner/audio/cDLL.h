@@ -3,17 +3,22 @@
 // library that is not installed only makes its own file types unavailable.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tavrin::audio {
 
-// Raised when a library lacks an export: number 1, "Export missing!".
+// Raised when a library lacks an export: number 1, "Export missing!". Missing() says which
+// export of which library, for callers that keep the reason a library cannot be used.
 class cDLLError : public std::runtime_error {
  public:
-  explicit cDLLError(int number) : std::runtime_error("Export missing!"), number_(number) {}
+  explicit cDLLError(int number, std::string missing = {})
+      : std::runtime_error("Export missing!"), number_(number), missing_(std::move(missing)) {}
   int Number() const { return number_; }
+  const std::string& Missing() const { return missing_; }
 
  private:
   int number_;
+  std::string missing_;
 };
 
 class cDLL {
@@ -25,6 +30,8 @@ class cDLL {
 
   // True when the library was loaded (a library already loaded by this object is freed first).
   bool LoadDLL(const std::string& strDLL);
+  // Why the last LoadDLL failed, as the dynamic loader said it; empty after a successful one.
+  const std::string& LoadError() const { return loadError_; }
   void UnloadDLL();
   void* ModuleHandle() const { return handle_; }
   // Kept for callers that record the library's calling convention; the platform ABI decides it.
@@ -51,6 +58,8 @@ class cDLL {
   void* Export(const char* name) const;
 
   void* handle_ = nullptr;
+  std::string name_;
+  std::string loadError_;
   bool isCdecl_ = false;
 };
 

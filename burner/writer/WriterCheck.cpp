@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "burner/audio/FfmpegLibraries.h"
 #include "burner/audio/PcmResampler.h"
 #include "burner/audio/SourceSelection.h"
 #include "burner/audio/cPCM.h"
@@ -52,18 +53,29 @@ bool clsCDCDWriter::MeasureTrack(const std::string& entry, std::int64_t& sectors
         return true;
     }
     if (!audio::TrackFileExists(entry)) return Refuse(entry, "no such file");
+    // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
+    const audio::FfmpegMissMark ffmpeg;
     audio::cSoundSTRM* source = OpenSourceFor(entry);
-    if (!source) return Refuse(entry, "not a sound file this burner can open");
+    if (!source) return Refuse(entry, ffmpeg.Explain("not a sound file this burner can open"));
     const std::uint32_t rate = source->Info().SampleRate();
     if (!audio::SampleRateSupported(rate))
         return Refuse(entry, "a sample rate of " + std::to_string(rate) + " Hz is not supported");
     audio::cPCM converter;
-    if (!converter.InitConversion(*source, nullptr, true)) return Refuse(entry, "its encoding cannot be decoded");
+    if (!converter.InitConversion(*source, nullptr, true))
+        return Refuse(entry, ffmpeg.Explain("its encoding cannot be decoded"));
+    // The cache writer converts to CD audio with libswresample, which may be missing: found out
+    // only at the track's turn, that would leave the tracks before it on an unfinished disc.
+    audio::PcmResampler toCdAudio;
+    const bool convertible = toCdAudio.Open(
+        audio::MakePcmFormat(converter.OutputSamplerate(), converter.OutputChannels(), converter.OutputBitsPerSample()),
+        audio::MakePcmFormat(44100, 2, 16));
+    toCdAudio.Close();
     std::vector<std::uint8_t> block(kFirstBlockBytes);
     std::uint32_t got = 0;
-    const bool decoded = converter.GetSamples(block.data(), kFirstBlockBytes, got);
+    const bool decoded = convertible && converter.GetSamples(block.data(), kFirstBlockBytes, got);
     converter.CloseConverter();
     source->SeekTo(0, audio::kSeekSeconds);
+    if (!convertible) return Refuse(entry, ffmpeg.Explain("its audio cannot be converted to CD audio"));
     if (!decoded) return Refuse(entry, "decoding failed at its start");
     const std::int64_t ms = source->Info().Duration();
     sectors = std::max<std::int64_t>(1, (ms * kSectorsPerSecond + 999) / 1000);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "burner/audio/EncWAV.h"
+#include "burner/audio/FfmpegLibraries.h"
 #include "burner/audio/SourceSelection.h"
 #include "burner/audio/cPCM.h"
 #include "burner/drive/HostWait.h"
@@ -22,19 +23,22 @@ std::int16_t CachePercent(const audio::cSoundInf& info) {
 bool clsCDCDWriter::DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track) {
     // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
     if (!audio::TrackFileExists(path)) return Refuse(path, "no such file");
+    // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
+    const audio::FfmpegMissMark ffmpeg;
     audio::cSoundSTRM* source = OpenSourceFor(path);
-    if (!source) return Refuse(path, "not a sound file this burner can open");
+    if (!source) return Refuse(path, ffmpeg.Explain("not a sound file this burner can open"));
 
     encoder_->SetFormatX(44100, 2, 16);
     encoder_->WriteWAVHeader(false);
     audio::cPCM converter;
-    if (!converter.InitConversion(*source, nullptr, true)) return Refuse(path, "its encoding cannot be decoded");
+    if (!converter.InitConversion(*source, nullptr, true))
+        return Refuse(path, ffmpeg.Explain("its encoding cannot be decoded"));
     std::uint32_t blockBytes = 0;
     if (encoder_->Init(cachePath, converter.OutputSamplerate(), converter.OutputChannels(),
                        converter.OutputBitsPerSample(), blockBytes) != 0 ||
         blockBytes == 0) {
         converter.CloseConverter();
-        return Refuse(cachePath, "the cache file cannot be made");
+        return Refuse(cachePath, ffmpeg.Explain("the cache file cannot be made"));
     }
     std::vector<std::uint8_t> block(blockBytes);
     // A cache file that could not be written completely would burn a cut-off track as if all

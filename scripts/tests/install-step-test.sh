@@ -3,7 +3,7 @@
 # application folder, keeps stored values when run again, the desktop entry, icon and manual
 # pages go where desktops look, and every installed program starts from the prefix: quorvex
 # (reaching the point where it has read its options) on the offscreen platform, quorvex-convert,
-# and tavrin-burn listing a virtual writer.
+# and tavrin-burn listing a virtual writer; the modules are installed beside the program.
 #   install-step-test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -49,6 +49,14 @@ grep -q -- "--scenario" "$work/convert.log" || fail "quorvex-convert did not sta
 TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:$work/disc.cue" "$work/app/bin/tavrin-burn" --list > "$work/burn.log" 2>&1 \
   || fail "tavrin-burn did not start: $(cat "$work/burn.log")"
 grep -q "^V: " "$work/burn.log" || fail "tavrin-burn listed no virtual writer: $(cat "$work/burn.log")"
+
+# The program's modules sit in its lib folder with their libraries found; the program itself
+# binds none of FFmpeg's or libmpv's libraries at start (the modules bring them when needed).
+for module in libquorvex_media.so libquorvex_mpv.so; do
+  [ -f "$work/app/lib/$module" ] || fail "$module not installed"
+  if ldd "$work/app/lib/$module" | grep -q "not found"; then fail "$module misses libraries"; fi
+done
+if ldd "$work/app/quorvex" | grep -E "libav|libsw|libmpv"; then fail "quorvex binds the media libraries at start"; fi
 
 printf 'string\n1\0' > "$root/General/chkDisplaySplash"
 bash scripts/install.sh "$build" > "$work/install.log"
