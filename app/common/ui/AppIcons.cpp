@@ -1,10 +1,14 @@
 #include "app/common/ui/AppIcons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace quorvex {
 
@@ -133,14 +137,55 @@ QPixmap Draw(IconId id, int side) {
     return pixmap;
 }
 
+// Draws an icon when it is first shown, at the size it is shown at: a window full of commands
+// costs nothing for the icons of menus that are never opened.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(IconId id) : id_(id) {}
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {22, 22}, {28, 28}, {32, 32}, {48, 48}, {64, 64}};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        if (side <= 0) return {};
+        const quint64 key = (quint64(side) << 8) | quint64(mode);
+        if (const auto found = drawn_.constFind(key); found != drawn_.constEnd()) return *found;
+        QPixmap pixmap = Draw(id_, side);
+        // Disabled and selected looks come from the style, as for any other icon.
+        if (mode != QIcon::Normal && mode != QIcon::Active && qApp) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        drawn_.insert(key, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    IconId id_;
+    QHash<quint64, QPixmap> drawn_;
+};
+
 }  // namespace
 
 QIcon AppIcon(IconId id) {
     static QHash<int, QIcon> cache;
     const auto found = cache.constFind(int(id));
     if (found != cache.constEnd()) return *found;
-    QIcon icon;
-    for (int side : {16, 22, 28, 32, 48, 64}) icon.addPixmap(Draw(id, side));
+    const QIcon icon(new DrawnIconEngine(id));
     cache.insert(int(id), icon);
     return icon;
 }
