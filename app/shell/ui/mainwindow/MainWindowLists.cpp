@@ -90,7 +90,11 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
         loadProgress_->setValue(0);
         loadProgress_->show();
     };
-    progress.step = [this](int loaded) { loadProgress_->setValue(loaded); };
+    // The bar moves every few hundred items: moving it costs a look at whether it must be
+    // repainted, which once per item would add a tenth to a long list's load.
+    progress.step = [this](int loaded) {
+        if (loaded % 256 == 0) loadProgress_->setValue(loaded);
+    };
     progress.end = [this] { loadProgress_->hide(); };
     // Every item is shown at once; items whose source has gone leave the list as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
