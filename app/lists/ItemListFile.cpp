@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace quorvex {
@@ -191,6 +192,11 @@ QByteArrayView WithoutFinalLineEnd(QByteArrayView bytes) {
     return bytes;
 }
 
+// From this size on (about 1 500 items) a list is read by several workers at once; below it the
+// threads would cost more than they save.
+constexpr qsizetype kParallelParseBytes = qsizetype{1} << 20;
+constexpr unsigned kMostParseWorkers = 8;
+
 // Most short values repeat from item to item (times, codecs, "All", status texts): each is made
 // into text once per load and shared, which saves most of a long list's allocations.
 class SharedValues {
@@ -342,26 +348,48 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
     }
     const QByteArrayView text = WithoutFinalLineEnd(bytes);
     const QByteArrayView itemTag("<ITEM>");
-    qsizetype records = 0;
-    for (qsizetype at = text.indexOf(itemTag); at >= 0; at = text.indexOf(itemTag, at + itemTag.size()))
-        ++records;
-    if (progress.begin) progress.begin(static_cast<int>(records));
-    std::vector<ItemRow> rows;
-    rows.reserve(size_t(records));
-    SharedValues shared;
+    // The pieces between "<ITEM>" tags, in file order; the first is what precedes the first tag.
+    std::vector<QByteArrayView> pieces;
     qsizetype start = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(itemTag, start);
-        const QByteArrayView piece = text.sliced(start, (at < 0 ? text.size() : at) - start);
-        if (!IsShortPiece(piece)) {
-            ItemRow row = RowFromRecordBytes(piece, shared);
-            if (!sourceExists || sourceExists(row.cell(ItemColumn::Source))) {
-                rows.push_back(std::move(row));
-                if (progress.step) progress.step(static_cast<int>(rows.size()));
-            }
-        }
-        if (at < 0) break;
+    for (qsizetype at = text.indexOf(itemTag); at >= 0; at = text.indexOf(itemTag, start)) {
+        pieces.push_back(text.sliced(start, at - start));
         start = at + itemTag.size();
+    }
+    pieces.push_back(text.sliced(start));
+    if (progress.begin) progress.begin(static_cast<int>(pieces.size() - 1));
+    std::vector<ItemRow> rows;
+    rows.reserve(pieces.size());
+
+    // A long list is read by several workers, each a run of neighbouring pieces with values
+    // shared within it; the runs join in file order. The source check is the caller's and may
+    // not be made for another thread, so a checked load stays on this one.
+    const unsigned workers = sourceExists || text.size() < kParallelParseBytes
+                                 ? 1
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostParseWorkers);
+    const auto parseRun = [&pieces, &sourceExists, workers](unsigned run, auto&& keep) {
+        SharedValues shared;
+        for (size_t i = pieces.size() * run / workers; i < pieces.size() * (run + 1) / workers; ++i) {
+            if (IsShortPiece(pieces[i])) continue;
+            ItemRow row = RowFromRecordBytes(pieces[i], shared);
+            if (!sourceExists || sourceExists(row.cell(ItemColumn::Source))) keep(std::move(row));
+        }
+    };
+    std::vector<std::vector<ItemRow>> runs(workers);
+    std::vector<std::thread> threads;
+    for (unsigned run = 1; run < workers; ++run) {
+        threads.emplace_back([&parseRun, run, &out = runs[run]] {
+            parseRun(run, [&out](ItemRow&& row) { out.push_back(std::move(row)); });
+        });
+    }
+    const auto keep = [&rows, &progress](ItemRow&& row) {
+        rows.push_back(std::move(row));
+        if (progress.step) progress.step(static_cast<int>(rows.size()));
+    };
+    parseRun(0, keep);
+    for (unsigned run = 1; run < workers; ++run) {
+        threads[run - 1].join();
+        for (ItemRow& row : runs[run]) keep(std::move(row));
+        std::vector<ItemRow>().swap(runs[run]);
     }
     if (progress.end) progress.end();
     return rows;
