@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -258,6 +260,43 @@ TEST_F(ListFileTest, ALongListIsWrittenWholeOrNotAtAll) {
             EXPECT_TRUE(reason.contains(FormatFileSize(quint64(whole.size())))) << reason.toStdString();
         }
         EXPECT_EQ(QDir(dir.path()).entryList({"long.flst*"}, QDir::Files), QStringList{"long.flst"}) << c.limit;
+    }
+}
+
+// A list of megabytes is read by several workers: every item comes back, in file order, exactly
+// as the one-piece text reading gives it, with pieces that hold no record (junk, short ones)
+// wherever the work is divided.
+TEST_F(ListFileTest, ALongListLoadsEveryItemInFileOrder) {
+    std::vector<ItemRow> rows;
+    ItemRow item = ExistingItem("clip.avi");
+    for (int i = 0; i < 4000; ++i) {
+        item.cell(ItemColumn::File) = QStringLiteral("clip %1 \u00e9t\u00e9.avi").arg(i);
+        item.markIcon = i % 3 == 0 ? kIconNotMarked : kIconMarked;
+        rows.push_back(item);
+    }
+    QByteArray bytes;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i % 97 == 0) bytes += "<ITEM>ab";  // too short to be a record
+        if (i % 89 == 0) bytes += "<ITEM>\r\nno fields here\r\n";
+        bytes += BuildListFileBytes({rows[i]}).chopped(2);
+    }
+    bytes += "\r\n";
+    ASSERT_GT(bytes.size(), 2 << 20);
+    WriteBytes(path("long.flst"), bytes);
+
+    ItemListModel loaded;
+    LoadListItems(loaded, path("long.flst"));
+    const auto asText = ParseListFileText(ReadTextFile(path("long.flst")), [](const QString&) { return true; });
+    ASSERT_EQ(size_t(loaded.itemCount()), asText.size());
+    EXPECT_TRUE(loaded.items() == asText);
+    const auto records = std::count_if(asText.begin(), asText.end(),
+                                       [](const ItemRow& row) { return !row.cell(ItemColumn::File).isEmpty(); });
+    EXPECT_EQ(size_t(records), rows.size());
+    for (size_t i = 0, at = 0; i < asText.size(); ++i) {
+        if (asText[i].cell(ItemColumn::File).isEmpty()) continue;
+        EXPECT_EQ(asText[i].cell(ItemColumn::File), rows[at].cell(ItemColumn::File));
+        EXPECT_EQ(loaded.markIcon(int(i)), rows[at].markIcon);
+        ++at;
     }
 }
 
