@@ -1,0 +1,21 @@
+#pragma once
+// Guards for the paths a run writes: a name taken from a user's file stays one name inside its
+// folder, and an output never lands on a file the run reads.
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvex {
+
+// `name` as one entry of a folder: every "/" becomes "_", and a name that would point at the
+// folder itself or its parent ("", ".", "..") gets a leading "_".
+QString SafeEntryName(const QString& name);
+
+// Whether both names reach one existing file (the same name, a link, another spelling of the
+// path). False when either does not exist.
+bool IsSameFile(const QString& a, const QString& b);
+
+// The first of `files` that `output` would write over; empty when none.
+QString InputAt(const QString& output, const QStringList& files);
+
+}  // namespace quorvex
