@@ -50,15 +50,15 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
                                              : job.bridge;
     choice.destinationName = job.scenario;
     for (const QString& name : {choice.bridgeName, choice.destinationName}) {
-        if (!store.ScenarioExists(name)) {
-            ReportUnknownScenario(store, name, err);
-            return 2;
-        }
+        WorkingScenario scenario;
+        if (!LoadUsableScenario(store, name, scenario, err)) return 2;
     }
     choice.bridgePosition = static_cast<int>(names.indexOf(choice.bridgeName));
     choice.destinationPosition = static_cast<int>(names.indexOf(choice.destinationName));
     choice.joinedPattern = job.namePattern.isEmpty() ? QString::fromLatin1(kInitialJoinedPattern) : job.namePattern;
     choice.setAsDefault = false;
+    // A joined file that lacks an item is of no use to a script: nothing is joined then.
+    choice.stopOnBridgeFailure = true;
 
     QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
     if (!QDir().mkpath(destination)) {

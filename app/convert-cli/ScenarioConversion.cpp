@@ -5,12 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ProgressLine.h"
 #include "app/convert-cli/ScenarioSuggestions.h"
+#include "app/common/ClaimedNames.h"
+#include "app/common/PathSafety.h"
 #include "app/scenarios/OutputNames.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/tools/ApplyScenario.h"
@@ -19,14 +18,6 @@
 
 namespace quorvex {
 namespace {
-
-// Whether both names reach one file (the same name, a link, another spelling of the path).
-bool IsSameFile(const QString& a, const QString& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                       QFile::encodeName(b).toStdString(), ec) &&
-           !ec;
-}
 
 // Converts one file; true when an output was written without an error.
 bool ConvertOne(ConverterControl& control, const QString& source, const QString& output,
@@ -75,17 +66,8 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
 int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& err) {
     ConsoleDialogs dialogs(err);
     ScenarioStore store(job.appFolder, dialogs);
-    if (!store.ScenarioExists(job.scenario)) {
-        ReportUnknownScenario(store, job.scenario, err);
-        return 2;
-    }
     WorkingScenario working;
-    // Converting with whatever part of a damaged scenario could be read would make files the
-    // user did not ask for.
-    if (!store.LoadScenario(job.scenario, working)) {
-        err << "quorvex-convert: the scenario \"" << job.scenario << "\" cannot be read; nothing was converted.\n";
-        return 2;
-    }
+    if (!LoadUsableScenario(store, job.scenario, working, err)) return 2;
 
     QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
     if (!QDir().mkpath(destination)) {
@@ -96,19 +78,24 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
 
     ConverterControl control;
     ConverterControlAdapter settings(control);
+    QStringList sources;
+    for (const QString& file : job.files) sources << QFileInfo(file).absoluteFilePath();
+    ClaimedNames claimed;
     int failed = 0;
-    for (int i = 0; i < job.files.size(); ++i) {
-        const QString source = QFileInfo(job.files[i]).absoluteFilePath();
-        const QString output = destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1);
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString& source = sources[i];
+        const QString output = claimed.claimFile(destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1));
         if (QFileInfo::exists(output) && !job.overwrite) {
             err << QFileInfo(source).fileName() << ": " << output
                 << " already exists (use --overwrite to replace it)\n";
             ++failed;
             continue;
         }
-        if (IsSameFile(source, output)) {
+        const QString input = InputAt(output, sources);
+        if (!input.isEmpty()) {
             err << QFileInfo(source).fileName() << ": the output " << output
-                << " is the source file itself; it is never replaced\n";
+                << (input == source ? QStringLiteral(" is the source file itself") : QStringLiteral(" is the source file ") + input)
+                << "; it is never replaced\n";
             ++failed;
             continue;
         }

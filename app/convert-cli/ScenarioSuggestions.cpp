@@ -60,4 +60,14 @@ void ReportUnknownScenario(const ScenarioStore& store, const QString& name, QTex
     err << "  (quorvex-convert --list-scenarios lists them all)\n";
 }
 
+bool LoadUsableScenario(ScenarioStore& store, const QString& name, WorkingScenario& working, QTextStream& err) {
+    if (!store.ScenarioExists(name)) {
+        ReportUnknownScenario(store, name, err);
+        return false;
+    }
+    if (store.LoadScenario(name, working)) return true;
+    err << "quorvex-convert: the scenario \"" << name << "\" cannot be read; nothing was converted.\n";
+    return false;
+}
+
 }  // namespace quorvex

@@ -8,6 +8,8 @@
 #include "app/convert-cli/ConsoleToolHost.h"
 #include "app/convert-cli/ProgressLine.h"
 #include "app/convert-cli/ScenarioSuggestions.h"
+#include "app/common/ClaimedNames.h"
+#include "app/common/PathSafety.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/scenarios/WorkingScenario.h"
@@ -41,15 +43,21 @@ private:
     bool overwrite_;
 };
 
+// A file's folder among several: its name without extension, or its whole name when that part
+// is empty, "." or ".." ("...mp4" is split into "...mp4/", not into "../").
+QString SplitFolderName(const QString& file) {
+    const QFileInfo info(file);
+    const QString base = info.completeBaseName();
+    return SafeEntryName(base) == base ? base : SafeEntryName(info.fileName());
+}
+
 }  // namespace
 
 int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextStream& out, QTextStream& err) {
     SplitDialogs dialogs(err, job.overwrite);
     ScenarioStore store(job.appFolder, dialogs);
-    if (!store.ScenarioExists(job.scenario)) {
-        ReportUnknownScenario(store, job.scenario, err);
-        return 2;
-    }
+    WorkingScenario working;
+    if (!LoadUsableScenario(store, job.scenario, working, err)) return 2;
     ScenarioList scenarios;
     store.FillScenarioCombo(scenarios, 0);
 
@@ -85,10 +93,12 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
         QObject::connect(&run.session(), &RunSession::jobFailed, [&](int code, const QString& text) {
             if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
         });
-        QObject::connect(&run, &SplitterRun::partEnded, [&](int part, const QString& path, bool made) {
+        QObject::connect(&run, &SplitterRun::partEnded, [&](int part, const QString& path, PartEnd end) {
             line.end();
             const QString label = name + " part " + QString::number(part);
-            if (!made) {
+            if (end == PartEnd::Refused) {
+                fileFailed = true;  // the run has said why
+            } else if (end == PartEnd::LeftAlone) {
                 err << label << ": " << path << " already exists (use --overwrite to replace it)\n";
                 fileFailed = true;
             } else if (failure.isEmpty() && !adapter.OutputFileName().isEmpty()) {
@@ -102,12 +112,15 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
             err.flush();
         });
 
+        // Each file of several gets a folder of its own, named after it: never "." or "..", and
+        // a second file of the same name (from another folder) gets the next free name.
+        ClaimedNames folders;
         for (int i = 0; i < job.files.size(); ++i) {
             name = QFileInfo(job.files[i]).fileName();
             dialogs.file = name;
             fileFailed = false;
             QString folder = destination;
-            if (job.files.size() > 1) folder += QFileInfo(job.files[i]).completeBaseName() + '/';
+            if (job.files.size() > 1) folder = folders.claimFolder(folder + SplitFolderName(job.files[i]) + '/');
             if (!QDir().mkpath(folder)) {
                 err << "quorvex-convert: The path: " << folder << " cannot be created.\n";
                 ++failed;

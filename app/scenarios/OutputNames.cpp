@@ -3,6 +3,7 @@
 #include "app/scenarios/ScenarioFields.h"
 #include "app/scenarios/WorkingScenario.h"
 #include "app/common/PathNames.h"
+#include "app/common/PathSafety.h"
 #include "app/common/TextFiles.h"
 
 #include <QDateTime>
@@ -65,7 +66,9 @@ constexpr std::array<FilterPair, 25> kSupportedFiles{{
 
 QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell,
                         int position) {
-    return ReplacePlaceholders(pattern, formatCode, fileCell, position).toLower();
+    // A File cell comes from a list file the user may have been handed: whatever it holds, the
+    // output stays one file in the destination folder.
+    return SafeEntryName(ReplacePlaceholders(pattern, formatCode, fileCell, position).toLower());
 }
 
 QString BuildOutputName(const WorkingScenario& scenario, const QString& fileCell, int position) {

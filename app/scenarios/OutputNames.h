@@ -15,7 +15,8 @@ class WorkingScenario;
 
 // The output file name (no folder) of item `position` (counted from 1) whose File cell is
 // `fileCell`: the name pattern with "[123]", "[file_name]", "[source_extension]" and
-// "[convert_extension]" replaced in that order, then lower-cased.
+// "[convert_extension]" replaced in that order, then lower-cased; always one name inside the
+// destination folder (see SafeEntryName).
 QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell,
                         int position);
 QString BuildOutputName(const WorkingScenario& scenario, const QString& fileCell, int position);

@@ -6,6 +6,7 @@
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/ConversionControl.h"
 #include "app/tools/ItemJobSettings.h"
+#include "app/tools/OutputGuard.h"
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -30,7 +31,12 @@ bool ConverterRun::start(QString& destination, const QString& scenarioName, int 
     if (!EnsureDestinationFolder(destination, host_.dialogs())) return false;
     destination_ = destination;
     SetAsDefault(scenarioName, host_);
-    LoadScenarioForRun(scenarioPosition, host_);
+    if (!LoadScenarioForRun(scenarioPosition, host_)) {
+        session_.appendLog(UnreadableScenarioText());
+        return false;
+    }
+    claimed_.clear();
+    sources_ = ItemSources(host_.items());
     current_ = 1;
     session_.beginRun();
     session_.setTotal(session_.totalText(current_));
@@ -55,7 +61,12 @@ void ConverterRun::convertNextItem() {
 
         const WorkingScenario& scenario = host_.workingScenario();
         const QString fileCell = items.cell(row, ItemColumn::File);
-        const QString output = destination_ + BuildOutputName(scenario, fileCell, current_);
+        const QString output = claimed_.claimFile(destination_ + BuildOutputName(scenario, fileCell, current_));
+        if (RefuseOutputOverSource(session_, output, sources_)) {
+            session_.markItem(row, QStringLiteral("Conversion Error"));
+            ++current_;
+            continue;
+        }
         const OverwriteChoice choice = session_.askOverwrite(output);
         if (choice != OverwriteChoice::Write) {
             if (choice == OverwriteChoice::Cancel) session_.setAborted();

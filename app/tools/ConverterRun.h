@@ -3,10 +3,12 @@
 // one destination folder, one job at a time. The shared parts (log, errors, clock, bars,
 // buttons) are its RunSession, which the window binds to.
 
+#include "app/common/ClaimedNames.h"
 #include "app/tools/RunSession.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace quorvex {
 
@@ -49,6 +51,9 @@ private:
     RunSession session_;
     QString destination_;
     int current_ = 0;
+    // The outputs named so far and the files read, so no output replaces another or a source.
+    ClaimedNames claimed_;
+    QStringList sources_;
 };
 
 }  // namespace quorvex

@@ -1,6 +1,8 @@
 #include "app/tools/JoinerRun.h"
 
+#include "app/common/ClaimedNames.h"
 #include "app/common/PathNames.h"
+#include "app/common/PathSafety.h"
 #include "app/common/TextFiles.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/OutputNames.h"
@@ -9,6 +11,7 @@
 #include "app/tools/BackgroundJoin.h"
 #include "app/tools/ConversionControl.h"
 #include "app/tools/ItemJobSettings.h"
+#include "app/tools/OutputGuard.h"
 #include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -23,7 +26,15 @@ namespace quorvex {
 QString JoinTempFolder(const QString& destination) { return destination + QStringLiteral("tmp/"); }
 
 QString BridgingFilePath(const QString& destination, const QString& fileCell) {
-    return JoinTempFolder(destination) + fileCell + QStringLiteral(".mpeg");
+    // A File cell read from a list file may hold anything; the bridge stays in the folder.
+    return JoinTempFolder(destination) + SafeEntryName(fileCell + QStringLiteral(".mpeg"));
+}
+
+QStringList BridgingFilePaths(const QString& destination, const QStringList& fileCells) {
+    ClaimedNames claimed;
+    QStringList paths;
+    for (const QString& cell : fileCells) paths << claimed.claimFile(BridgingFilePath(destination, cell));
+    return paths;
 }
 
 QString TempJoinedFilePath(const QString& destination) {
@@ -48,6 +59,10 @@ JoinerRun::JoinerRun(IToolHost& host, IConversionControl& control, QObject* pare
     : QObject(parent), host_(host), control_(control), session_(host, control) {
     connect(&session_, &RunSession::jobProgress, this, &JoinerRun::onJobProgress);
     connect(&session_, &RunSession::jobDone, this, &JoinerRun::onJobDone);
+    // A bridge that failed part way may still leave a file, which would join short.
+    connect(&session_, &RunSession::jobFailed, this, [this] {
+        if (stage_ == JoinStage::Bridging) noteBridgeFailed();
+    });
 }
 
 JoinerRun::~JoinerRun() = default;
@@ -72,8 +87,18 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
                                 MessageButtons::Ok, MessageIcon::Information);
         return false;
     }
+    if (!ScenarioReadableForRun(choice.bridgePosition, host_) ||
+        !ScenarioReadableForRun(choice.destinationPosition, host_)) {
+        session_.appendLog(UnreadableScenarioText());
+        return false;
+    }
     choice_ = choice;
     destination_ = destination;
+    sources_ = ItemSources(host_.items());
+    QStringList fileCells;
+    for (int row = 0; row < itemCount(); ++row) fileCells << host_.items().cell(row, ItemColumn::File);
+    bridgingFiles_ = BridgingFilePaths(destination_, fileCells);
+    failedBridges_.clear();
     joinedFile_.clear();
     joinedWritten_ = false;
     finishedConverting_ = false;
@@ -88,7 +113,10 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
 void JoinerRun::startJoinStage() {
     if (choice_.setAsDefault) SetAsDefault(choice_.destinationName, host_);
     const bool bridging = stage_ == JoinStage::Bridging;
-    LoadScenarioForRun(bridging ? choice_.bridgePosition : choice_.destinationPosition, host_);
+    if (!LoadScenarioForRun(bridging ? choice_.bridgePosition : choice_.destinationPosition, host_)) {
+        failJoin(UnreadableScenarioText());
+        return;
+    }
     current_ = 1;
     session_.beginRun(bridging);
     session_.setTotal(session_.totalText(current_));
@@ -112,8 +140,12 @@ void JoinerRun::bridgeNextItem() {
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.setCurrentBar(0, PercentText(0));
 
-        const QString fileCell = items.cell(row, ItemColumn::File);
-        const QString output = BridgingFilePath(destination_, fileCell);
+        const QString output = bridgingFiles_.value(row);
+        if (RefuseOutputOverSource(session_, output, sources_)) {
+            noteBridgeFailed();
+            ++current_;
+            continue;
+        }
         // "No" keeps the bridging file that is there for the join.
         const OverwriteChoice choice = session_.askOverwrite(output);
         if (choice != OverwriteChoice::Write) {
@@ -133,6 +165,7 @@ void JoinerRun::bridgeNextItem() {
             session_.appendLog(text);
             // The item fails on its own; the join then reports its missing bridging file.
             session_.noteFailure(text);
+            noteBridgeFailed();
             ++current_;
             continue;
         }
@@ -156,6 +189,16 @@ void JoinerRun::endBridging() {
         setStage(JoinStage::Idle);
         return;
     }
+    if (choice_.stopOnBridgeFailure && !failedBridges_.isEmpty()) {
+        failJoin(QStringLiteral("Bridging failed for ") + bridgeFailureNames() +
+                 QStringLiteral("; nothing was joined."));
+        return;
+    }
+    // Joining would cut into one of the run's own sources.
+    if (RefuseOutputOverSource(session_, TempJoinedFilePath(destination_), sources_)) {
+        endFailedJoin();
+        return;
+    }
     session_.endStage();
     setStage(JoinStage::Joining);
     join_ = std::make_unique<BackgroundJoin>();
@@ -165,8 +208,7 @@ void JoinerRun::endBridging() {
     connect(join_.get(), &BackgroundJoin::Error, this, &JoinerRun::onJoinError);
     cFileTools& tools = join_->tools();
     tools.Init();
-    for (int row = 0; row < itemCount(); ++row)
-        tools.FilesAdd(BridgingFilePath(destination_, host_.items().cell(row, ItemColumn::File)));
+    for (const QString& bridge : bridgingFiles_) tools.FilesAdd(bridge);
     session_.setRunMaximum(itemCount() * 100);
     tools.SetBufferSize(kJoinChunkBytes);
     tools.SetDestinationFile(TempJoinedFilePath(destination_));
@@ -196,12 +238,30 @@ void JoinerRun::onJoinDone() {
 
 void JoinerRun::onJoinError(int code, const QString& text) {
     if (code == -3) return;  // the chunk size was put right; the join goes on
-    const QString line = text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
+    failJoin(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
+}
+
+void JoinerRun::failJoin(const QString& line) {
     session_.noteFailure(line);
     session_.appendLog(line);
-    session_.endRun();
+    endFailedJoin();
     session_.setStatus(line);
+}
+
+void JoinerRun::endFailedJoin() {
+    session_.endRun();
     setStage(JoinStage::Idle);
+}
+
+void JoinerRun::noteBridgeFailed() {
+    const int row = current_ - 1;
+    if (!failedBridges_.contains(row)) failedBridges_ << row;
+}
+
+QString JoinerRun::bridgeFailureNames() const {
+    QStringList names;
+    for (const int row : failedBridges_) names << host_.items().cell(row, ItemColumn::File);
+    return names.join(QStringLiteral(", "));
 }
 
 void JoinerRun::convertJoinedFile() {
@@ -213,6 +273,10 @@ void JoinerRun::convertJoinedFile() {
     joinedFile_ = destination_ + BuildJoinedName(choice_.joinedPattern, code);
     const QString source = TempJoinedFilePath(destination_);
 
+    if (RefuseOutputOverSource(session_, joinedFile_, sources_)) {
+        endConverting();
+        return;
+    }
     const OverwriteChoice choice = session_.askOverwrite(joinedFile_);
     if (choice != OverwriteChoice::Write) {
         if (choice == OverwriteChoice::Cancel) session_.setAborted();
@@ -246,6 +310,15 @@ void JoinerRun::endConverting() {
     const bool complete = !session_.aborted() && !RunErrorFlag();
     if (joinedWritten_ && !complete) QFile::remove(joinedFile_);
     finishedConverting_ = !session_.aborted();
+    // The window went on past items it could not bridge: the joined file is kept, but the user
+    // learns what it lacks and the run counts as failed (no " - Done.", no turning off).
+    if (complete && !failedBridges_.isEmpty()) {
+        const QString text =
+            QStringLiteral("The joined file lacks what could not be bridged: ") + bridgeFailureNames() + QLatin1Char('.');
+        session_.noteFailure(text);
+        session_.appendLog(text);
+        host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    }
     session_.endRun();
     setStage(JoinStage::Idle);
 }
@@ -270,6 +343,7 @@ void JoinerRun::onJobProgress(int percent) {
 }
 
 void JoinerRun::onJobDone() {
+    if (stage_ == JoinStage::Bridging && control_.OutputFileName().isEmpty()) noteBridgeFailed();
     ++current_;
     session_.finishJob(true);
     if (stage_ == JoinStage::Converting && !session_.aborted() && !RunErrorFlag()) {

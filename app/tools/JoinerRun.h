@@ -23,6 +23,9 @@ enum class JoinStage { Idle, Bridging, Joining, Converting };
 // The temporary folder of a destination folder (which ends in "/"), and what the run keeps in it.
 QString JoinTempFolder(const QString& destination);
 QString BridgingFilePath(const QString& destination, const QString& fileCell);
+// The bridging files of a run's items, in list order: two items of the same File cell (from two
+// folders) get two files ("clip.mp4.mpeg", "clip.mp4-2.mpeg"), never one for both.
+QStringList BridgingFilePaths(const QString& destination, const QStringList& fileCells);
 QString TempJoinedFilePath(const QString& destination);
 // Deletes every file directly inside the temporary folder; the folder stays.
 void ClearJoinTempFolder(const QString& destination);
@@ -43,6 +46,9 @@ struct JoinChoice {
     QString listName;  // for "Nothing to join."
     // The windows make the destination scenario the default; a script leaves the user's alone.
     bool setAsDefault = true;
+    // A script stops a join at the end of bridging when any item could not be bridged; a window
+    // goes on and says at the end which items the joined file lacks. Either way the run fails.
+    bool stopOnBridgeFailure = false;
 };
 
 class JoinerRun : public QObject {
@@ -90,6 +96,12 @@ private:
     void onJoinProgress(const QString& file, int number, int percent);
     void onJoinDone();
     void onJoinError(int code, const QString& text);
+    // The current item's bridging file is missing or incomplete.
+    void noteBridgeFailed();
+    QString bridgeFailureNames() const;
+    // Ends the run as failed, with `line` in the log and the status.
+    void failJoin(const QString& line);
+    void endFailedJoin();
 
     IToolHost& host_;
     IConversionControl& control_;
@@ -102,6 +114,9 @@ private:
     bool joinedWritten_ = false;
     bool finishedConverting_ = false;
     int current_ = 0;
+    QStringList sources_;
+    QStringList bridgingFiles_;
+    QList<int> failedBridges_;  // rows
     // The bridged sources' seconds: the joined MPEG's own length cannot be read from its
     // header (its clock restarts at every seam), so the final stage measures against this.
     int bridgedSeconds_ = 0;

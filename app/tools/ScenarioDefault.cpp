@@ -2,6 +2,7 @@
 
 #include "app/common/AppOptions.h"
 #include "app/scenarios/ScenarioStore.h"
+#include "app/scenarios/WorkingScenario.h"
 #include "app/tools/ToolHost.h"
 
 namespace quorvex {
@@ -15,13 +16,27 @@ void SetAsDefault(const QString& name, IToolHost& host) {
     host.mainScenarios().selectName(name);
 }
 
-QString LoadScenarioForRun(int position, IToolHost& host) {
+namespace {
+
+bool LoadScenarioAt(int position, IToolHost& host, WorkingScenario& working) {
     ScenarioStore store(host.applicationFolder(), host.dialogs());
     ScenarioList editorList;
     store.FillScenarioCombo(editorList, position);
     const QString name = editorList.selectedName();
-    if (!name.isEmpty()) store.LoadScenario(name, host.workingScenario());
-    return name;
+    return name.isEmpty() || store.LoadScenario(name, working);
 }
+
+}  // namespace
+
+bool LoadScenarioForRun(int position, IToolHost& host) {
+    return LoadScenarioAt(position, host, host.workingScenario());
+}
+
+bool ScenarioReadableForRun(int position, IToolHost& host) {
+    WorkingScenario scratch;
+    return LoadScenarioAt(position, host, scratch);
+}
+
+QString UnreadableScenarioText() { return QStringLiteral("The scenario cannot be read; nothing was started."); }
 
 }  // namespace quorvex

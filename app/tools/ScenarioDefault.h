@@ -18,7 +18,13 @@ bool SetDefaultFormatEna(const ScenarioList& toolList, const ScenarioList& mainL
 void SetAsDefault(const QString& name, IToolHost& host);
 
 // Loads the scenario at `position` of the scenario folder's list (as the editor's list would
-// select it) into the host's working scenario; returns its name.
-QString LoadScenarioForRun(int position, IToolHost& host);
+// select it) into the host's working scenario. False when its file cannot be read (the reason
+// was shown): a run must not start on whatever part of it was read.
+bool LoadScenarioForRun(int position, IToolHost& host);
+// Whether the scenario at `position` can be read, leaving the working scenario alone (a run that
+// loads it only later checks it before it starts).
+bool ScenarioReadableForRun(int position, IToolHost& host);
+// The log line of a run that did not start for that reason.
+QString UnreadableScenarioText();
 
 }  // namespace quorvex

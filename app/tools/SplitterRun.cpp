@@ -5,6 +5,7 @@
 #include "app/scenarios/WorkingScenario.h"
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/ConversionControl.h"
+#include "app/tools/OutputGuard.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
@@ -16,7 +17,7 @@ SplitterRun::SplitterRun(IToolHost& host, IConversionControl& control, QObject* 
     : QObject(parent), host_(host), control_(control), session_(host, control) {
     connect(&session_, &RunSession::jobProgress, this, &SplitterRun::onJobProgress);
     connect(&session_, &RunSession::jobDone, this, [this] {
-        finishPart(true);
+        finishPart(PartEnd::JobRan);
         splitNextPart();
     });
 }
@@ -50,7 +51,10 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
     if (!EnsureDestinationFolder(destination, host_.dialogs())) return false;
     destination_ = destination;
     if (request.rememberScenario) SetAsDefault(request.scenarioName, host_);
-    LoadScenarioForRun(request.scenarioPosition, host_);
+    if (!LoadScenarioForRun(request.scenarioPosition, host_)) {
+        session_.appendLog(UnreadableScenarioText());
+        return false;
+    }
 
     // The source is read and the parts worked out before the run begins, so a source that
     // cannot be split leaves the window ready for another try.
@@ -84,10 +88,15 @@ void SplitterRun::splitNextPart() {
         }
         session_.setTotal(totalText(part_));
         const QString path = partPath(part_);
+        // A source named like a part ("1.AVI" in the destination) is read by every later part.
+        if (RefuseOutputOverSource(session_, path, {source_})) {
+            finishPart(PartEnd::Refused);
+            continue;
+        }
         const OverwriteChoice choice = session_.askOverwrite(path);
         if (choice != OverwriteChoice::Write) {
             if (choice == OverwriteChoice::Cancel) session_.setAborted();
-            finishPart(false);
+            finishPart(PartEnd::LeftAlone);
             continue;
         }
         control_.SetRangeStartSeconds(start_);
@@ -113,8 +122,8 @@ void SplitterRun::splitNextPart() {
     }
 }
 
-void SplitterRun::finishPart(bool made) {
-    emit partEnded(part_, partPath(part_), made);
+void SplitterRun::finishPart(PartEnd end) {
+    emit partEnded(part_, partPath(part_), end);
     ++part_;
     start_ += plan_.partLength;
     session_.finishJob(false);

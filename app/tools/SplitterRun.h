@@ -14,6 +14,10 @@ namespace quorvex {
 class IConversionControl;
 class IToolHost;
 
+// How a part ended: its job ran (and may have failed), it was left alone at the overwrite
+// question, or it was refused because its name is the source's own file.
+enum class PartEnd { JobRan, LeftAlone, Refused };
+
 struct SplitRequest {
     int row = 0;  // the item, from 0
     SplitMode mode = SplitMode::ByParts;
@@ -50,16 +54,16 @@ public:
     QString partPath(int part) const;
 
 signals:
-    // A part's job has ended (`made`), or the part was skipped at the overwrite question; the
-    // control still holds the part's settings.
-    void partEnded(int part, const QString& path, bool made);
+    // A part's job has ended, or the part was skipped; the control still holds the settings of
+    // the last part whose job ran.
+    void partEnded(int part, const QString& path, PartEnd end);
 
 private:
     // Refuses a start with the message and log line of `text`.
     bool refuse(const QString& text);
     void splitNextPart();
     // The done handling of a part, made or skipped.
-    void finishPart(bool made);
+    void finishPart(PartEnd end);
     void onJobProgress(int percent);
     QString totalText(int part) const;
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/convert-cli/JoinConversion.h"
@@ -79,8 +80,10 @@ TEST_F(JoinConversion, UnusableRequestsEndWithStatusTwo) {
 }
 
 TEST_F(JoinConversion, AnUnreadableFileFailsTheJoin) {
-    EXPECT_EQ(Run({first_, QString::fromStdString(testing::GetFixtures().text)}), 1);
-    EXPECT_TRUE(errText_.contains("the join failed: Cannot open source file:")) << errText_.toStdString();
+    const QString text = QString::fromStdString(testing::GetFixtures().text);
+    EXPECT_EQ(Run({first_, text}), 1);
+    EXPECT_TRUE(errText_.contains("the join failed: Bridging failed for " + QFileInfo(text).fileName()))
+        << errText_.toStdString();
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ TEST(BuildOutputName, PatternsAndPlaceholders) {
         {"[123].[convert_extension]", "3GP2", "x.avi", 3, "3.3gp2"},
         {"[file_name]_[123].[convert_extension]", "MP3", "Song.WAV", 12, "song_12.mp3"},
         {"fixed.avi", "MP4", "a.avi", 2, "fixed.avi"},
+        // A File cell from a list file never takes the output out of the destination.
+        {"[file_name].[convert_extension]", "AVI", "../../etc/x.mp4", 1, ".._.._etc_x.avi"},
+        {"[file_name].[convert_extension]", "AVI", "...mp4", 1, "...avi"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BuildOutputName(c.pattern, c.code, c.file, c.position), c.name) << c.pattern;

@@ -113,6 +113,35 @@ TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) 
     EXPECT_TRUE(host->userDialogs.scriptDone());
 }
 
+TEST_F(ConverterRunTest, OutputsThatWouldShareANameGetTheirOwnAndNoneLandsOnASource) {
+    host->addItems(sources + "/x", {"clip.avi"});
+    host->addItems(sources + "/y", {"clip.avi", "CLIP.avi"});  // names are lower-cased
+    // A source that sits in the destination under the name the first item's output would take.
+    WriteTextFile("source", destination + "/clip1.mp4");
+    host->addItems(sources, {"clip1.avi"});
+    host->addItems(destination, {"clip1.mp4"});
+    ASSERT_TRUE(start(1));
+    for (int i = 0; i < 4 && run->running(); ++i) control.done();
+    ASSERT_FALSE(run->running());
+    EXPECT_EQ(control.started,
+              (QStringList{out("clip.mp4"), out("clip-2.mp4"), out("clip-3.mp4"), out("clip1-2.mp4")}));
+    EXPECT_EQ(ReadTextFile(destination + "clip1.mp4"), "source");
+    const QString refusal = "The file " + out("clip1.mp4") + " is a source of this run; it is never written over.";
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{refusal});
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done.", "Conversion Error", "Done."}));
+    EXPECT_TRUE(RunErrorFlag());
+}
+
+TEST_F(ConverterRunTest, AScenarioThatCannotBeReadStartsNothing) {
+    host->addItems(sources, {"clip1.avi"});
+    WriteTextFile("<MASTER_PAD><Conv", host->applicationFolder() + "/Scens/Z Broken.xml");
+    ScenarioStore(host->applicationFolder(), host->userDialogs).FillScenarioCombo(host->scenarios, 0);
+    EXPECT_FALSE(start(2));
+    EXPECT_TRUE(control.opened.isEmpty());
+    EXPECT_FALSE(run->running());
+    EXPECT_EQ(logged("The scenario cannot be read; nothing was started."), 1);
+}
+
 TEST_F(ConverterRunTest, CancelAtTheOverwriteQuestionEndsTheRunAborted) {
     host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
     WriteTextFile("old", destination + "/b.avi");

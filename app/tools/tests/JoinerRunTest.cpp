@@ -243,6 +243,89 @@ TEST_F(JoinerRunTest, AnUnreadableJoinedFileEndsTheRunInsteadOfWaiting) {
     EXPECT_FALSE(QFile::exists(out("joined.mp4")));
 }
 
+TEST_F(JoinerRunTest, AnItemThatCouldNotBeBridgedIsToldAtTheEndAndFailsTheRun) {
+    host->addItems(sources, {"a.avi", "short.avi", "c.avi"});
+    ASSERT_TRUE(start());
+    finish("A");
+    control.error(3, "Reading the source failed: it ends early");
+    finish("S");  // what was read before the source ended
+    finish("C");
+    ASSERT_TRUE(waitForStage(JoinStage::Converting));
+    finish("JOINED");
+    ASSERT_FALSE(run->running());
+    const QString lacks = "The joined file lacks what could not be bridged: short.avi.";
+    EXPECT_EQ(host->userDialogs.messageTexts().last(), lacks);
+    EXPECT_EQ(run->session().outcome(), lacks);
+    EXPECT_TRUE(RunErrorFlag());  // so the computer is not turned off
+    EXPECT_EQ(logged(lacks), 1);
+    EXPECT_EQ(logged(" - Done."), 0);
+    EXPECT_EQ(contents(out("joined.mp4")), "JOINED");  // kept: the user was told what it lacks
+}
+
+TEST_F(JoinerRunTest, AScriptStopsAfterBridgingWhenAnItemCouldNotBeBridged) {
+    host->addItems(sources, {"a.avi", "empty.avi"});
+    JoinChoice choice{kBridge, 1, kMp4Scenario, 2, "joined.[dest_extension]", "My List"};
+    choice.stopOnBridgeFailure = true;
+    ASSERT_TRUE(run->start(destination, choice));
+    finish("A");
+    control.produceNothing = true;
+    control.done();
+    ASSERT_FALSE(run->running());
+    EXPECT_EQ(run->session().outcome(), "Bridging failed for empty.avi; nothing was joined.");
+    EXPECT_FALSE(QFile::exists(out("tmp/TempJoinedFile.mpeg")));
+    EXPECT_FALSE(QFile::exists(out("joined.mp4")));
+    EXPECT_EQ(run->stage(), JoinStage::Idle);
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(JoinerRunTest, SameNamedItemsFromTwoFoldersGetABridgingFileEach) {
+    host->addItems(sources + "/x", {"clip.mp4"});
+    host->addItems(sources + "/y", {"clip.mp4"});
+    host->addItems(sources, {"../../escape.mp4"});  // a File cell as a list file may hold it
+    ASSERT_TRUE(start());
+    finish("X");
+    finish("YY");
+    finish("E");
+    ASSERT_TRUE(waitForStage(JoinStage::Converting));
+    EXPECT_EQ(control.started, (QStringList{out("tmp/clip.mp4.mpeg"), out("tmp/clip.mp4-2.mpeg"),
+                                            out("tmp/.._.._escape.mp4.mpeg"), out("joined.mp4")}));
+    EXPECT_EQ(contents(out("tmp/TempJoinedFile.mpeg")), "XYYE");
+    EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
+}
+
+TEST_F(JoinerRunTest, AJoinedFileNamedAsASourceIsRefusedAndTheSourceKept) {
+    ASSERT_TRUE(QDir().mkpath(sources));
+    for (const char* name : {"a6.mp4", "b4.mp4"}) {
+        QFile f(sources + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(name) > 0);
+    }
+    host->addItems(sources, {"a6.mp4", "b4.mp4"});
+    destination = sources;
+    ASSERT_TRUE(start("a6.mp4"));
+    finish("A");
+    finish("B");
+    ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !run->running(); }));
+    EXPECT_EQ(contents(sources + "/a6.mp4"), "a6.mp4");
+    EXPECT_EQ(control.started.size(), 2);  // the bridges only
+    EXPECT_TRUE(run->session().outcome().contains("is a source of this run; it is never written over."));
+    EXPECT_TRUE(RunErrorFlag());
+}
+
+TEST_F(JoinerRunTest, AScenarioThatCannotBeReadStartsNothing) {
+    host->addItems(sources, {"a.avi", "b.avi"});
+    QFile broken(host->applicationFolder() + "/Scens/Z Broken.xml");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("<MASTER_PAD><Conv") > 0);
+    broken.close();
+    for (const bool brokenBridge : {true, false}) {
+        JoinChoice choice{kBridge, 1, kMp4Scenario, 2, "joined.[dest_extension]", "My List"};
+        (brokenBridge ? choice.bridgePosition : choice.destinationPosition) = 3;
+        EXPECT_FALSE(run->start(destination, choice));
+        EXPECT_TRUE(control.started.isEmpty());
+        EXPECT_FALSE(run->running());
+        EXPECT_EQ(logged("The scenario cannot be read; nothing was started."), brokenBridge ? 1 : 2);
+    }
+}
+
 TEST(SelectCbo, TheBridgeIsLookedForFromTheSecondEntry) {
     EXPECT_EQ(SelectCbo({"Joining Bridge", "B", "A Joining Bridge 2"}, kBridgeScenarioText), 2);
     EXPECT_EQ(SelectCbo({"A General", "Audio AAC", "Video MP4"}, kBridgeScenarioText), 1);

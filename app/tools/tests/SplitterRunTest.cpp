@@ -245,6 +245,44 @@ TEST_F(SplitterRunTest, AbortStopsThePartAndMakesNoMore) {
     EXPECT_TRUE(buttons.start && buttons.exit && !buttons.abort);
 }
 
+TEST_F(SplitterRunTest, ASourceNamedLikeAPartIsNeverWrittenOver) {
+    QFile source(destination + "/1.AVI");
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write("SOURCE") == 6);
+    source.close();
+    host->addItems(destination, {"1.AVI"});
+    SplitRequest request;
+    request.row = 2;
+    request.number = 2;
+    request.scenarioName = "A General";
+    ASSERT_TRUE(run->start(destination, request));
+    finishEveryPart();
+    ASSERT_FALSE(run->running());
+    EXPECT_EQ(control.started, QStringList{destination + "2.AVI"});  // part 2 is still cut from the source
+    EXPECT_EQ(ranges(), QStringList{"50+0"});
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), "SOURCE");
+    const QString refusal = "The file " + destination + "1.AVI is a source of this run; it is never written over.";
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{refusal});
+    EXPECT_EQ(logged(refusal), 1);
+    EXPECT_TRUE(RunErrorFlag());
+}
+
+TEST_F(SplitterRunTest, AScenarioThatCannotBeReadStartsNothing) {
+    QFile broken(host->applicationFolder() + "/Scens/Z Broken.xml");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("<MASTER_PAD><Conv") > 0);
+    broken.close();
+    SplitRequest request;
+    request.row = 1;
+    request.number = 2;
+    request.scenarioName = "Z Broken";
+    request.scenarioPosition = 1;
+    EXPECT_FALSE(run->start(destination, request));
+    EXPECT_TRUE(control.opened.isEmpty());
+    EXPECT_TRUE(control.started.isEmpty());
+    EXPECT_FALSE(run->running());
+    EXPECT_EQ(logged("The scenario cannot be read; nothing was started."), 1);
+}
+
 TEST_F(SplitterRunTest, AFailedPartIsLoggedAndTheNextPartIsStillMade) {
     ASSERT_TRUE(start(SplitMode::ByParts, 2));
     control.error(3, "Error opening codec");

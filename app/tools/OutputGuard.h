@@ -1,0 +1,23 @@
+#pragma once
+// A run never writes over a file it reads: an output name that reaches one of the run's sources
+// (its own, another item's, through a link or another spelling) fails that output instead.
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvex {
+
+class ItemListModel;
+class RunSession;
+
+// The Source cells of every item, the files a run over the list reads.
+QStringList ItemSources(const ItemListModel& items);
+
+// What the user is told about such an output.
+QString OutputIsASourceText(const QString& output);
+
+// When `output` is one of `sources`: tells the user, logs it, marks the run failed and returns
+// true. The caller then goes on as after any failed output.
+bool RefuseOutputOverSource(RunSession& session, const QString& output, const QStringList& sources);
+
+}  // namespace quorvex
