@@ -243,6 +243,33 @@ TEST_F(JoinerRunTest, AnUnreadableJoinedFileEndsTheRunInsteadOfWaiting) {
     EXPECT_FALSE(QFile::exists(out("joined.mp4")));
 }
 
+TEST_F(JoinerRunTest, ASecondShorterJoinIntoTheSameDestinationHoldsOnlyItsOwnItems) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    ASSERT_TRUE(start("first.[dest_extension]"));
+    finish("AAAA");
+    finish("BBBB");
+    finish("CCCC");
+    ASSERT_TRUE(waitForStage(JoinStage::Converting));
+    finish("FIRST JOINED");
+    ASSERT_FALSE(run->running());
+
+    host->model.removeItem(2);
+    host->userDialogs.answerMessage(DialogAnswer::Yes);  // the first run's a.avi.mpeg
+    host->userDialogs.answerMessage(DialogAnswer::Yes);  // and b.avi.mpeg are replaced
+    ASSERT_TRUE(start("second.[dest_extension]"));
+    finish("x");
+    finish("y");
+    ASSERT_TRUE(waitForStage(JoinStage::Converting));
+    // The temporary joined file is made anew: nothing of the first run's longer one is left.
+    EXPECT_EQ(contents(control.opened.last()), "xy");
+    finish("2ND");
+    ASSERT_FALSE(run->running());
+    EXPECT_EQ(contents(out("second.mp4")), "2ND");
+    EXPECT_EQ(contents(out("first.mp4")), "FIRST JOINED");
+    EXPECT_EQ(run->session().outcome(), "Done.");
+    EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
+}
+
 TEST_F(JoinerRunTest, AnItemThatCouldNotBeBridgedIsToldAtTheEndAndFailsTheRun) {
     host->addItems(sources, {"a.avi", "short.avi", "c.avi"});
     ASSERT_TRUE(start());

@@ -193,6 +193,39 @@ TEST_F(SplitterRunTest, PartsAreMadeUntilTheSourceEndsWhateverTheLabelCounts) {
     EXPECT_EQ(bars.runText, "47 %");
 }
 
+// The boundaries: a length that divides the source exactly ends with a part that reaches the
+// end and no empty part after it; one that does not leaves a short last part; either way the
+// last part is given no length, so it runs to the file's true end.
+TEST_F(SplitterRunTest, TheLastPartEndsAtTheSourcesEndInEachMode) {
+    struct Case {
+        SplitMode mode;
+        int number;
+        int sourceLength;
+        QStringList ranges;
+        QString lastTotal;
+    };
+    const Case cases[] = {
+        {SplitMode::ByParts, 4, 100, {"0+25", "25+25", "50+25", "75+0"}, "Total (4/4)"},
+        {SplitMode::BySeconds, 25, 100, {"0+25", "25+25", "50+25", "75+0"}, "Total (4/4)"},
+        {SplitMode::ByParts, 1, 100, {"0+0"}, "Total (1/1)"},
+        {SplitMode::ByParts, 2, 101, {"0+50", "50+50", "100+0"}, "Total (3/2)"},  // 50.5 rounds to 50
+        {SplitMode::BySeconds, 99, 100, {"0+99", "99+0"}, "Total (2/1)"},
+        {SplitMode::BySeconds, 1, 2, {"0+1", "1+0"}, "Total (2/2)"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = (c.mode == SplitMode::ByParts ? "parts " : "seconds ") +
+                                  std::to_string(c.number) + " of " + std::to_string(c.sourceLength);
+        control.writes.clear();
+        control.started.clear();
+        control.sourceLength = c.sourceLength;
+        ASSERT_TRUE(start(c.mode, c.number)) << label;
+        finishEveryPart();
+        EXPECT_EQ(ranges(), c.ranges) << label;
+        EXPECT_EQ(control.started.size(), c.ranges.size()) << label;
+        EXPECT_EQ(totals.last(), c.lastTotal) << label;
+    }
+}
+
 TEST_F(SplitterRunTest, ProgressInPartTwoOfFourShowsThirtyFivePercent) {
     control.sourceLength = 80;
     ASSERT_TRUE(start(SplitMode::ByParts, 4));
