@@ -72,7 +72,8 @@ done
 if have_tool lintian; then
   lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
-  # The warnings left are known and listed in packaging/README.md; a new one shows here.
+  # Warnings do not fail the test; they show in its output (packaging/README.md lists what
+  # lintian says today).
   grep -v "^running with root privileges" "$work/lintian.log" | sed 's/^/lintian: /' || true
 fi
 
