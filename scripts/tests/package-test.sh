@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package end to end, made from the programs of this build (nothing is rebuilt): it
 # holds what it must, lintian finds no errors, apt would install it with nothing else on this
-# machine, and unpacked into a scratch root it works: its post-install step makes the settings
-# store (and keeps stored values when run again); a user without root starts quorvex offscreen to
-# its first paint and gets the application folder in their home; quorvex-convert prints a file's
-# media information; tavrin-burn burns it to a virtual writer; a C host compiles and links against
-# libtavrin with the pkg-config file; purging removes the store.
+# machine, and installed by dpkg into a scratch root it works: its post-install step makes the
+# settings store (and keeps stored values when installed again); a user without root starts
+# quorvex offscreen to its first paint and gets the application folder in their home;
+# quorvex-convert prints a file's media information; tavrin-burn burns it to a virtual writer; a
+# C host compiles and links against libtavrin with the pkg-config file; purging removes the store.
 #   package-test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -83,20 +83,29 @@ apt-get -s -o Debug::NoLocking=1 --no-install-recommends install "$deb" > "$work
 grep '^Inst ' "$work/apt.log" | grep -qv '^Inst quorvex ' && { cat "$work/apt.log" >&2; fail "apt would install more than the package"; }
 grep -q '^Inst quorvex ' "$work/apt.log" || { cat "$work/apt.log" >&2; fail "apt would not install the package"; }
 
-# Unpacked into a scratch root, its maintainer scripts run against that root.
+# Installed by dpkg into a scratch root of its own. Its maintainer scripts run outside a chroot
+# (the root has no shell) and act on that root through DPKG_ROOT; the dependencies, which the
+# scratch root lacks, were checked against this machine above.
 root=$work/root
-dpkg-deb -x "$deb" "$root"
-dpkg-deb -e "$deb" "$work/control"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+scratch_dpkg() {
+  local as=()
+  [ "$(id -u)" -eq 0 ] || as=(--force-not-root)
+  dpkg --root="$root" "${as[@]}" --force-script-chrootless --force-depends --log=/dev/null "$@" \
+    > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg $*"; }
+}
+scratch_dpkg --install "$deb"
 store=$root/etc/quorvex/registry
-DPKG_ROOT=$root sh "$work/control/postinst" configure || fail "post-install failed"
 for subkey in General Events "IDv Tags"; do
   [ -d "$store/SOFTWARE/Quorlabs/Quorvex/$subkey" ] || fail "post-install made no subkey $subkey"
 done
 [ "$(stat -c %a "$store/SOFTWARE/Quorlabs/Quorvex/General")" = 755 ] || fail "the store is not readable by every user"
+# Installed again (as an upgrade is), the post-install step keeps what is stored.
 printf 'string\n1\0' > "$store/SOFTWARE/Quorlabs/Quorvex/General/chkDisplaySplash"
-DPKG_ROOT=$root sh "$work/control/postinst" configure || fail "post-install failed when run again"
+scratch_dpkg --install "$deb"
 [ "$(head -c 8 "$store/SOFTWARE/Quorlabs/Quorvex/General/chkDisplaySplash")" = "$(printf 'string\n1')" ] \
-  || fail "post-install run again lost a stored value"
+  || fail "installing again lost a stored value"
 
 if have_tool appstreamcli; then
   appstreamcli validate --no-net "$root/usr/share/metainfo/com.quorlabs.quorvex.metainfo.xml" > "$work/appstream.log" 2>&1 \
@@ -149,6 +158,7 @@ flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$root/usr/lib/$multiarch/
 cc -o "$work/host" "$work/host.c" $flags || fail "a host does not build against libtavrin: $flags"
 
 chmod -R u+w "$root/usr"
-DPKG_ROOT=$root sh "$work/control/postrm" purge || fail "purge failed"
+scratch_dpkg --purge quorvex
 [ ! -e "$root/etc/quorvex" ] || fail "purge left the settings store"
+[ ! -e "$root/usr/lib/quorvex" ] || fail "purge left the application folder: $(find "$root/usr/lib/quorvex")"
 echo "package ok"
