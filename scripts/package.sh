@@ -27,9 +27,10 @@ if ! grep -q '^QUORVEX_UI:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "package.sh: $build builds no quorvex program (QUORVEX_UI is off); use the default preset" >&2
   exit 1
 fi
-# What the install rules install; a build that is up to date returns at once.
+# What the install rules install; a build that is up to date returns at once. Its messages go
+# to stderr: stdout names the package made.
 cmake --build "$build" -j "${QUORVEX_JOBS:-$(nproc)}" \
-  --target quorvex quorvex-convert tavrin tavrin-burn quorvex_media quorvex_mpv > /dev/null
+  --target quorvex quorvex-convert tavrin tavrin-burn quorvex_media quorvex_mpv >&2
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -71,15 +72,17 @@ ln -s ../lib/quorvex/bin/tavrin-burn "$stage/usr/bin/tavrin-burn"
 install -m 644 "$root/packaging/debian/copyright" "$stage/usr/share/doc/quorvex/copyright"
 gzip -9n -c "$root/packaging/debian/changelog" > "$stage/usr/share/doc/quorvex/changelog.gz"
 
-# Depends, from every program, library and module in the package.
-mapfile -t elves < <(find "$stage" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
-mkdir -p "$work/debian"
+# Depends, from every program, library and module in the package. dpkg-shlibdeps wants them
+# named inside debian/<package>/, which has its DEBIAN folder, so that it can follow $ORIGIN.
+mkdir -p "$stage/DEBIAN"
 printf 'Source: quorvex\n\nPackage: quorvex\nArchitecture: any\n' > "$work/debian/control"
+mapfile -t elves < <(cd "$work" && find debian/quorvex -type f \
+  -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
 depends=$(cd "$work" && dpkg-shlibdeps -O -l"$lib/lib" "${elves[@]}" 2> "$work/shlibdeps.log" |
   sed -n 's/^shlibs:Depends=//p') || { cat "$work/shlibdeps.log" >&2; exit 1; }
 [ -n "$depends" ] || { cat "$work/shlibdeps.log" >&2; echo "package.sh: no Depends found" >&2; exit 1; }
+sed 's/^/package.sh: /' "$work/shlibdeps.log" >&2
 
-mkdir -p "$stage/DEBIAN"
 installed_size=$(du -sk --apparent-size --exclude=DEBIAN "$stage" | cut -f1)
 sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@INSTALLED_SIZE@|$installed_size|" \
   -e "s|@DEPENDS@|$depends|" "$root/packaging/debian/control.in" > "$stage/DEBIAN/control"
