@@ -61,6 +61,7 @@ done
 mv "$lib/include/tavrin" "$stage/usr/include/"
 # libtavrin stays private to the package in $app/lib; a host program finds it through the run
 # path the pkg-config file adds.
+# shellcheck disable=SC2016 # ${prefix} and ${libdir} are pkg-config's own variables
 sed -e "s|^prefix=.*|prefix=/usr|" -e "s|^libdir=.*|libdir=$app/lib|" \
   -e 's|^includedir=.*|includedir=${prefix}/include|' \
   -e 's|^Libs: -L${libdir}|Libs: -L${libdir} -Wl,-rpath,${libdir}|' \
