@@ -18,6 +18,8 @@ packages=(
   # a display and a sound server without hardware
   ffmpeg sox bchunk libcdio-utils xvfb xauth x11-utils pulseaudio pulseaudio-utils imagemagick
   desktop-file-utils man-db dbus-daemon
+  # the Debian package: its Depends, its checks and its software-centre metadata
+  dpkg-dev lintian appstream
 )
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps.sh: run as root (apt-get installs system packages)" >&2

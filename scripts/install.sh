@@ -8,9 +8,10 @@
 #
 # QUORVEX_PREFIX          application folder to install to (default /opt/quorvex)
 # QUORVEX_REGISTRY_ROOT   machine settings store (default /etc/quorvex/registry)
-# QUORVEX_DESKTOP_ROOT    where the menu entry, icon and manual pages are copied so that desktops
-#                         and man find them (default /usr/local/share for a prefix below /opt or
-#                         /usr, none otherwise; "none" turns it off)
+# QUORVEX_DESKTOP_ROOT    where the menu entry, icons, AppStream metadata and manual pages are
+#                         copied so that desktops, software centres and man find them (default
+#                         /usr/local/share for a prefix below /opt or /usr, none otherwise; "none"
+#                         turns it off)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -23,12 +24,9 @@ if [ ! -x "$build/quorvex/quorvex" ]; then
 fi
 cmake --install "$build" --prefix "$prefix"
 
-# SOFTWARE\<CompanyKey>\<product name>, see app/common/AppConstants.h.
-root="$registry/SOFTWARE/Quorlabs/Quorvex"
-for subkey in "General" "Events" "IDv Tags"; do
-  mkdir -p "$root/$subkey"
-done
-chmod 755 "$registry" "$registry/SOFTWARE" "$registry/SOFTWARE/Quorlabs" "$root" "$root"/*
+. scripts/settings-store.sh
+create_settings_store "$registry"
+root=$settings_root
 
 # A system-wide install shows up in the application menu and in man.
 case "$prefix" in
@@ -37,14 +35,17 @@ case "$prefix" in
 esac
 if [ "$desktop_root" != none ]; then
   install -D -m 644 "$prefix/share/applications/quorvex.desktop" "$desktop_root/applications/quorvex.desktop"
-  install -D -m 644 "$prefix/share/icons/hicolor/64x64/apps/quorvex.png" \
-    "$desktop_root/icons/hicolor/64x64/apps/quorvex.png"
+  for icon in "$prefix"/share/icons/hicolor/*/apps/quorvex.*; do
+    install -D -m 644 "$icon" "$desktop_root/${icon#"$prefix"/share/}"
+  done
+  install -D -m 644 "$prefix"/share/metainfo/com.quorlabs.quorvex.metainfo.xml \
+    "$desktop_root/metainfo/com.quorlabs.quorvex.metainfo.xml"
   for page in "$prefix"/share/man/man1/*.1; do
     install -D -m 644 "$page" "$desktop_root/man/man1/$(basename "$page")"
   done
   if command -v update-desktop-database > /dev/null; then
     update-desktop-database "$desktop_root/applications" 2> /dev/null || true
   fi
-  echo "Menu entry, icon and manual pages in $desktop_root"
+  echo "Menu entry, icons, AppStream metadata and manual pages in $desktop_root"
 fi
 echo "Installed quorvex in $prefix; settings root $root"
