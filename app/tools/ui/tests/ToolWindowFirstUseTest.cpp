@@ -1,0 +1,113 @@
+// What a new user meets in the tool windows: each opens its own help page with F1 and with its
+// Help button, and the destination starts in the user's Videos or Music folder, not in the
+// program's folders, until a folder typed in has been used for a run.
+
+#include "app/common/AppOptions.h"
+#include "app/common/PathHistory.h"
+#include "app/common/ui/testing/QtTestApp.h"
+#include "app/scenarios/ScenarioStore.h"
+#include "app/tools/testing/FakeToolHost.h"
+#include "app/tools/testing/ScriptedControl.h"
+#include "app/tools/tests/ToolTestFolders.h"
+#include "app/tools/ui/ConverterWindow.h"
+#include "app/tools/ui/JoinerWindow.h"
+#include "app/tools/ui/SplitterWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace quorvex {
+namespace {
+
+class ToolWindowFirstUseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::EnsureApplication();
+        app = testing::PrepareToolFolders(root.path(), {"A General", "Audio MP3 - MPEG-1 Audio Layer 3"});
+        ASSERT_FALSE(app.isEmpty());
+        host = std::make_unique<FakeToolHost>(app);
+        host->addItems(root.path(), {"a.avi", "b.avi"});
+        ScenarioStore(app, host->userDialogs).FillScenarioCombo(host->scenarios, 0);
+        CurrentOptions() = AppOptions();
+        CurrentOptions().ListsFolder = app + "/Main/";
+        PathHistory(app + "/PathHistory").add(CurrentOptions().ListsFolder);  // as start-up does
+        // A home whose desktop folders are named in user-dirs.dirs.
+        oldHome_ = qgetenv("HOME");
+        ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
+        ASSERT_TRUE(QDir(home.path()).mkpath(".config") && QDir(home.path()).mkpath("Films") &&
+                    QDir(home.path()).mkpath("Sound"));
+        QFile dirs(home.path() + "/.config/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\nXDG_MUSIC_DIR=\"$HOME/Sound\"\n");
+    }
+    void TearDown() override {
+        ::setenv("HOME", oldHome_.constData(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        testing::ForgetToolFolders();
+    }
+
+    QTemporaryDir root, home;
+    QString app;
+    QByteArray oldHome_;
+    std::unique_ptr<FakeToolHost> host;
+    ScriptedControl control;
+};
+
+TEST_F(ToolWindowFirstUseTest, F1AndTheHelpButtonOpenTheWindowsOwnPage) {
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<QWidget>()> make;
+    } cases[] = {
+        {"Video Converter.html", [&] { return std::make_unique<ConverterWindow>(*host, nullptr, &control); }},
+        {"Video Joiner.html", [&] { return std::make_unique<JoinerWindow>(*host, nullptr, &control); }},
+        {"Video Splitter.html", [&] { return std::make_unique<SplitterWindow>(*host, 0, nullptr, &control); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> window = c.make();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << c.page;
+        host->machine.opened.clear();
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        window->findChild<QPushButton*>("cmdHelp")->click();
+        const QString page = app + "/help/" + c.page;
+        EXPECT_EQ(host->machine.opened, (QStringList{page, page})) << c.page;
+    }
+}
+
+TEST_F(ToolWindowFirstUseTest, TheDestinationStartsInVideosOrMusicAndATypedFolderIsRememberedAtStart) {
+    auto window = std::make_unique<ConverterWindow>(*host, nullptr, &control);
+    window->show();
+    QComboBox* destination = window->destinationCombo();
+    EXPECT_EQ(destination->currentText(), home.path() + "/Films/");
+    auto* scenarios = window->findChild<QComboBox*>("cboScens");
+    scenarios->setCurrentIndex(scenarios->findText("Audio MP3 - MPEG-1 Audio Layer 3"));
+    EXPECT_EQ(destination->currentText(), home.path() + "/Sound/");
+
+    const QString typed = root.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(typed));
+    destination->setCurrentText(typed);
+    window->startButton()->click();
+    EXPECT_EQ(PathHistory(app + "/PathHistory").entries().value(0), typed + "/");
+    control.done();
+    control.done();
+    window.reset();
+
+    // Next time it is shown first, whatever the scenario.
+    window = std::make_unique<ConverterWindow>(*host, nullptr, &control);
+    EXPECT_EQ(window->destinationCombo()->currentText(), typed + "/");
+}
+
+}  // namespace
+}  // namespace quorvex
