@@ -1,36 +1,20 @@
 #include "app/common/DestinationDefaults.h"
 
 #include "app/common/PathHistory.h"
+#include "app/common/tests/ScratchHome.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace quorvex {
 namespace {
 
-// A home of its own with Videos and Music folders the desktop names in user-dirs.dirs.
 class DestinationDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldHome_ = qgetenv("HOME");
-        ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
-        ASSERT_TRUE(QDir(home.path()).mkpath(".config"));
-        QFile dirs(home.path() + "/.config/user-dirs.dirs");
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\nXDG_MUSIC_DIR=\"$HOME/Sound\"\n");
-    }
-    void TearDown() override {
-        ::setenv("HOME", oldHome_.constData(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    QTemporaryDir home, app;
-    QByteArray oldHome_;
+    testing::ScratchHome home{false};
+    QTemporaryDir app;
 };
 
 TEST_F(DestinationDefaultsTest, UntilTheUserChoseAFolderVideosOrMusicElseHome) {

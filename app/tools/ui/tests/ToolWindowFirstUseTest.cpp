@@ -6,6 +6,7 @@
 #include "app/common/PathHistory.h"
 #include "app/common/ui/testing/QtTestApp.h"
 #include "app/scenarios/ScenarioStore.h"
+#include "app/common/tests/ScratchHome.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolTestFolders.h"
@@ -41,25 +42,12 @@ protected:
         CurrentOptions() = AppOptions();
         CurrentOptions().ListsFolder = app + "/Main/";
         PathHistory(app + "/PathHistory").add(CurrentOptions().ListsFolder);  // as start-up does
-        // A home whose desktop folders are named in user-dirs.dirs.
-        oldHome_ = qgetenv("HOME");
-        ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
-        ASSERT_TRUE(QDir(home.path()).mkpath(".config") && QDir(home.path()).mkpath("Films") &&
-                    QDir(home.path()).mkpath("Sound"));
-        QFile dirs(home.path() + "/.config/user-dirs.dirs");
-        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\nXDG_MUSIC_DIR=\"$HOME/Sound\"\n");
     }
-    void TearDown() override {
-        ::setenv("HOME", oldHome_.constData(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        testing::ForgetToolFolders();
-    }
+    void TearDown() override { testing::ForgetToolFolders(); }
 
-    QTemporaryDir root, home;
+    QTemporaryDir root;
+    testing::ScratchHome home{true};
     QString app;
-    QByteArray oldHome_;
     std::unique_ptr<FakeToolHost> host;
     ScriptedControl control;
 };
