@@ -307,8 +307,9 @@ TEST_F(MainWindowTest, ConverterOnAnEmptyListAsksForFilesAndStaysClosed) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(window->destinationCombo()->currentText().endsWith('/'));
 
-    writeList("Films", {"a.avi"});
-    window->setTree();
+    const QString films = writeList("Films", {"a.avi"});
+    window->setTree();  // stays on the list in use
+    emit window->tree()->nodeClicked(window->tree()->findList(films));
     window->runCommand("Converter");
     EXPECT_EQ(opened, 1);
 }
