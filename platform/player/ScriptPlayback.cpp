@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -54,10 +53,9 @@ ScriptRendering PlayableFile(const QString& path) {
         return {{}, QStringLiteral("The script cannot be shown: ") + QString::fromStdString(MediaModuleProblem())};
     ConversionSettings settings;
     settings.inputPath = script.absoluteFilePath().toStdString();
-    // Written beside its final name and renamed when whole, so a stopped rendering is never
-    // taken for a finished one.
-    const QString partial = rendering + QStringLiteral(".part.avi");
-    settings.outputPath = partial.toStdString();
+    // The engine writes beside the final name and renames when whole, so a rendering that
+    // stopped is never taken for a finished one.
+    settings.outputPath = rendering.toStdString();
     settings.outputFormatIndex = 1;  // AVI: MPEG-4 pictures and MP3 sound, which both players show
     settings.videoBitrateKbps = 6000;  // a preview close to what the script makes
     std::string failure;
@@ -66,13 +64,9 @@ ScriptRendering PlayableFile(const QString& path) {
     const std::atomic<bool> stop{false};
     WaitCursor wait;
     const EngineOutcome outcome = engine->Convert(settings, callbacks, stop, nullptr);
-    if (outcome == EngineOutcome::Failed || !QFileInfo(partial).isFile()) {
-        QFile::remove(partial);
+    if (outcome == EngineOutcome::Failed || !QFileInfo(rendering).isFile())
         return {{}, QStringLiteral("The script cannot be shown: ") +
                         (failure.empty() ? QStringLiteral("it made no picture.") : QString::fromStdString(failure))};
-    }
-    QFile::remove(rendering);
-    if (!QFile::rename(partial, rendering)) return {partial, {}};
     return {rendering, {}};
 }
 
