@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -21,6 +22,29 @@
 
 namespace quorvex {
 namespace {
+
+// The first picture of a media file, through Debian's ffmpeg.
+QImage FirstFrame(const QString& media, const QString& png) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-i", media, "-frames:v", "1", png});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+    return QImage(png);
+}
+
+// Two seconds of a picture red on the left and blue on the right, with a tone; empty on failure.
+QString RedBlueClip(const QString& folder) {
+    const QString clip = folder + "/halves.avi";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=160x120:d=2:r=25", "-f", "lavfi",
+                            "-i", "color=c=blue:s=160x120:d=2:r=25", "-f", "lavfi", "-i", "sine=frequency=440:d=2",
+                            "-filter_complex", "[0:v][1:v]hstack[v]", "-map", "[v]", "-map", "2:a", "-c:v", "mpeg4",
+                            "-q:v", "2", "-c:a", "pcm_s16le", clip});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? clip : QString();
+}
+
+bool Near(QColor a, QColor b) {
+    return qAbs(a.red() - b.red()) < 60 && qAbs(a.green() - b.green()) < 60 && qAbs(a.blue() - b.blue()) < 60;
+}
 
 TEST_F(MainWindowTest, TheListUsedLastOpensAfterARestart) {
     writeList("Alpha", {"a"});
@@ -91,6 +115,27 @@ TEST_F(MainWindowTest, TheRightClickMenuOffersEditEffectsForAScriptItem) {
     effects->close();
 }
 
+// Play on a script item in the preview: the player is handed the rendering, never the script.
+TEST_F(MainWindowTest, ThePreviewPlaysAScriptItemThroughItsRendering) {
+    const QString source = RedBlueClip(mediaDir.path());
+    ASSERT_FALSE(source.isEmpty());
+    writeList("Films", {"turned.avs"});
+    open();
+    QFile script(window->items().cell(0, ItemColumn::Source));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#The files:\r\nFile1 = Directshowsource(\"" + source.toUtf8() +
+                 "\")\r\nvideoclip = File1\r\n\r\n#The effects:\r\nvideoclip = TurnLeft (videoclip)\r\n\r\n"
+                 "#Return the results:\r\nreturn videoclip\r\n");
+    script.close();
+    window->runCommand("PreviewPlay");
+    const QStringList opened = playerLog.calls.filter(QRegularExpression("^open "));
+    ASSERT_EQ(opened.size(), 1) << playerLog.calls.join("; ").toStdString();
+    const QString played = opened.first().mid(5);
+    EXPECT_TRUE(played.endsWith(".avi")) << played.toStdString();
+    EXPECT_EQ(FirstFrame(played, mediaDir.path() + "/turned.png").size(), QSize(120, 320));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 // The windows the main window owns open their help pages with F1 and their Help buttons.
 TEST_F(MainWindowTest, TheAudioCdWindowAndTheScenarioEditorOpenTheirHelpPages) {
     writeList("Films", {"a"});
@@ -113,30 +158,13 @@ TEST_F(MainWindowTest, TheAudioCdWindowAndTheScenarioEditorOpenTheirHelpPages) {
     EXPECT_EQ(system.opened, QStringList{app.path() + "/help/Scenario Editor.html"});
 }
 
-// The first picture of a media file, through Debian's ffmpeg.
-QImage FirstFrame(const QString& media, const QString& png) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-i", media, "-frames:v", "1", png});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
-    return QImage(png);
-}
-
-bool Near(QColor a, QColor b) {
-    return qAbs(a.red() - b.red()) < 60 && qAbs(a.green() - b.green()) < 60 && qAbs(a.blue() - b.blue()) < 60;
-}
-
 // Run in the effects window plays the script through the program's own renderer: the player
 // gets a picture, with the effects applied, where a player asked for the script itself showed
 // black. Here: the source is red on the left and blue on the right; flipped and given green
 // borders it is blue on the left, red on the right, inside a green frame.
 TEST_F(MainWindowTest, RunPlaysTheScriptAsTheEffectsMakeIt) {
-    const QString source = mediaDir.path() + "/halves.avi";
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=160x120:d=2:r=25", "-f", "lavfi",
-                            "-i", "color=c=blue:s=160x120:d=2:r=25", "-f", "lavfi", "-i", "sine=frequency=440:d=2",
-                            "-filter_complex", "[0:v][1:v]hstack[v]", "-map", "[v]", "-map", "2:a", "-c:v", "mpeg4",
-                            "-q:v", "2", "-c:a", "pcm_s16le", source});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    const QString source = RedBlueClip(mediaDir.path());
+    ASSERT_FALSE(source.isEmpty());
     const QImage original = FirstFrame(source, mediaDir.path() + "/source.png");
     ASSERT_EQ(original.size(), QSize(320, 120));
     ASSERT_TRUE(Near(original.pixelColor(40, 60), Qt::red));
