@@ -1,5 +1,7 @@
-// What a new user meets in the main window: the list used last opens again after a restart, and
-// the tool windows open wholly on the screen, whatever the main window's place.
+// What a new user meets in the main window: the list used last opens again after a restart, the
+// tool windows open wholly on the screen whatever the main window's place, "Edit Effects" in a
+// script item's right-click menu, help pages from the windows it owns, and effects scripts that
+// play (preview and Run) through the program's own rendering.
 
 #include "app/shell/ui/mainwindow/tests/MainWindowFixture.h"
 
