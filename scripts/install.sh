@@ -2,7 +2,8 @@
 # The installer step: puts the program and its shipped files (scenarios, sounds, help) into the
 # application folder and creates the settings root with its three subkeys. The program itself
 # never creates the settings root. Safe to run again: it only adds what is missing and
-# refreshes the shipped files; stored settings are kept.
+# refreshes the shipped files; stored settings are kept. It also writes readable default colours
+# for the title bars when none are stored.
 #
 #   bash scripts/install.sh [build folder]        (default: build/default)
 #
@@ -27,6 +28,16 @@ cmake --install "$build" --prefix "$prefix"
 . scripts/settings-store.sh
 create_settings_store "$registry"
 root=$settings_root
+
+# Readable header bars on a first start: the program reads a missing colour as black, which
+# puts black titles on black bars. Stored colours are 0x00BBGGRR: a mid blue (red 49, green
+# 106, blue 197) and white. A value that is already there (the user's choice) is kept.
+write_default() {
+  local file="$root/$1"
+  [ -e "$file" ] || printf 'string\n%s\0' "$2" > "$file"
+}
+write_default General/picColor 12937777
+write_default General/picTextColor 16777215
 
 # A system-wide install shows up in the application menu and in man.
 case "$prefix" in

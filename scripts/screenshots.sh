@@ -41,7 +41,8 @@ setting chkDisplayPlayer 1
 setting chkDisplayTitle 1
 setting chkDisplayGridLine 1
 setting chkDisplayGridHotTrack 1
-setting picColor 11890479      # 0x00B56F2F: a calm blue (stored as 0x00BBGGRR)
+# The title-bar colours scripts/install.sh writes for a new install (stored as 0x00BBGGRR).
+setting picColor 12937777      # 0x00C56A31: a mid blue
 setting picTextColor 16777215  # white
 setting VideoPlayerMode 0
 setting txtToPath "$work/lists/"

@@ -17,7 +17,7 @@ public:
     OpenFileResult openFiles(const OpenFileRequest&) override { return {}; }
     QString saveFile(const SaveFileRequest&) override { return {}; }
     QString browseFolder(const QString&, const QString&) override { return {}; }
-    qint64 chooseColour() override { return -1; }
+    qint64 chooseColour(qint64) override { return -1; }
     void tip(const QString&, void*) override {}
 
 private:

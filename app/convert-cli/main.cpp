@@ -4,7 +4,7 @@
 //   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
-//   quorvex-convert --list-scenarios | --help
+//   quorvex-convert --list-scenarios | --help | --version
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,6 +17,7 @@
 #include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
 #include "app/convert-cli/SplitCommand.h"
+#include "app/common/AppConstants.h"
 #include "app/common/AppFolder.h"
 #include "app/scenarios/ScenarioStore.h"
 
@@ -30,11 +31,30 @@ const char kUsage[] =
     "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
     "                       [--overwrite] FILE...\n"
     "       quorvex-convert --list-scenarios\n"
-    "       quorvex-convert --help\n";
+    "       quorvex-convert --help | --version\n";
 
-int Usage(QTextStream& err) {
+// A wrong command line: what is wrong comes first, so that it is not lost above the usage.
+int Usage(QTextStream& err, const QString& wrong) {
+    if (!wrong.isEmpty()) err << "quorvex-convert: " << wrong << "\n";
     err << kUsage;
     return 2;
+}
+
+QString UnknownOption(const QString& option) { return QStringLiteral("unknown option ") + option; }
+
+QString MissingValue(const QString& option) { return option + QStringLiteral(" needs a value"); }
+
+// What a finished command line still lacks; empty when it has a scenario and files.
+QString MissingPart(const QString& scenario, const QStringList& files) {
+    if (scenario.isEmpty()) return QStringLiteral("--scenario NAME is missing");
+    if (files.isEmpty()) return QStringLiteral("no FILE given");
+    return {};
+}
+
+bool TakesValue(const QString& option) {
+    for (const char* valued : {"--bridge", "--scenario", "--name", "--dest", "--split-parts", "--split-seconds", "--info"})
+        if (option == QLatin1String(valued)) return true;
+    return false;
 }
 
 }  // namespace
@@ -48,6 +68,10 @@ int main(int argc, char** argv) {
         out << kUsage;
         return 0;
     }
+    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+        out << "quorvex-convert " << quorvex::FullVersion << "\n";
+        return 0;
+    }
     if (args.size() == 1 && args[0] == QLatin1String("--list-scenarios")) {
         quorvex::ConsoleDialogs dialogs(err);
         for (const QString& name : quorvex::ScenarioStore(quorvex::AppFolder(), dialogs).names()) out << name << "\n";
@@ -56,6 +80,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
         return quorvex::PrintMediaInfo(args[1], out, err);
     }
+    if (!args.isEmpty() && args[0] == QLatin1String("--info")) return Usage(err, QStringLiteral("--info takes one FILE"));
     if (!args.isEmpty() && args[0] == QLatin1String("--join")) {
         quorvex::JoinJob job;
         for (int i = 1; i < args.size(); ++i) {
@@ -72,16 +97,16 @@ int main(int argc, char** argv) {
             } else if (a == QLatin1String("--overwrite")) {
                 job.overwrite = true;
             } else if (a.startsWith(QLatin1String("--"))) {
-                return Usage(err);
+                return Usage(err, TakesValue(a) && !valued ? MissingValue(a) : UnknownOption(a));
             } else {
                 job.files << a;
             }
         }
-        if (job.scenario.isEmpty() || job.files.isEmpty()) return Usage(err);
+        if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty()) return Usage(err, missing);
         job.appFolder = quorvex::AppFolder();
         return quorvex::JoinWithScenarios(job, out, err);
     }
-    if (args.isEmpty()) return Usage(err);
+    if (args.isEmpty()) return Usage(err, {});
 
     quorvex::ScenarioJob job;
     std::optional<quorvex::SplitMode> split;
@@ -101,12 +126,20 @@ int main(int argc, char** argv) {
                                                         : quorvex::SplitMode::BySeconds;
             bool whole = false;
             splitNumber = args[++i].toInt(&whole);
-            if (!whole) return Usage(err);
+            if (!whole) return Usage(err, QStringLiteral("%1: '%2' is not a whole number").arg(a, args[i]));
+        } else if (a == QLatin1String("--scenario") && valueFollows) {
+            return Usage(err, QStringLiteral("--scenario is given twice"));
+        } else if (a.startsWith(QLatin1String("--split-")) && valueFollows && split) {
+            return Usage(err, QStringLiteral("only one of --split-parts and --split-seconds can be given"));
+        } else if (a == QLatin1String("--join")) {
+            return Usage(err, QStringLiteral("--join must come first"));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return Usage(err, TakesValue(a) && !valueFollows ? MissingValue(a) : UnknownOption(a));
         } else {
             job.files << a;
         }
     }
-    if (job.scenario.isEmpty() || job.files.isEmpty()) return Usage(err);
+    if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty()) return Usage(err, missing);
     job.appFolder = quorvex::AppFolder();
     if (split) return quorvex::SplitWithScenario(job, *split, splitNumber, out, err);
     return quorvex::ConvertWithScenario(job, out, err);

@@ -30,7 +30,7 @@ struct FilterPair {
 };
 
 constexpr std::array<FilterPair, 25> kSupportedFiles{{
-    {"All supported audio files (*.3gp;*.3g2;*.ac3;*.avi;*.avs;*.divx;*.flv;*.hdmov;*.mkv;*.mjpg;"
+    {"All supported media files (*.3gp;*.3g2;*.ac3;*.avi;*.avs;*.divx;*.flv;*.hdmov;*.mkv;*.mjpg;"
      "*.mp2;*.mp3;*.mpg;*.m2v;*.mpeg;*.mpv;*.ts;*.mp4;*.m4v;*.nsv;*.nut;*.ogg;*.*.qt;*.mov;*.rm;"
      "*.ram;*.smk;*.vob;*.ogm;*.wav;*.wmv;*.asf;)",
      "*.3gp;*.3g2;*.ac3;*.avi;*.avs;*.divx;*.flv;*.hdmov;*.mkv;*.mjpg;*.mp2;*.mp3;*.mpg;*.m2v;"

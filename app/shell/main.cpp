@@ -3,6 +3,7 @@
 #include "app/common/AppConstants.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/FirstPaintProbe.h"
+#include "app/shell/StartupArguments.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/dialogs/QtUserDialogs.h"
@@ -11,8 +12,17 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Answered before the application object exists: a terminal without a display still gets
+    // the usage or the version, and no window or splash appears.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> answer = quorvex::InformationRequested(arguments)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // libmpv needs the C library's numeric locale.
     std::setlocale(LC_NUMERIC, "C");

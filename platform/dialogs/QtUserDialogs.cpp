@@ -121,8 +121,9 @@ QString QtUserDialogs::browseFolder(const QString& title, const QString& startFo
     return WithSlash(dialog.selectedFiles().first());
 }
 
-qint64 QtUserDialogs::chooseColour() {
-    const QColor colour = QColorDialog::getColor(Qt::white, parent_);
+qint64 QtUserDialogs::chooseColour(qint64 current) {
+    const QColor start = current < 0 ? QColor(Qt::white) : ColourFromStored(current);
+    const QColor colour = QColorDialog::getColor(start, parent_);
     return colour.isValid() ? StoredColour(colour) : -1;
 }
 

@@ -22,7 +22,7 @@ public:
     OpenFileResult openFiles(const OpenFileRequest& request) override;
     QString saveFile(const SaveFileRequest& request) override;
     QString browseFolder(const QString& title, const QString& startFolder) override;
-    qint64 chooseColour() override;
+    qint64 chooseColour(qint64 current = -1) override;
     void tip(const QString& text, void* anchor) override;
 
 private:

@@ -57,8 +57,8 @@ public:
     // Empty when cancelled; the folder ends in "/".
     virtual QString browseFolder(const QString& title, const QString& startFolder) = 0;
     // Colours travel as the stored 32-bit value (0x00BBGGRR, as the settings keep them);
-    // -1 when cancelled. The dialog starts at white.
-    virtual qint64 chooseColour() = 0;
+    // -1 when cancelled. The dialog starts at `current` (stored form), at white when it is -1.
+    virtual qint64 chooseColour(qint64 current = -1) = 0;
     // A short tip at a field, e.g. "Numbers only."; anchor is the field (a QWidget*), may be null.
     virtual void tip(const QString& text, void* anchor) = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/player/ExternalPlayerWindow.h"
 
 #include "platform/player/MpvVideoWidget.h"
+#include "platform/screen/ScreenPlacement.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ ExternalPlayerWindow::ExternalPlayerWindow(const QString& path, bool silent, con
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle((title.isEmpty() ? QFileInfo(path).fileName() : title) + QStringLiteral(" - External Player"));
     resize(640, 420);
+    PlaceFullyOnScreen(this);
 
     playPause_ = new QToolButton(this);
     playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));

@@ -38,6 +38,15 @@ void SetLastPath(const QString& folder) {
     SaveUserSetting(kLastPathAppName, QStringLiteral("path"), QStringLiteral("last_path"), folder);
 }
 
+QString LastList() {
+    return GetUserSetting(kLastPathAppName, QStringLiteral("Lists"), QStringLiteral("LastList"));
+}
+
+void SetLastList(const QString& listFile) {
+    if (listFile == LastList()) return;  // switching lists writes the file only when it changes
+    SaveUserSetting(kLastPathAppName, QStringLiteral("Lists"), QStringLiteral("LastList"), listFile);
+}
+
 QString CaptureFile() {
     return GetUserSetting(kCameraAppName, QStringLiteral("Camera"), QStringLiteral("CaptureFile"),
                           QDir::homePath() + QStringLiteral("/capture.avi"));

@@ -17,6 +17,11 @@ void SaveUserSetting(const QString& appName, const QString& section, const QStri
 QString LastPath();
 void SetLastPath(const QString& folder);
 
+// The list the main window showed last (section "Lists", key "LastList": the list file's path),
+// opened again at the next start; empty until one was shown.
+QString LastList();
+void SetLastList(const QString& listFile);
+
 // The camera window's capture file (application "Quorvex", section "Camera", key "CaptureFile");
 // "capture.avi" in the user's home folder until one is stored.
 QString CaptureFile();

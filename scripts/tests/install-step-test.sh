@@ -36,7 +36,7 @@ grep -qx "Icon=quorvex" "$entry" || fail "the menu entry names no icon"
 if have_tool desktop-file-validate; then
   desktop-file-validate "$entry" || fail "the menu entry is not valid"
 fi
-for page in quorvex-convert tavrin-burn; do
+for page in quorvex quorvex-convert tavrin-burn; do
   [ -s "$work/share/man/man1/$page.1" ] || fail "no manual page for $page"
   if have_tool man; then
     MANWIDTH=80 man -l "$work/share/man/man1/$page.1" 2>&1 | grep -q "$page" || fail "manual page $page does not read"
@@ -44,6 +44,11 @@ for page in quorvex-convert tavrin-burn; do
 done
 
 # The command-line programs run from the prefix (their libraries are found).
+"$work/app/quorvex" --version > "$work/version.log" 2>&1 || fail "quorvex --version failed: $(cat "$work/version.log")"
+grep -qx "quorvex 1.0.4" "$work/version.log" || fail "quorvex --version printed: $(cat "$work/version.log")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/app/quorvex" --help > "$work/help.log" 2>&1 \
+  || fail "quorvex --help without a display failed: $(cat "$work/help.log")"
+grep -q "^usage: quorvex \[-st\]" "$work/help.log" || fail "quorvex --help printed: $(cat "$work/help.log")"
 "$work/app/quorvex-convert" --help > "$work/convert.log" 2>&1 || fail "quorvex-convert --help failed: $(cat "$work/convert.log")"
 grep -q -- "--scenario" "$work/convert.log" || fail "quorvex-convert did not start: $(cat "$work/convert.log")"
 TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:$work/disc.cue" "$work/app/bin/tavrin-burn" --list > "$work/burn.log" 2>&1 \
@@ -58,9 +63,15 @@ for module in libquorvex_media.so libquorvex_mpv.so; do
 done
 if ldd "$work/app/quorvex" | grep -E "libav|libsw|libmpv"; then fail "quorvex binds the media libraries at start"; fi
 
+# Readable title bars on a first start: a mid blue and white, stored as 0x00BBGGRR.
+[ "$(tr -d '\0' < "$root/General/picColor")" = "$(printf 'string\n12937777')" ] || fail "no default application colour"
+[ "$(tr -d '\0' < "$root/General/picTextColor")" = "$(printf 'string\n16777215')" ] || fail "no default font colour"
+
 printf 'string\n1\0' > "$root/General/chkDisplaySplash"
+printf 'string\n255\0' > "$root/General/picColor"
 bash scripts/install.sh "$build" > "$work/install.log"
 [ "$(head -c 8 "$root/General/chkDisplaySplash")" = "$(printf 'string\n1')" ] || fail "a second install lost a stored value"
+[ "$(tr -d '\0' < "$root/General/picColor")" = "$(printf 'string\n255')" ] || fail "a second install replaced a chosen colour"
 
 # Started, the program reads its options: the default lists folder and the path history appear.
 # Reading the history makes an empty file first and the folder is added after, so wait for the

@@ -32,6 +32,9 @@ options-view 400 300 40
 options-idvtags 400 300 40
 effects-window 600 450 60
 effects-dialog 300 250 30
+effects-preview 400 300 60
+help-index 500 400 20
+help-converter 500 400 20
 camera-capture 500 300 60
 audio-recorder 450 350 30
 LIST

@@ -4,6 +4,7 @@
 #include "app/audiocd/AudioCdRun.h"
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
+#include "app/common/DestinationDefaults.h"
 #include "app/common/FolderActions.h"
 #include "app/common/PathHistory.h"
 #include "app/lists/ItemCommands.h"
@@ -16,12 +17,14 @@
 #include "burner/control/cAudioBurner.h"
 #include "platform/converter/ConverterControl.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/screen/ScreenPlacement.h"
 #include "platform/system/SystemActions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -35,15 +38,11 @@ namespace quorvex {
 
 namespace {
 
-// The destination folder as the other tools take it: the newest folder of the path history,
-// else the application folder; always ending in "/".
+// The destination folder as the other tools take it: the newest folder the user chose in the
+// path history, else the Music folder (the disc is sound); always ending in "/".
 QString DestinationFolder(const QString& applicationFolder) {
-    PathComboModel combo;
-    FillCombInLast(combo, PathHistory(applicationFolder + QStringLiteral("/PathHistory")));
-    QString folder = combo.currentText();
-    if (folder.isEmpty()) folder = applicationFolder + QLatin1Char('/');
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
+    return DefaultDestination(PathHistory(applicationFolder + QStringLiteral("/PathHistory")),
+                              CurrentOptions().ListsFolder, applicationFolder, true);
 }
 
 // Real drives have letters from D in device order: /dev/sr0 is D.
@@ -70,6 +69,7 @@ void OpenAudioCdWindow(IToolHost& host, QWidget* parent) {
     if (window == nullptr) {
         window = new AudioCdWindow(host, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        PlaceFullyOnScreen(window);
     }
     window->showListSize(TotalItemSeconds(host.items()), host.items().itemCount());
     window->show();
@@ -164,13 +164,16 @@ void AudioCdWindow::driveChosen(int index) {
     const DiscFacts disc = drives_->disc(letter);
     lblDiskSize_->setText(disc.size);
     lblDiskCapacity_->setText(disc.capacity);
-    lblState_->setText(disc.state);
-    SetLabelColour(lblState_, disc.ready ? QColor(0, 0x80, 0) : QColor(255, 0, 0), !disc.ready);
     const bool image = cboDrv_->currentData().value<bool>();
-    // The image file has no door and nothing to browse.
+    lblState_->setText(disc.state);
+    // Where the image goes is shown before the burn, not only after it.
+    lblImageFile_->setText(image ? QStringLiteral("Image file: ") + imagePath() : QString());
+    lblImageFile_->setVisible(image);
+    SetLabelColour(lblState_, disc.ready ? QColor(0, 0x80, 0) : QColor(255, 0, 0), !disc.ready);
+    // The image file has no door; browsing shows its folder.
     cmdOpenCD_->setEnabled(!image);
     cmdClose_->setEnabled(!image);
-    SetLinkEnabled(lblBrowse_, !image);
+    SetLinkEnabled(lblBrowse_, true);
 }
 
 void AudioCdWindow::openDoor() {
@@ -184,6 +187,10 @@ void AudioCdWindow::closeDoor() {
 }
 
 void AudioCdWindow::browse() {
+    if (cboDrv_->currentData().value<bool>()) {
+        ShellOpen(host_.system(), QFileInfo(imagePath()).absolutePath());
+        return;
+    }
     const QString letter = selectedLetter();
     const QString mountPoint = host_.system().mountPointOf(DevicePathOf(letter));
     if (mountPoint.isEmpty()) {
@@ -261,7 +268,7 @@ void AudioCdWindow::setDriveControlsEnabled(bool enabled) {
     const bool image = cboDrv_->currentData().value<bool>();
     cmdOpenCD_->setEnabled(enabled && !image);
     cmdClose_->setEnabled(enabled && !image);
-    SetLinkEnabled(lblBrowse_, enabled && !image);
+    SetLinkEnabled(lblBrowse_, enabled);
 }
 
 void AudioCdWindow::closeEvent(QCloseEvent* event) {

@@ -57,6 +57,7 @@ public:
     QComboBox* speedCombo() const { return cboSpeed_; }
     QLabel* diskSizeLabel() const { return lblDiskSize_; }
     QLabel* diskCapacityLabel() const { return lblDiskCapacity_; }
+    QLabel* imageFileLabel() const { return lblImageFile_; }
     QLabel* stateLabel() const { return lblState_; }
     QPushButton* openCdButton() const { return cmdOpenCD_; }
     QPushButton* closeCdButton() const { return cmdClose_; }
@@ -117,6 +118,7 @@ private:
     QLabel* lblDiskSize_ = nullptr;
     QLabel* lblDiskCapacity_ = nullptr;
     QLabel* lblState_ = nullptr;
+    QLabel* lblImageFile_ = nullptr;  // where the image entry writes, shown before the burn
     QPushButton* cmdOpenCD_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QLabel* lblBrowse_ = nullptr;

@@ -3,9 +3,13 @@
 #include "app/audiocd/ui/AudioCdWindow.h"
 
 #include "app/common/ui/AppIcons.h"
+#include "app/common/ui/HelpBinding.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
 #include "app/tools/ui/ToolWindowParts.h"
+
+#include "app/tools/ToolHost.h"
+#include "platform/system/SystemActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +48,9 @@ void AudioCdWindow::buildControls() {
     cmdStart_ = buttons.start;
     cmdAbort_ = buttons.abort;
     cmdExit_ = buttons.exit;
+    BindHelp(this, buttons.help, [this] {
+        host_.system().shellOpen(HelpPagePath(host_.applicationFolder(), QStringLiteral("Audio CD Burner.html")));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -88,6 +95,11 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     lblDiskSize_ = new QLabel(page);
     lblDiskCapacity_ = new QLabel(page);
     lblState_ = new QLabel(page);
+    lblImageFile_ = new QLabel(page);
+    lblImageFile_->setObjectName(QStringLiteral("lblImageFile"));
+    lblImageFile_->setWordWrap(true);  // an image's path runs long
+    lblImageFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblImageFile_->hide();
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -109,6 +121,7 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     grid->addWidget(lblDiskCapacity_, 5, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("State:"), page), 6, 0);
     grid->addWidget(lblState_, 6, 1, 1, 2);
+    grid->addWidget(lblImageFile_, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     const EndEventBoxes events = MakeEndEventBoxes(page, QStringLiteral("Open the CD door"));

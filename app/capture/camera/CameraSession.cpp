@@ -1,7 +1,9 @@
 #include "app/capture/camera/CameraSession.h"
 
 #include "app/capture/CaptureHost.h"
+#include "app/common/FileSizeText.h"
 #include "app/common/TextFiles.h"
+#include "app/common/TimeText.h"
 #include "platform/capture/camera/ICameraControl.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/registry/UserSettings.h"
@@ -26,6 +28,8 @@ CameraSession::CameraSession(ICameraControl& control, ICaptureHost& host) : cont
                                     QStringLiteral(")"));
         },
         [this](bool capturing) {
+            if (capturing && !capturing_) captureClock_.start();
+            if (!capturing && capturing_) capturedSeconds_ = captureClock_.elapsed() / 1000;
             capturing_ = capturing;
             changed();
         }});
@@ -105,6 +109,16 @@ void CameraSession::capture() {
                              kCrLf + QStringLiteral("* Mouse click on the 'camera preview' will stop the capture mode *");
     if (host_.dialogs().message(question, MessageButtons::OkCancel) != DialogAnswer::Ok) return;
     control_.StartCapture(15, false, 30, includeAudio_, false, true, true, true, -1);
+}
+
+QString CameraSession::statusText() const {
+    if (capturing_)
+        return QStringLiteral("Capturing ") + SecondsAsTimeString(captureClock_.elapsed() / 1000) +
+               QStringLiteral("... click the preview to stop.");
+    const QFileInfo file(handedOver_);
+    if (capturedSeconds_ < 0 || !file.isFile()) return {};
+    return QStringLiteral("Captured ") + SecondsAsTimeString(capturedSeconds_) + QStringLiteral(", ") +
+           FormatFileSize(quint64(file.size())) + QStringLiteral(" to ") + handedOver_ + QStringLiteral(".");
 }
 
 bool CameraSession::add() {

@@ -3,6 +3,7 @@
 // and its per-user setting, the capture questions, Add (only recordings longer than 64 bytes go
 // to the list), Help, closing, and the control's errors as messages.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,10 @@ public:
     // "Help".
     void help();
 
+    // What the window's status line says: while capturing, the time so far; after a capture,
+    // its length and what was written ("Captured 0:00:12, 1.52 MB to /home/u/capture.avi.").
+    QString statusText() const;
+
     // Called around a connection that may take a while (the window shows the wait cursor).
     std::function<void(bool busy)> onBusy;
     // The destination, the connection or the capture state changed.
@@ -66,6 +71,8 @@ private:
     QString destination_;
     bool includeAudio_ = true;
     QString handedOver_;  // the file name last given to the control
+    QElapsedTimer captureClock_;
+    qint64 capturedSeconds_ = -1;  // the last capture's length; -1 before the first one
 };
 
 }  // namespace quorvex

@@ -24,15 +24,18 @@ MicRecorder::MicRecorder(IWaveRecorderControl& control, ICaptureHost& host, std:
     : QObject(parent), control_(control), host_(host), clock_(std::move(clock)) {
     tmrPosition_.setInterval(100);
     connect(&tmrPosition_, &QTimer::timeout, this, &MicRecorder::tick);
-    connect(&control_, &IWaveRecorderControl::DonePlay, this, [this] { log(QStringLiteral(": DonePlay Event.")); });
-    connect(&control_, &IWaveRecorderControl::DoneRecord, this,
-            [this] { log(QStringLiteral(": DoneRecord Event.")); });
+    // The log speaks to the user: what happened to the recording, not which control call ran.
+    connect(&control_, &IWaveRecorderControl::DonePlay, this, [this] { log(QStringLiteral(": Playback finished.")); });
+    connect(&control_, &IWaveRecorderControl::DoneRecord, this, [this] {
+        log(QStringLiteral(": Recording finished."));
+        showRecordingLength();
+    });
     connect(&control_, &IWaveRecorderControl::MeterLevel, this, &MicRecorder::meterChanged);
     // A recording or playback that a fault ended is logged like the other control errors.
     connect(&control_, &IWaveRecorderControl::RecordError, this,
-            [this](int code) { log(QStringLiteral(": Error Recording .") + control_.ErrorText(code)); });
+            [this](int code) { log(QStringLiteral(": Recording failed: ") + control_.ErrorText(code)); });
     connect(&control_, &IWaveRecorderControl::PlayError, this,
-            [this](int code) { log(QStringLiteral(": Error Playing .") + control_.ErrorText(code)); });
+            [this](int code) { log(QStringLiteral(": Playback failed: ") + control_.ErrorText(code)); });
 }
 
 QStringList MicRecorder::bitsChoices() { return {QStringLiteral("8"), QStringLiteral("16")}; }
@@ -73,28 +76,34 @@ void MicRecorder::log(const QString& message) {
 
 void MicRecorder::record() {
     control_.setMeterIn(true);
-    log(QStringLiteral(": MeterIn=True."));
     control_.PreScreenClose();
-    log(QStringLiteral(": PreScreenClose."));
     const int result = control_.RecordStart(device, destination, recordingFormat(), kRecordBlock);
-    if (result != 0) log(QStringLiteral(": Error RecordStart .") + control_.ErrorText(result));
-    else log(QStringLiteral(": RecordStart Success."));
+    if (result != 0) log(QStringLiteral(": Could not start recording: ") + control_.ErrorText(result));
+    else log(QStringLiteral(": Recording started."));
 }
 
 void MicRecorder::stopRecord() {
     control_.RecordStop();
-    log(QStringLiteral(": RecordStop Success."));
+    log(QStringLiteral(": Recording stopped."));
+    showRecordingLength();
+}
+
+void MicRecorder::showRecordingLength() {
+    // The player row shows the new recording's length, not the one played before it.
+    WaveFileInfo info;
+    if (FileExists(destination) && control_.GetWaveFileInfo(destination, info) == 0)
+        emit totalChanged(control_.SecondsText(info.lengthSeconds));
 }
 
 void MicRecorder::pauseRecord() {
     control_.RecordPause();
-    log(QStringLiteral(": RecordPause."));
+    log(QStringLiteral(": Recording paused."));
 }
 
 void MicRecorder::unpauseRecord() {
     if (!control_.IsRecordPaused()) return;
     control_.RecordUnPause();
-    log(QStringLiteral(": RecordUnPause."));
+    log(QStringLiteral(": Recording resumed."));
 }
 
 // Playback.
@@ -109,12 +118,12 @@ void MicRecorder::play() {
     control_.GetWaveFileInfo(destination, info);
     const int result = control_.PlaybackStart(destination, device, kPlayBlock);
     if (result != 0) {
-        log(QStringLiteral(": Error Play Start:") + control_.ErrorText(result));
+        log(QStringLiteral(": Could not play the recording: ") + control_.ErrorText(result));
         return;
     }
     emit totalChanged(control_.SecondsText(info.lengthSeconds));
     tmrPosition_.start();
-    log(QStringLiteral(": PlayeStart Success."));
+    log(QStringLiteral(": Playing the recording."));
 }
 
 void MicRecorder::tick() {
@@ -124,20 +133,20 @@ void MicRecorder::tick() {
 
 void MicRecorder::stopPlay() {
     const int result = control_.PlaybackStop();
-    if (result != 0) log(QStringLiteral(": Error PlayStop .") + control_.ErrorText(result));
+    if (result != 0) log(QStringLiteral(": Could not stop playback: ") + control_.ErrorText(result));
     tmrPosition_.stop();
     emit sliderChanged(0);
-    log(QStringLiteral(": PlayStop Success."));
+    log(QStringLiteral(": Playback stopped."));
 }
 
 void MicRecorder::pausePlay() {
     control_.PlaybackPause();
-    log(QStringLiteral(": PlayPause."));
+    log(QStringLiteral(": Playback paused."));
 }
 
 void MicRecorder::unpausePlay() {
     control_.PlaybackUnPause();
-    log(QStringLiteral(": PlayUnPause."));
+    log(QStringLiteral(": Playback resumed."));
 }
 
 // The destination, Add, Help, closing.

@@ -71,6 +71,7 @@ signals:
     void meterChanged(int level);
 
 private:
+    void showRecordingLength();
     void log(const QString& message);
     void tick();
 

@@ -82,5 +82,35 @@ TEST(QuorvexConvertProgram, HelpListsAndMissingFilesAnswerPlainly) {
     EXPECT_TRUE(errors.contains("did you mean: \"Video MP4 - MPEG4 Container\"?")) << errors.toStdString();
 }
 
+TEST(QuorvexConvertProgram, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {
+    QTemporaryDir app;
+    struct Case {
+        QStringList arguments;
+        const char* firstLine;
+    } cases[] = {
+        {{"--split-parts", "abc", "--scenario", "A General", "a.avi"}, "--split-parts: 'abc' is not a whole number"},
+        {{"--split-seconds", "1.5", "--scenario", "A General", "a.avi"}, "--split-seconds: '1.5' is not a whole number"},
+        {{"--frobnicate", "--scenario", "A General", "a.avi"}, "unknown option --frobnicate"},
+        {{"--join", "--scenario", "A General", "--frobnicate", "a.avi"}, "unknown option --frobnicate"},
+        {{"--join", "a.avi", "b.avi"}, "--scenario NAME is missing"},
+        {{"--scenario", "A General"}, "no FILE given"},
+        {{"a.avi", "--scenario"}, "--scenario needs a value"},
+        {{"--scenario", "A General", "--scenario", "B", "a.avi"}, "--scenario is given twice"},
+        {{"--scenario", "A General", "--join", "a.avi", "b.avi"}, "--join must come first"},
+        {{"--info"}, "--info takes one FILE"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        QString errors;
+        EXPECT_EQ(RunProgram(c.arguments, app.path(), status, &errors), "");
+        EXPECT_EQ(status, 2) << c.firstLine;
+        EXPECT_EQ(errors.section('\n', 0, 0), QStringLiteral("quorvex-convert: ") + c.firstLine);
+        EXPECT_TRUE(errors.section('\n', 1, 1).startsWith("usage: quorvex-convert")) << errors.toStdString();
+    }
+    int status = -1;
+    EXPECT_EQ(RunProgram({"--version"}, app.path(), status), "quorvex-convert 1.0.4\n");
+    EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 }  // namespace quorvex

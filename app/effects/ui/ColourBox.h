@@ -1,8 +1,11 @@
 #pragma once
-// A colour field that cannot be typed into: a click asks for a colour, and the box then shows
-// it as its background and holds it as a decimal 0xRRGGBB number.
+// A colour field that cannot be typed into: a click asks for a colour (the chooser opens at the
+// box's colour), and the box then shows it as its background, holds it as the decimal 0xRRGGBB
+// number the script needs, and shows it as #RRGGBB beside that number.
 
 #include <QLineEdit>
+
+class QLabel;
 
 namespace quorvex {
 
@@ -16,12 +19,18 @@ public:
     void setColourText(const QString& text);
     // What a click does: the colour chooser; cancelling it changes nothing.
     void chooseColour();
+    // "#RRGGBB" while the box holds a colour, else empty.
+    QString colourName() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeName();
+
     IUserDialogs& dialogs_;
+    QLabel* name_;
 };
 
 }  // namespace quorvex

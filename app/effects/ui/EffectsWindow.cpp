@@ -15,6 +15,7 @@
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/OutputNames.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/screen/ScreenPlacement.h"
 #include "platform/system/SystemActions.h"
 
 #include <QCheckBox>
@@ -44,6 +45,7 @@ EffectsWindow* OpenEffectsWindow(IEffectsHost& host, QWidget* owner, const QStri
     auto* window = new EffectsWindow(host, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!script.isEmpty()) window->GetAVSFile(script);
+    PlaceFullyOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();

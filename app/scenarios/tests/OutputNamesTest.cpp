@@ -76,7 +76,7 @@ TEST(SupportedFiles, FilterTextAndCheck) {
     EXPECT_EQ(parts[2], "3GP files (*.3gp;*.3g2)");
     EXPECT_EQ(parts[37], "*.*.qt;*.mov");
     EXPECT_EQ(parts[48], "Windows Media Video files (*.wmv;*.asf)");
-    EXPECT_TRUE(parts[0].startsWith("All supported audio files (*.3gp;"));
+    EXPECT_TRUE(parts[0].startsWith("All supported media files (*.3gp;"));
     EXPECT_EQ(SupportedFilesDialogFilter().split('|').size(), 50);
     EXPECT_EQ(SupportedFilesDialogFilter().split('|')[1], parts[1]);
 

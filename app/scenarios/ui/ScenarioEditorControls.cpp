@@ -210,7 +210,11 @@ QLayout* BuildButtons(ScenarioEditorControls& c, QDialog* window) {
     c.cmdExit = new QPushButton(QStringLiteral("Exit"), window);
     c.cmdExit->setObjectName(QStringLiteral("cmdExit"));
     c.cmdExit->setAutoDefault(false);
+    c.cmdHelp = new QPushButton(QStringLiteral("Help"), window);
+    c.cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    c.cmdHelp->setAutoDefault(false);
     auto* row = new QHBoxLayout;
+    row->addWidget(c.cmdHelp);
     row->addStretch(1);
     row->addWidget(c.cmdOK);
     row->addWidget(c.cmdExit);

@@ -42,6 +42,7 @@ struct ScenarioEditorControls {
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdHelp = nullptr;
 };
 
 // The object name of a field's control: "cbo", "chk" or "txt" before the element name, unless

@@ -1,6 +1,7 @@
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 
 #include "app/common/ui/NumbersOnlyFilter.h"
+#include "app/common/ui/HelpBinding.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/scenarios/WorkingScenario.h"
 #include "app/scenarios/ui/NewScenarioDialog.h"
@@ -55,6 +56,9 @@ void ScenarioEditorWindow::bind() {
     connect(controls_.eraseScenario, &QAction::triggered, this, &ScenarioEditorWindow::eraseClicked);
     connect(controls_.cmdOK, &QPushButton::clicked, this, &ScenarioEditorWindow::okClicked);
     connect(controls_.cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    BindHelp(this, controls_.cmdHelp, [this] {
+        if (openHelp) openHelp();
+    });
 }
 
 void ScenarioEditorWindow::bindField(ScenarioField field) {

@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace quorvex {
 
 class IUserDialogs;
@@ -31,6 +33,10 @@ public:
 
     const ScenarioList& scenarioList() const { return editorList_; }
     const ScenarioEditorControls& controls() const { return controls_; }
+
+    // What F1 and the Help button do: the owner opens the page "Scenario Editor.html" (the editor
+    // knows no desktop); nothing until set.
+    std::function<void()> openHelp;
 
 signals:
     // OK filled the main window's scenario list again; its combo should show it.

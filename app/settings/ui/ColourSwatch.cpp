@@ -23,7 +23,7 @@ void ColourSwatch::setColour(qint64 colour) {
 }
 
 void ColourSwatch::choose() {
-    const qint64 chosen = dialogs_.chooseColour();
+    const qint64 chosen = dialogs_.chooseColour(colour_);
     if (chosen < 0) return;
     setColour(chosen);
     emit colourChosen(chosen);

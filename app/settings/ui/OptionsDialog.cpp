@@ -3,6 +3,7 @@
 #include "app/common/AppFolder.h"
 #include "app/common/AppOptions.h"
 #include "app/common/ui/AppIcons.h"
+#include "app/common/ui/HelpBinding.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/settings/ui/ColourSwatch.h"
 #include "app/settings/ui/OptionsEventsPage.h"
@@ -89,7 +90,12 @@ OptionsDialog::OptionsDialog(IUserDialogs& dialogs, ISystemActions& system, cons
     auto* top = new QHBoxLayout;
     top->addWidget(tree_);
     top->addLayout(right, 1);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setAutoDefault(false);
+    BindHelp(this, help, [this] { system_.shellOpen(HelpPagePath(appFolder_, QStringLiteral("Options.html"))); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);

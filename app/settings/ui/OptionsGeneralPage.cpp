@@ -46,7 +46,7 @@ OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& sy
     closeAddWindow_ = checkBox(QStringLiteral("Close 'Add' window after adding files"), setting::CloseAddWindow);
 
     auto* player = new QGroupBox(QStringLiteral("Video Player:"), this);
-    directShow_ = new QRadioButton(QStringLiteral("Based on MS-DirectShow"), player);
+    directShow_ = new QRadioButton(QStringLiteral("Based on Qt Multimedia (GStreamer)"), player);
     directShow_->setObjectName(QStringLiteral("ptnDirectShow"));
     ffmpeg_ = new QRadioButton(QStringLiteral("Based on FFMPEG"), player);
     ffmpeg_->setObjectName(QStringLiteral("ptnFFmpeg"));

@@ -17,12 +17,14 @@
 #include "app/shell/ui/ProgramStart.h"
 #include "app/settings/OptionsPages.h"
 #include "app/settings/ui/OptionsDialog.h"
+#include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/capture/camera/CameraControl.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,6 +87,13 @@ T* Child(QWidget* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromLatin1(name));
     if (found == nullptr) Err() << "no " << name << " in " << window->objectName() << Qt::endl;
     return found;
+}
+
+// The external player's window, once one shows.
+QWidget* ExternalPlayer() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle().endsWith(QLatin1String(" - External Player"))) return window;
+    return nullptr;
 }
 
 bool Save(QWidget* window, const QString& path) {
@@ -249,8 +258,38 @@ public:
         Settle(200);
         keep(Save(dialog, folder_ + QStringLiteral("/effects-dialog.png")));
         dialog->reject();
+
+        // Run with the crop and the subtitle (the fade starts black and the dub's sound file is
+        // made up): the player shows the program's own rendering of the script.
+        while (window->effectsGrid()->rowCount() > 2) {
+            window->effectsGrid()->selectRow(window->effectsGrid()->rowCount() - 1);
+            window->removeEffects();
+        }
+        QWidget* player = nullptr;
+        if (auto* run = window->findChild<QAction*>(QStringLiteral("cmdRun"))) run->trigger();
+        WaitFor([&] { return (player = ExternalPlayer()) != nullptr; }, 60000);
+        if (player == nullptr) {
+            Err() << "the script did not reach the player" << Qt::endl;
+            return fail(window);
+        }
+        player->resize(560, 420);
+        Settle(2500);  // a second of the rendering has played
+        keep(Save(player, folder_ + QStringLiteral("/effects-preview.png")));
+        player->close();
         window->close();
         Settle(100);
+    }
+
+    // The help pages: the contents of the index and a tool window's own page.
+    void help() {
+        for (const auto& [page, name] : {std::pair{"index.html", "help-index"}, std::pair{"Video Converter.html", "help-converter"}}) {
+            auto* window = new HelpWindow(AppFolder() + QStringLiteral("/help/") + QLatin1String(page), &main_);
+            window->resize(760, 560);
+            window->show();
+            Settle(400);
+            keep(Save(window, folder_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+            window->close();
+        }
     }
 
     // The recorder a moment into playing back what it has just recorded (screenshots.sh gives
@@ -338,6 +377,7 @@ int main(int argc, char* argv[]) {
     pictures.audioCd();
     pictures.options();
     pictures.effects();
+    pictures.help();
     pictures.recorder();
     pictures.camera();
 

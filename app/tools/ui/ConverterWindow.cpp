@@ -18,7 +18,8 @@ ConverterWindow::ConverterWindow(IToolHost& host, QWidget* parent, IConversionCo
     buildControls({.objectName = "g_frmVideoConverter",
                    .title = QStringLiteral("Video Converter"),
                    .caption = QStringLiteral("Convert many types of Video Files"),
-                   .icon = IconId::Converter});
+                   .icon = IconId::Converter,
+                   .helpPage = QStringLiteral("Video Converter.html")});
     bindRun(run_->session(), [this] { start(); });
     run_->announce();
 }

@@ -31,7 +31,8 @@ JoinerWindow::JoinerWindow(IToolHost& host, QWidget* parent, IConversionControl*
                    .betweenLists = buildBridgeList(),
                    .belowLists = buildJoinedName(),
                    .startText = QStringLiteral("Join"),
-                   .propertiesLinkEdits = false});
+                   .propertiesLinkEdits = false,
+                   .helpPage = QStringLiteral("Video Joiner.html")});
     resize(580, 600);
     connect(run_.get(), &JoinerRun::stageChanged, this, &JoinerWindow::showStage);
     connect(cmdEditBridge_, &QPushButton::clicked, this, &JoinerWindow::editBridge);

@@ -30,7 +30,8 @@ SplitterWindow::SplitterWindow(IToolHost& host, int row, QWidget* parent, IConve
                    .settings = buildModeBox(),
                    .scenarioFirst = true,
                    .scenarioLabel = QStringLiteral("Destination Format:"),
-                   .destinationLabel = QStringLiteral("Destination Path:")});
+                   .destinationLabel = QStringLiteral("Destination Path:"),
+                   .helpPage = QStringLiteral("Video Splitter.html")});
     bindRun(run_->session(), [this] { start(); });
     run_->announce();
 }

@@ -1,6 +1,7 @@
 #include "app/tools/ui/ToolRunWindow.h"
 
 #include "app/common/AppOptions.h"
+#include "app/common/DestinationDefaults.h"
 #include "app/common/FolderActions.h"
 #include "app/tools/ConverterControlAdapter.h"
 #include "app/tools/RunErrorFlag.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,7 +75,10 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
         host_.runEnded(end, this);
     });
 
-    connect(cmdStart_, &QPushButton::clicked, this, std::move(start));
+    connect(cmdStart_, &QPushButton::clicked, this, [this, start = std::move(start)] {
+        start();
+        rememberDestination();
+    });
     if (!abort) abort = [this] { session_->requestAbort(); };
     connect(cmdAbort_, &QPushButton::clicked, this, std::move(abort));
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
@@ -106,8 +111,17 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
 
 void ToolRunWindow::fillDestination() {
     FillCombInLast(*destination_, history_);
-    if (txtToPath_->currentText().isEmpty())
-        txtToPath_->setCurrentText(host_.applicationFolder() + QLatin1Char('/'));
+    // The lists folder that start-up puts into the history is no place for converted media.
+    txtToPath_->setCurrentText(DefaultDestination(history_, CurrentOptions().ListsFolder, host_.applicationFolder(),
+                                                  IsSoundScenarioName(ReadMainScenario())));
+}
+
+void ToolRunWindow::rememberDestination() {
+    // A folder typed into the box is offered first the next time, as a browsed one is.
+    const QString folder = destinationFolder();
+    if (!QFileInfo(folder).isDir()) return;
+    history_.add(folder);
+    FillCombInLast(*destination_, history_);
 }
 
 // position < 0: select the default scenario by name, as every scenario list does on opening.
@@ -125,6 +139,9 @@ void ToolRunWindow::fillScenarios(int position) {
 
 void ToolRunWindow::scenarioChosen(int index) {
     scenarios_.selected = index;
+    // Sound goes to the Music folder, pictures to Videos, until the user picks a folder.
+    if (IsUnchosenDestination(destinationFolder(), CurrentOptions().ListsFolder, host_.applicationFolder()))
+        txtToPath_->setCurrentText(MediaFolderFor(IsSoundScenarioName(scenarios_.selectedName())));
     SetLinkEnabled(lblSetAsDefault_, SetDefaultFormatEna(scenarios_, host_.mainScenarios()));
 }
 

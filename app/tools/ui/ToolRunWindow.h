@@ -88,6 +88,7 @@ protected:
         QWidget* belowLists = nullptr;    // under the lists (the joiner's file name)
         QString startText = QStringLiteral("Start");
         bool propertiesLinkEdits = true;  // "Scenario Properties" opens the editor
+        QString helpPage;                 // the shipped help page, "Video Converter.html"
     };
     // Builds the window; the tool's run is created by then (see bindRun).
     void buildControls(const Look& look);
@@ -115,6 +116,7 @@ private:
     QWidget* buildProgressPanel();
 
     void fillDestination();
+    void rememberDestination();
     void scenarioChosen(int index);
     void setAsDefault();
     void editScenario();

@@ -3,9 +3,13 @@
 #include "app/tools/ui/ToolRunWindow.h"
 
 #include "app/common/ui/AppIcons.h"
+#include "app/common/ui/HelpBinding.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "app/tools/ui/LinkLabel.h"
 #include "app/tools/ui/ToolWindowParts.h"
+
+#include "app/tools/ToolHost.h"
+#include "platform/system/SystemActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +48,9 @@ void ToolRunWindow::buildControls(const Look& look) {
     cmdStart_->setText(look.startText);
     cmdAbort_ = buttons.abort;
     cmdExit_ = buttons.exit;
+    BindHelp(this, buttons.help, [this, page = look.helpPage] {
+        host_.system().shellOpen(HelpPagePath(host_.applicationFolder(), page));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -50,7 +50,11 @@ RunButtonRow MakeRunButtons(QWidget* parent) {
     row.abort = new QPushButton(QStringLiteral("Abort"), parent);
     row.abort->setEnabled(false);
     row.exit = new QPushButton(QStringLiteral("Exit"), parent);
+    row.help = new QPushButton(QStringLiteral("Help"), parent);
+    row.help->setObjectName(QStringLiteral("cmdHelp"));
+    row.help->setAutoDefault(false);
     row.layout = new QHBoxLayout;
+    row.layout->addWidget(row.help);
     row.layout->addStretch(1);
     row.layout->addWidget(row.start);
     row.layout->addWidget(row.abort);

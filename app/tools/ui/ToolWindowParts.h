@@ -30,6 +30,7 @@ struct RunButtonRow {
     QPushButton* start = nullptr;  // the default button
     QPushButton* abort = nullptr;  // disabled until a run starts
     QPushButton* exit = nullptr;
+    QPushButton* help = nullptr;   // at the left end of the row
     QHBoxLayout* layout = nullptr;
 };
 RunButtonRow MakeRunButtons(QWidget* parent);

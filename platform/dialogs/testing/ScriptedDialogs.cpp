@@ -88,9 +88,10 @@ QString ScriptedDialogs::browseFolder(const QString& title, const QString& start
     return folderAnswers_.dequeue();
 }
 
-qint64 ScriptedDialogs::chooseColour() {
+qint64 ScriptedDialogs::chooseColour(qint64 current) {
     entries_.append({Kind::ChooseColour, QString()});
     ++colourRequests_;
+    colourStarts_ << current;
     if (colourAnswers_.isEmpty()) {
         unexpected_ << QStringLiteral("choose colour");
         return -1;

@@ -47,6 +47,8 @@ public:
     const QList<SaveFileRequest>& saveRequests() const { return saveRequests_; }
     const QList<FolderRequest>& folderRequests() const { return folderRequests_; }
     int colourRequests() const { return colourRequests_; }
+    // The colour each chooser opened at (stored form; -1: white), in order.
+    const QList<qint64>& colourStarts() const { return colourStarts_; }
     const QStringList& tips() const { return tips_; }
 
     // Requests that found no scripted answer, e.g. "message: Overwrite x?".
@@ -60,7 +62,7 @@ public:
     OpenFileResult openFiles(const OpenFileRequest& request) override;
     QString saveFile(const SaveFileRequest& request) override;
     QString browseFolder(const QString& title, const QString& startFolder) override;
-    qint64 chooseColour() override;
+    qint64 chooseColour(qint64 current = -1) override;
     void tip(const QString& text, void* anchor) override;
 
 private:
@@ -70,6 +72,7 @@ private:
     QList<SaveFileRequest> saveRequests_;
     QList<FolderRequest> folderRequests_;
     int colourRequests_ = 0;
+    QList<qint64> colourStarts_;
     QStringList tips_;
     QStringList unexpected_;
 

@@ -132,6 +132,12 @@ TEST_F(QtDialogsTest, ColourDialogStartsWhiteAndCancelGivesMinusOne) {
     EXPECT_EQ(dialogs.chooseColour(), 0xFF0000);
     whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(dialogs.chooseColour(), -1);
+    // Given the current colour it opens there (stored form 0x00BBGGRR: 0x336699 is RGB 99 66 33).
+    whenModal([](QWidget* w) {
+        EXPECT_EQ(qobject_cast<QColorDialog*>(w)->currentColor(), QColor(0x99, 0x66, 0x33));
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(dialogs.chooseColour(0x336699), -1);
 }
 
 TEST_F(QtDialogsTest, FolderBrowserReturnsFolderWithSlashOrEmpty) {

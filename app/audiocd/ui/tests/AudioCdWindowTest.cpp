@@ -232,11 +232,18 @@ TEST_F(AudioCdWindowTest, DrivePanelShowsTheWritersTheImageEntryAndTheDisc) {
     window->browseLink()->linkActivated({});
     EXPECT_EQ(host->machine.opened, QStringList{"/media/cdrom"});
 
-    // The image entry: a blank 80-minute disc, and no door.
+    EXPECT_TRUE(window->imageFileLabel()->isHidden());
+
+    // The image entry: a blank 80-minute disc, and no door; the window says where the image
+    // will go before the burn, and Browse opens that folder.
     chooseImageFile();
     EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
     EXPECT_EQ(window->diskCapacityLabel()->text(), "80 Min");
     EXPECT_FALSE(window->openCdButton()->isEnabled());
+    EXPECT_EQ(window->imageFileLabel()->text(), "Image file: " + dest + "AudioCD.cue");
+    EXPECT_FALSE(window->imageFileLabel()->isHidden());
+    window->browseLink()->linkActivated({});
+    EXPECT_EQ(host->machine.opened.last(), dest.chopped(1));
 }
 
 TEST_F(AudioCdWindowTest, SizeBarWarnsWhenTheListIsLongerThanADisc) {

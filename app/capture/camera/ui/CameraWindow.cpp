@@ -52,6 +52,8 @@ CameraWindow::CameraWindow(ICaptureHost& host, QWidget* owner, ICameraControl* c
             QGuiApplication::restoreOverrideCursor();
     };
     session_->onChanged = [this] { showState(); };
+    elapsedTicker_.setInterval(1000);
+    connect(&elapsedTicker_, &QTimer::timeout, this, [this] { lblStatus_->setText(session_->statusText()); });
     buildControls();
     session_->open();
     {
@@ -185,7 +187,10 @@ void CameraWindow::showState() {
     const bool capturing = session_->capturing();
     cmdCapture_->setEnabled(!capturing);
     cmdAdd_->setEnabled(!capturing);
-    lblStatus_->setText(capturing ? QStringLiteral("Capturing... click the preview to stop.") : QString());
+    lblStatus_->setText(session_->statusText());
+    // The elapsed time moves on while capturing.
+    if (capturing && !elapsedTicker_.isActive()) elapsedTicker_.start();
+    if (!capturing) elapsedTicker_.stop();
 }
 
 void CameraWindow::connectDevice() { session_->connectDevice(); }

@@ -5,6 +5,7 @@
 
 #include "app/capture/camera/CameraSession.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -76,6 +77,7 @@ private:
     QPushButton* cmdCapture_ = nullptr;
     QPushButton* cmdAdd_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QTimer elapsedTicker_;  // redraws the status line's elapsed time while capturing
 };
 
 }  // namespace quorvex

@@ -69,16 +69,16 @@ TEST_F(MicRecorderTest, RecordBuildsTheFormatFromTheListsAndLogsEachStep) {
     EXPECT_EQ(control.calls, (QStringList{"MeterIn 1", "PreScreenClose", "RecordStart 1 /rec/take.wav 1600"}));
     EXPECT_EQ(control.lastFormat.nBlockAlign, 1);
     EXPECT_EQ(control.lastFormat.nAvgBytesPerSec, 22050u);
-    EXPECT_EQ(log, (QStringList{"10:20:30: MeterIn=True.\r\n", "10:20:30: PreScreenClose.\r\n",
-                                "10:20:30: RecordStart Success.\r\n"}));
+    EXPECT_EQ(log, QStringList{"10:20:30: Recording started.\r\n"});
 
     log.clear();
     control.recordStartAnswer = 3;
     recorder.record();
-    EXPECT_EQ(log.last(), "10:20:30: Error RecordStart .<error 3>\r\n");
+    EXPECT_EQ(log.last(), "10:20:30: Could not start recording: <error 3>\r\n");
 }
 
 TEST_F(MicRecorderTest, RecordRowAndEventsLog) {
+    recorder.destination = dir.filePath("none.wav");
     recorder.stopRecord();
     recorder.pauseRecord();
     recorder.unpauseRecord();  // not paused: nothing
@@ -90,9 +90,9 @@ TEST_F(MicRecorderTest, RecordRowAndEventsLog) {
     emit control.DonePlay();
     emit control.RecordError(4);
     EXPECT_EQ(control.calls, (QStringList{"RecordStop", "RecordPause", "RecordUnPause"}));
-    EXPECT_EQ(log, (QStringList{"10:20:30: RecordStop Success.\r\n", "10:20:30: RecordPause.\r\n",
-                                "10:20:30: RecordUnPause.\r\n", "10:20:30: DoneRecord Event.\r\n",
-                                "10:20:30: DonePlay Event.\r\n", "10:20:30: Error Recording .<error 4>\r\n"}));
+    EXPECT_EQ(log, (QStringList{"10:20:30: Recording stopped.\r\n", "10:20:30: Recording paused.\r\n",
+                                "10:20:30: Recording resumed.\r\n", "10:20:30: Recording finished.\r\n",
+                                "10:20:30: Playback finished.\r\n", "10:20:30: Recording failed: <error 4>\r\n"}));
     ASSERT_EQ(meter.size(), 1);
     EXPECT_EQ(meter.at(0).at(0).toInt(), 77);
 }
@@ -120,7 +120,7 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     control.playing = false;
     control.playbackStartAnswer = 9;
     recorder.play();
-    EXPECT_EQ(log, QStringList{"10:20:30: Error Play Start:<error 9>\r\n"});
+    EXPECT_EQ(log, QStringList{"10:20:30: Could not play the recording: <error 9>\r\n"});
     EXPECT_FALSE(recorder.positionTimer().isActive());
 
     log.clear();
@@ -134,7 +134,7 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     EXPECT_EQ(total.at(0).at(0).toString(), "<12.5 s>");
     EXPECT_EQ(recorder.positionTimer().interval(), 100);
     EXPECT_TRUE(recorder.positionTimer().isActive());
-    EXPECT_EQ(log, QStringList{"10:20:30: PlayeStart Success.\r\n"});
+    EXPECT_EQ(log, QStringList{"10:20:30: Playing the recording.\r\n"});
 
     QSignalSpy slider(&recorder, &MicRecorder::sliderChanged);
     QSignalSpy position(&recorder, &MicRecorder::positionChanged);
@@ -149,10 +149,23 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     recorder.stopPlay();
     EXPECT_FALSE(recorder.positionTimer().isActive());
     EXPECT_EQ(slider.last().at(0).toInt(), 0);
-    EXPECT_EQ(log, (QStringList{"10:20:30: Error PlayStop .<error 2>\r\n", "10:20:30: PlayStop Success.\r\n"}));
+    EXPECT_EQ(log, (QStringList{"10:20:30: Could not stop playback: <error 2>\r\n", "10:20:30: Playback stopped.\r\n"}));
     recorder.pausePlay();
     recorder.unpausePlay();
-    EXPECT_EQ(log.mid(2), (QStringList{"10:20:30: PlayPause.\r\n", "10:20:30: PlayUnPause.\r\n"}));
+    EXPECT_EQ(log.mid(2), (QStringList{"10:20:30: Playback paused.\r\n", "10:20:30: Playback resumed.\r\n"}));
+}
+
+TEST_F(MicRecorderTest, ANewRecordingShowsItsLengthInThePlayerRow) {
+    recorder.destination = file("take.wav", 100);
+    control.fileInfo.lengthSeconds = 3;
+    QSignalSpy total(&recorder, &MicRecorder::totalChanged);
+    recorder.stopRecord();
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_EQ(total.at(0).at(0).toString(), "<3 s>");
+    control.fileInfo.lengthSeconds = 4;  // the control finishes the file after the stop
+    emit control.DoneRecord();
+    ASSERT_EQ(total.size(), 2);
+    EXPECT_EQ(total.at(1).at(0).toString(), "<4 s>");
 }
 
 TEST_F(MicRecorderTest, AddTakesOnlyARecordingLongerThan64Bytes) {

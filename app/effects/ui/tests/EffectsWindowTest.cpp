@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolBar>
 
@@ -18,6 +20,7 @@
 #include "app/common/TextFiles.h"
 #include "app/common/ui/testing/QtTestApp.h"
 #include "app/effects/AvsScriptText.h"
+#include "app/effects/ui/ColourBox.h"
 #include "app/effects/ui/EffectFiltersDialog.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/effects/ui/tests/FakeEffectsHost.h"
@@ -179,11 +182,54 @@ TEST_F(EffectsWindowTest, NumericBoxesTakeDigitsAndMinusOnlyAndColourBoxesTakeTh
     host->userDialogs.answerColour(0x0000FF);  // pure red as the chooser gives it
     QTest::mouseClick(colour, Qt::LeftButton);
     EXPECT_EQ(colour->text(), "16711680");
+    EXPECT_EQ(static_cast<ColourBox*>(colour)->colourName(), "#FF0000");  // beside the number
     host->userDialogs.answerColour(-1);
     QTest::mouseClick(colour, Qt::LeftButton);
     EXPECT_EQ(colour->text(), "16711680");
+    // The chooser opens at white first, then at the box's colour.
+    EXPECT_EQ(host->userDialogs.colourStarts(), (QList<qint64>{-1, 0x0000FF}));
     dialog->okButton()->click();
     EXPECT_EQ(window->effectTexts(), QStringList({"AddBorders (videoclip, 0, 0, 0, 0, color=16711680)"}));
+}
+
+// A number box is an ordinary text box apart from the characters it takes: select all, copy and
+// paste work, a paste keeps only the number's characters, and a click into the box selects its
+// number so that typing replaces it.
+TEST_F(EffectsWindowTest, NumberBoxesSelectCopyAndPasteAndAClickSelectsTheNumber) {
+    open();
+    EffectFiltersDialog* dialog = chooseEffect("Crop");
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QLineEdit* left = dialog->field("txtCropLeft");
+    QLineEdit* top = dialog->field("txtCropTop");
+    type(dialog, "txtCropLeft", "704");
+    QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(left->selectedText(), "704");
+    QTest::keyClick(left, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "704");
+    top->setFocus();
+    top->selectAll();
+    QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(top->text(), "704");
+    EXPECT_TRUE(host->userDialogs.tips().isEmpty());
+    QGuiApplication::clipboard()->setText("1,5 px");
+    top->selectAll();
+    QTest::keyClick(top, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(top->text(), "15");
+    EXPECT_EQ(host->userDialogs.tips(), QStringList({"Numbers only."}));
+
+    // "0" in the box, a click into it, then "40": the box reads 40.
+    QLineEdit* width = dialog->field("txtCropWidth");
+    ASSERT_EQ(width->text(), "0");
+    top->setFocus();
+    QTest::mouseClick(width, Qt::LeftButton, {}, QPoint(width->width() - 4, width->height() / 2));
+    QTest::keyClicks(width, "40");
+    EXPECT_EQ(width->text(), "40");
+    // Selecting with the mouse in the focused box still selects what the drag covers.
+    QTest::mouseClick(width, Qt::LeftButton, {}, QPoint(2, width->height() / 2));
+    EXPECT_FALSE(width->hasSelectedText());
+    dialog->cancelButton()->click();
 }
 
 TEST_F(EffectsWindowTest, AudioDubPicksAWavAndTheAudioDubExChoice) {

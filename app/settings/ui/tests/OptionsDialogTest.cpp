@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace quorvex {
@@ -71,6 +72,8 @@ TEST_F(OptionsDialogTest, ShowsTheStoredOptionsOnEveryPage) {
     EXPECT_EQ(find<QCheckBox>(*dialog, "chkOpenAddMenu")->text(),
               QString("Open Add menu when click on ") + QChar(0x2018) + "Add" + QChar(0x2019));
     EXPECT_TRUE(find<QRadioButton>(*dialog, "ptnDirectShow")->isChecked());
+    // Named for what it is here, not for the Windows component it stands in for.
+    EXPECT_EQ(find<QRadioButton>(*dialog, "ptnDirectShow")->text(), "Based on Qt Multimedia (GStreamer)");
     auto* sound = find<QLineEdit>(*dialog, "txtPlayAtEnd");
     EXPECT_EQ(sound->text(), "end ding.wav");
     EXPECT_EQ(sound->toolTip(), "/snd/end ding.wav");
@@ -88,6 +91,17 @@ TEST_F(OptionsDialogTest, ShowsTheStoredOptionsOnEveryPage) {
         EXPECT_NE(find<QWidget>(*dialog, pages[i]), nullptr);
         EXPECT_EQ(find<QLabel>(*dialog, "lblTitle")->text(), PageInfo(PageFromIndex(i)).key);
     }
+}
+
+TEST_F(OptionsDialogTest, F1AndHelpOpenTheOptionsPage) {
+    std::unique_ptr<OptionsDialog> dialog(CreateOptionsDialog(0, dialogs, system, nullptr));
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(dialog.get(), Qt::Key_F1);
+    find<QPushButton>(*dialog, "cmdHelp")->click();
+    const QString page = app.path() + "/help/Options.html";
+    EXPECT_EQ(system.opened, (QStringList{page, page}));
 }
 
 TEST_F(OptionsDialogTest, CancelAfterAColourChangeStoresNothing) {

@@ -19,6 +19,7 @@
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/player/MpvModule.h"
+#include "platform/player/ScriptPlayback.h"
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 #include "app/shell/ui/mainwindow/MainWindowCaptureHost.h"
 #include "app/shell/ui/mainwindow/MainWindowEffectsHost.h"
@@ -107,8 +108,13 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
                 dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
             });
         };
-    preview_ = std::make_unique<PreviewController>(
-        [this](int mode) { return createPlayer(mode); }, services_.externals);
+    // Effects scripts reach the external player as the media module's rendering of them.
+    const PreviewController::ExternalFactory externals = [this, plain = services_.externals]() -> std::unique_ptr<IExternalPlayer> {
+        return std::make_unique<ScriptRenderingExternalPlayer>(plain(), [this](const QString& problem) {
+            dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+        });
+    };
+    preview_ = std::make_unique<PreviewController>([this](int mode) { return createPlayer(mode); }, externals);
     preview_->setMode(CurrentOptions().PlayerMode == 1 ? 1 : 0);
     buildLayout();
     buildStatusBar();

@@ -211,6 +211,7 @@ private:
     // Preview (MainWindowPreview.cpp).
     QWidget* buildPreview();
     std::unique_ptr<IPreviewPlayer> createPlayer(int mode);
+    std::unique_ptr<IPreviewPlayer> createPlainPlayer(int mode);
     void previewCommand(int command);
 
     MainWindowServices services_;

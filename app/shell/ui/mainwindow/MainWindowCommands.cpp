@@ -41,7 +41,7 @@ const QStringList& WindowCommands() {
         QStringLiteral("Camera Capture"), QStringLiteral("Audio Recorder"),
         QStringLiteral("Video Effects (AVS Creator)"), QStringLiteral("AddFromCamera"),
         QStringLiteral("AddFromMic"),     QStringLiteral("AddWithEffects"),
-        QStringLiteral("Edit Effects"),   QStringLiteral("General"),
+        QStringLiteral("Edit Effects"),   QStringLiteral("RCEdit Effects"), QStringLiteral("General"),
         QStringLiteral("Events"),         QStringLiteral("Destination"),
         QStringLiteral("View"),           QStringLiteral("Options")};
     return keys;
@@ -130,6 +130,9 @@ void MainWindow::createActions() {
                   [this] { openItemProperties(1); });
     defineCommand(QStringLiteral("IDv Tags"), QStringLiteral("IDv Tags"), [this] { openItemProperties(2); });
     defineCommand(QStringLiteral("Edit Effects"), QStringLiteral("Edit Effects"), IconId::Effects,
+                  tool(QStringLiteral("Edit Effects")));
+    // The same, in the item's right-click menu, where it shows for a script item only.
+    defineCommand(QStringLiteral("RCEdit Effects"), QStringLiteral("Edit Effects"), IconId::Effects,
                   tool(QStringLiteral("Edit Effects")));
     defineCommand(QStringLiteral("Rename Item"), QStringLiteral("Edit"), IconId::EditItem, [this] {
         if (!listHasItems()) return;
@@ -360,6 +363,7 @@ void MainWindow::createMenus() {
     add(itemList, "Move To Last");
     itemList->addSeparator();
     add(itemList, "Rename Item");
+    if (FeatureEffects) add(itemList, "RCEdit Effects");
 }
 
 QToolButton* MainWindow::toolbarButton(const QString& key, const QString& caption, IconId icon,

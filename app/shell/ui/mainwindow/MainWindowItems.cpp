@@ -149,7 +149,13 @@ void MainWindow::markUnmarkAll() {
 
 void MainWindow::gridMouseReleased(Qt::MouseButton button, const QPoint& globalPos) {
     if (button == Qt::RightButton) {
-        if (listHasItems()) menus_.value(QStringLiteral("ItemList"))->popup(globalPos);
+        if (!listHasItems()) return;
+        // A script item can be opened again in the effects window from here.
+        if (QAction* effects = action(QStringLiteral("RCEdit Effects"))) {
+            const QString source = model_.cell(qMax(0, grid_->selectedRow()), ItemColumn::Source);
+            effects->setVisible(source.endsWith(QLatin1String(".avs"), Qt::CaseInsensitive));
+        }
+        menus_.value(QStringLiteral("ItemList"))->popup(globalPos);
         return;
     }
     if (button == Qt::LeftButton && grid_->selectedColumn() == ColumnIndex(ItemColumn::Inc) &&

@@ -12,6 +12,7 @@
 #include "app/lists/ui/ListsTree.h"
 #include "app/common/AppOptions.h"
 #include "app/common/FolderActions.h"
+#include "platform/registry/UserSettings.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
@@ -38,7 +39,9 @@ void MainWindow::setTree() {
         newList(NewListNaming::KeepNumberedName);
         return;
     }
-    switchToList(tree_->listAt(0));
+    // The list used last opens again; the first one when it is gone (or the lists folder changed).
+    QTreeWidgetItem* last = tree_->findList(LastList());
+    switchToList(last ? last : tree_->listAt(0));
 }
 
 void MainWindow::fitListsPane() {
@@ -81,6 +84,7 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     waitForListSaves();
     const int load = ++listLoad_;
     tree_->selectNode(node);
+    SetLastList(ListsTree::keyOf(node));
     listTitle_->setText(node->text(0));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_.clearItems();
@@ -133,7 +137,7 @@ void MainWindow::showLoadedList() {
         emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop files to here."));
         grid_->selectRow(0, 1);
     } else {
-        emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop audio items to here."));
+        emptyPanel_->setHint(QStringLiteral("Add or Drag and Drop media items to here."));
     }
     GetFileInfoToGridInfo();
     // Every list shows its own count and total, an empty one too.

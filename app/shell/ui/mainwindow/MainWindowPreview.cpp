@@ -7,6 +7,7 @@
 #include "app/lists/ui/ItemGridView.h"
 #include "platform/player/MpvModule.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
+#include "platform/player/ScriptPlayback.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -100,6 +101,13 @@ QWidget* MainWindow::buildPreview() {
 }
 
 std::unique_ptr<IPreviewPlayer> MainWindow::createPlayer(int mode) {
+    // Effects scripts reach either player as the media module's rendering of them.
+    return std::make_unique<ScriptRenderingPlayer>(createPlainPlayer(mode), [this](const QString& problem) {
+        dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+    });
+}
+
+std::unique_ptr<IPreviewPlayer> MainWindow::createPlainPlayer(int mode) {
     if (services_.players) return services_.players(mode);
     if (mode == 0) {
         if (std::unique_ptr<IPreviewPlayer> mpv = MakeMpvPreviewPlayer(previewArea_)) return mpv;

@@ -8,6 +8,8 @@
 #include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/common/AppFolder.h"
+#include "app/common/ui/HelpBinding.h"
+#include "platform/system/SystemActions.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
@@ -24,6 +26,7 @@ void MainWindow::loadToolWindows() {
     toolHost_ = std::make_unique<ToolHost>(*this);
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
+    editor_->openHelp = [this] { system_.shellOpen(HelpPagePath(AppFolder(), QStringLiteral("Scenario Editor.html"))); };
     effectsHost_ = std::make_unique<EffectsHost>(*this);
     captureHost_ = std::make_unique<CaptureHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
@@ -33,6 +36,7 @@ void MainWindow::loadToolWindows() {
     setCommandOpener(QStringLiteral("Audio Burner"), [this] { OpenAudioCdWindow(*toolHost_, this); });
     setCommandOpener(QStringLiteral("Video Effects (AVS Creator)"), [this] { openEffects(false); });
     setCommandOpener(QStringLiteral("Edit Effects"), [this] { openEffects(true); });
+    setCommandOpener(QStringLiteral("RCEdit Effects"), [this] { openEffects(true); });
     setCommandOpener(QStringLiteral("Camera Capture"), [this] { OpenCameraWindow(*captureHost_, this); });
     setCommandOpener(QStringLiteral("Audio Recorder"), [this] { OpenMicRecorderWindow(*captureHost_, this); });
     for (const char* key : {"General", "Events", "Destination", "View"}) {

@@ -16,6 +16,7 @@
 
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
+#include "app/common/DestinationDefaults.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterRun.h"
 #include "app/common/ui/testing/QtTestApp.h"
@@ -72,7 +73,8 @@ TEST_F(ConverterWindowTest, OpensWithTheListsCountsAndOptions) {
     open(&control);
 
     EXPECT_EQ(window->windowTitle(), "(0 %) " + AppTitle());
-    EXPECT_EQ(window->destinationCombo()->currentText(), app + "/");
+    // No folder of the user's in the history yet: the Videos folder, not the program's.
+    EXPECT_EQ(window->destinationCombo()->currentText(), MediaFolderFor(false));
     EXPECT_EQ(window->scenarioCombo()->currentText(), kMp4Scenario);
     EXPECT_EQ(window->currentLabel()->text(), "Ready");
     EXPECT_EQ(window->totalLabel()->text(), "Total (0/3)");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,11 +109,17 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
     host.userDialogs.answerMessage(DialogAnswer::Ok);
     window->capture();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->session().capturing(); }, 5000));
-    EXPECT_FALSE(window->statusLabel()->text().isEmpty());
-    QTest::qWait(1000);
+    EXPECT_TRUE(window->statusLabel()->text().startsWith("Capturing 0:00:0")) << window->statusLabel()->text().toStdString();
+    // The elapsed time moves while capturing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->statusLabel()->text().startsWith("Capturing 0:00:01"); }, 5000))
+        << window->statusLabel()->text().toStdString();
     QTest::mouseClick(window->preview(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().capturing(); }, 5000));
     EXPECT_TRUE(window->captureButton()->isEnabled());
+    // After stopping: how long and how much was written, and where.
+    const QString status = window->statusLabel()->text();
+    EXPECT_TRUE(QRegularExpression("^Captured 0:0\\d:\\d\\d, [0-9.]+ (KB|MB) to " + QRegularExpression::escape(path) + "\\.$")
+                    .match(status).hasMatch()) << status.toStdString();
 
     const auto file = camera::testing::ReadCapturedFile(path.toStdString());
     ASSERT_TRUE(file.opened);

@@ -59,7 +59,7 @@ TEST(MicRecorderWindowTest, OpensWithDefaultsAndRecordsTheChosenFormat) {
     window->findChild<QComboBox*>("cboSamples")->setCurrentText("22050");
     window->findChild<QComboBox*>("cboChannels")->setCurrentText("Mono");
     window->destinationBox()->setText("/rec/take.wav");
-    for (int i = 0; i < 20; ++i) Button(window, "cmdRecord")->click();
+    for (int i = 0; i < 60; ++i) Button(window, "cmdRecord")->click();
     EXPECT_EQ(opened.control->calls.at(2), "RecordStart 1 /rec/take.wav 1600");
     EXPECT_EQ(opened.control->lastFormat.nBlockAlign, 1);
     EXPECT_EQ(opened.control->lastFormat.nAvgBytesPerSec, 22050u);
@@ -69,7 +69,7 @@ TEST(MicRecorderWindowTest, OpensWithDefaultsAndRecordsTheChosenFormat) {
     // Sixty lines: the box shows the newest, with the caret after it.
     const QStringList lines = window->logBox()->toPlainText().split('\n');
     EXPECT_EQ(lines.size(), 61);
-    EXPECT_TRUE(lines.at(59).endsWith(": RecordStart Success.")) << lines.at(59).toStdString();
+    EXPECT_TRUE(lines.at(59).endsWith(": Recording started.")) << lines.at(59).toStdString();
     EXPECT_EQ(window->logBox()->textCursor().position(), window->logBox()->toPlainText().size());
     QScrollBar* scroll = window->logBox()->verticalScrollBar();
     EXPECT_EQ(scroll->value(), scroll->maximum());

@@ -46,6 +46,8 @@ protected:
         testing::EnsureApplication();
         ::setenv(kRegistryRootVariable, store.path().toLocal8Bit().constData(), 1);
         ::setenv("QUORVEX_APP_FOLDER", app.path().toLocal8Bit().constData(), 1);
+        // The list shown last is remembered per user: never in the real user's settings.
+        ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
         for (const char* sub : {GeneralSubkey, EventsSubkey, TagsSubkey})
             ASSERT_TRUE(QDir().mkpath(store.path() + "/SOFTWARE/" + CompanyKey + "/" + ProductName + "/" + sub));
         CurrentOptions() = AppOptions();
@@ -61,6 +63,7 @@ protected:
         }
         ::unsetenv(kRegistryRootVariable);
         ::unsetenv("QUORVEX_APP_FOLDER");
+        ::unsetenv("XDG_CONFIG_HOME");
     }
 
     // A media file of `bytes` bytes in the media folder.
@@ -122,7 +125,7 @@ protected:
         ASSERT_TRUE(done.wait(10000));
     }
 
-    QTemporaryDir store, app, lists, mediaDir;
+    QTemporaryDir store, app, lists, mediaDir, config;
     ScriptedDialogs dialogs;
     FakeSystemActions system;
     QuickExaminer examiner;

@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
     EXPECT_TRUE(QFile::exists(lists.path() + "/New Items List 1.flst"));
     EXPECT_EQ(window->listTitle()->text(), "New Items List 1");
     EXPECT_TRUE(window->emptyMessageShown());
-    EXPECT_EQ(window->emptyPanel()->hint(), "Add or Drag and Drop audio items to here.");
+    EXPECT_EQ(window->emptyPanel()->hint(), "Add or Drag and Drop media items to here.");
     EXPECT_EQ(window->statusPaneText(1), "0 Items.");
     EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:00:00");
     EXPECT_EQ(window->statusPaneText(3), "Ready.");
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
     EXPECT_EQ(Captions(window->menuByName("Help")).mid(0, 3), (QStringList{"Help Topics     ", "Support", "-"}));
     EXPECT_EQ(Captions(window->menuByName("ItemList")),
               (QStringList{"Play", "-", "Mark/Unmark All", "-", "Move Up", "Move Down", "-", "Move To First",
-                           "Move To Last", "-", "Edit"}));
+                           "Move To Last", "-", "Edit", "Edit Effects"}));
     EXPECT_EQ(Captions(window->menuByName("Add")),
               (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
     // Their windows are loaded with the main window.
@@ -307,8 +307,9 @@ TEST_F(MainWindowTest, ConverterOnAnEmptyListAsksForFilesAndStaysClosed) {
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(window->destinationCombo()->currentText().endsWith('/'));
 
-    writeList("Films", {"a.avi"});
-    window->setTree();
+    const QString films = writeList("Films", {"a.avi"});
+    window->setTree();  // stays on the list in use
+    emit window->tree()->nodeClicked(window->tree()->findList(films));
     window->runCommand("Converter");
     EXPECT_EQ(opened, 1);
 }
