@@ -57,6 +57,11 @@ quorvex_add_gtest(quorvex_mainwindow_tests
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
     quorvex_recorder Qt6::Test)
 
+quorvex_add_gtest(quorvex_mainwindow_runs_tests
+  SOURCES ui/mainwindow/tests/MainWindowRunsTest.cpp
+  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
+    Qt6::Test)
+
 # Pictures of every window for people to look at (scripts/screenshots.sh): the program started
 # as main() starts it, each tool window opened through its command.
 add_executable(quorvex-window-pictures shots/WindowPictures.cpp)

@@ -9,32 +9,24 @@
 #include "app/tools/BackgroundJoin.h"
 #include "app/tools/ConversionControl.h"
 #include "app/tools/ItemJobSettings.h"
-#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunFolder.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "platform/dialogs/UserDialogs.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace quorvex {
 
 QString JoinTempFolder(const QString& destination) { return destination + QStringLiteral("tmp/"); }
 
-QString BridgingFilePath(const QString& destination, const QString& fileCell) {
-    return JoinTempFolder(destination) + fileCell + QStringLiteral(".mpeg");
+QString BridgingFilePath(const QString& workFolder, const QString& fileCell) {
+    return workFolder + fileCell + QStringLiteral(".mpeg");
 }
 
-QString TempJoinedFilePath(const QString& destination) {
-    return JoinTempFolder(destination) + QStringLiteral("TempJoinedFile.mpeg");
-}
-
-void ClearJoinTempFolder(const QString& destination) {
-    const QDir folder(JoinTempFolder(destination));
-    if (!folder.exists()) return;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder.filePath(name));
+QString TempJoinedFilePath(const QString& workFolder) {
+    return workFolder + QStringLiteral("TempJoinedFile.mpeg");
 }
 
 int SelectCbo(const QStringList& entries, const QString& text) {
@@ -48,11 +40,13 @@ JoinerRun::JoinerRun(IToolHost& host, IConversionControl& control, QObject* pare
     : QObject(parent), host_(host), control_(control), session_(host, control) {
     connect(&session_, &RunSession::jobProgress, this, &JoinerRun::onJobProgress);
     connect(&session_, &RunSession::jobDone, this, &JoinerRun::onJobDone);
+    // However the run ends (done, aborted, failed) its working files go with its folder.
+    connect(&session_, &RunSession::runEnded, this, [this] { folder_.reset(); });
 }
 
 JoinerRun::~JoinerRun() = default;
 
-int JoinerRun::itemCount() const { return host_.items().itemCount(); }
+QString JoinerRun::workFolder() const { return folder_ ? folder_->path() : QString(); }
 
 void JoinerRun::announce() { session_.announce(); }
 
@@ -65,13 +59,24 @@ void JoinerRun::setStage(JoinStage stage) {
 bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     if (running() || stage_ != JoinStage::Idle) return false;
     if (!destination.endsWith(QLatin1Char('/'))) destination += QLatin1Char('/');
-    if (itemCount() < 2) {
-        host_.dialogs().message(QStringLiteral("Nothing to join.\n\nAdd more then one file to the '") +
-                                    choice.listName + QStringLiteral("' items list.") +
-                                    QString(13, QLatin1Char(' ')),
-                                MessageButtons::Ok, MessageIcon::Information);
+    RunItems items = session_.takeItems(MarkedItems(host_.items()));
+    if (items.count() < 2) {
+        session_.dialogs().message(QStringLiteral("Nothing to join.\n\nAdd more then one file to the '") +
+                                       choice.listName + QStringLiteral("' items list.") +
+                                       QString(13, QLatin1Char(' ')),
+                                   MessageButtons::Ok, MessageIcon::Information);
         return false;
     }
+    // A folder of this join's own: another join into the same destination, or the user's files
+    // in it, are never touched.
+    folder_ = RunFolder::Create(JoinTempFolder(destination));
+    if (!folder_) {
+        const QString text = QStringLiteral("Cannot create a working folder in ") + JoinTempFolder(destination);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        session_.appendLog(text);
+        return false;
+    }
+    session_.setItems(std::move(items));
     choice_ = choice;
     destination_ = destination;
     joinedFile_.clear();
@@ -79,8 +84,6 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     finishedConverting_ = false;
     bridgedSeconds_ = 0;
     setStage(JoinStage::Bridging);
-    // A folder that cannot be made shows itself when the first bridging file cannot be written.
-    MakeFolderPath(JoinTempFolder(destination_));
     startJoinStage();
     return true;
 }
@@ -100,39 +103,25 @@ void JoinerRun::startJoinStage() {
 
 void JoinerRun::bridgeNextItem() {
     const int count = itemCount();
-    ItemListModel& items = host_.items();
     for (;;) {
         session_.setRunMaximum(count * 100);
         if (current_ > count || session_.aborted()) {
             endBridging();
             return;
         }
-        const int row = current_ - 1;
+        const int index = current_ - 1;
+        const RunItem& item = session_.item(index);
         session_.setTotal(session_.totalText(current_));
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.setCurrentBar(0, PercentText(0));
 
-        const QString fileCell = items.cell(row, ItemColumn::File);
-        const QString output = BridgingFilePath(destination_, fileCell);
-        // "No" keeps the bridging file that is there for the join.
-        const OverwriteChoice choice = session_.askOverwrite(output);
-        if (choice != OverwriteChoice::Write) {
-            if (choice == OverwriteChoice::Cancel) session_.setAborted();
-            ++current_;
-            session_.finishJob(false);
-            continue;
-        }
-        control_.SetOutputFileName(output);
+        // The bridging files are the run's own, in its fresh folder: never asked about.
+        control_.SetOutputFileName(BridgingFilePath(workFolder(), item.cell(ItemColumn::File)));
 
-        const QString source = items.cell(row, ItemColumn::Source);
-        const QString sourceName = FileNameOfPath(source);
-        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
-        if (control_.OpenMedia(source) != 0) {
-            const QString text = QStringLiteral("Error opening the source file.");
-            host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-            session_.appendLog(text);
-            // The item fails on its own; the join then reports its missing bridging file.
-            session_.noteFailure(text);
+        const QString source = item.cell(ItemColumn::Source);
+        QString sourceName;
+        // The item fails on its own; the join then reports its missing bridging file.
+        if (!session_.openItemSource(index, source, sourceName)) {
             ++current_;
             continue;
         }
@@ -140,8 +129,7 @@ void JoinerRun::bridgeNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Bridging - ") + ShortenedForStatus(sourceName));
 
-        const int rangeLength =
-            WriteItemRangeAndTags(items, row, current_, host_.workingScenario().formatCode(), control_);
+        const int rangeLength = WriteItemRangeAndTags(item, host_.workingScenario().formatCode(), control_);
         const int bridged = rangeLength > 0 ? qMin(sourceLength, rangeLength) : sourceLength;
 
         bridgedSeconds_ += bridged;
@@ -165,11 +153,11 @@ void JoinerRun::endBridging() {
     connect(join_.get(), &BackgroundJoin::Error, this, &JoinerRun::onJoinError);
     cFileTools& tools = join_->tools();
     tools.Init();
-    for (int row = 0; row < itemCount(); ++row)
-        tools.FilesAdd(BridgingFilePath(destination_, host_.items().cell(row, ItemColumn::File)));
+    for (const RunItem& item : session_.items().items)
+        tools.FilesAdd(BridgingFilePath(workFolder(), item.cell(ItemColumn::File)));
     session_.setRunMaximum(itemCount() * 100);
     tools.SetBufferSize(kJoinChunkBytes);
-    tools.SetDestinationFile(TempJoinedFilePath(destination_));
+    tools.SetDestinationFile(TempJoinedFilePath(workFolder()));
     session_.setStatus(QStringLiteral("Joining..."));
     session_.appendLog(QStringLiteral(" - Start joining..."));
     join_->start();
@@ -211,7 +199,7 @@ void JoinerRun::convertJoinedFile() {
     const WorkingScenario& scenario = host_.workingScenario();
     const QString code = scenario.formatCode();
     joinedFile_ = destination_ + BuildJoinedName(choice_.joinedPattern, code);
-    const QString source = TempJoinedFilePath(destination_);
+    const QString source = TempJoinedFilePath(workFolder());
 
     const OverwriteChoice choice = session_.askOverwrite(joinedFile_);
     if (choice != OverwriteChoice::Write) {
@@ -224,7 +212,7 @@ void JoinerRun::convertJoinedFile() {
     session_.appendLog(QStringLiteral(" - Opening ") + source);
     if (control_.OpenMedia(source) != 0) {
         const QString text = QStringLiteral("Error opening the source file.");
-        host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
         session_.appendLog(text);
         // Nothing is left to convert: the run ends here rather than wait for a job.
         session_.noteFailure(text);
@@ -236,15 +224,17 @@ void JoinerRun::convertJoinedFile() {
     session_.setStatus(QStringLiteral("Finishing - This may take some time, please wait... "));
 
     // The joined file carries the first item's tags.
-    WriteItemTags(host_.items(), 0, 1, code, control_);
+    WriteItemTags(session_.item(0), code, control_);
     joinedWritten_ = true;
     session_.startJob(sourceLength);
 }
 
 void JoinerRun::endConverting() {
-    // The joined file is there only when the run finished.
-    const bool complete = !session_.aborted() && !RunErrorFlag();
-    if (joinedWritten_ && !complete) QFile::remove(joinedFile_);
+    // The joined file is there only when the run finished. A job that failed or was stopped
+    // published nothing, and what was at that name before stays; one that published a file and
+    // then reported a failure (a source cut short) made a file that is not the join asked for.
+    const bool complete = !session_.aborted() && !session_.failed();
+    if (joinedWritten_ && !complete && control_.OutputFileName() == joinedFile_) QFile::remove(joinedFile_);
     finishedConverting_ = !session_.aborted();
     session_.endRun();
     setStage(JoinStage::Idle);
@@ -272,7 +262,7 @@ void JoinerRun::onJobProgress(int percent) {
 void JoinerRun::onJobDone() {
     ++current_;
     session_.finishJob(true);
-    if (stage_ == JoinStage::Converting && !session_.aborted() && !RunErrorFlag()) {
+    if (stage_ == JoinStage::Converting && !session_.aborted() && !session_.failed()) {
         session_.setCurrentBar(100, PercentText(100));
         session_.setRunBar(100, PercentText(100));
     }

@@ -11,7 +11,6 @@
 #include "app/common/AppConstants.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterRun.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
@@ -108,7 +107,7 @@ TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) 
     EXPECT_EQ(statuses.last(), "Ready");
     EXPECT_TRUE(idle());
     EXPECT_EQ(host->captions.last(), AppTitle());
-    EXPECT_FALSE(RunErrorFlag());
+    EXPECT_FALSE(run->session().failed());
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
     EXPECT_TRUE(host->userDialogs.scriptDone());
 }
@@ -195,7 +194,7 @@ TEST_F(ConverterRunTest, EveryErrorIsLoggedAndWrittenButOnlyTheFirstIsShown) {
     EXPECT_EQ(logged(" opening codec (3)"), 1);
     EXPECT_EQ(logged("Muxer  (5)"), 1);
     EXPECT_EQ(ReadTextFile(host->applicationFolder() + "/last_error.txt"), "Muxer Error");
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(logged(" - Success."), 0);
     EXPECT_EQ(logged(" - Done."), 0);
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
@@ -207,12 +206,16 @@ TEST_F(ConverterRunTest, AnUnreadableSourceFailsAloneAndTheRunGoesOn) {
     control.unreadable << sources + "/broken.avi";
     ASSERT_TRUE(start());
     control.done();
-    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Error opening the source file."});
-    EXPECT_EQ(logged("Error opening the source file."), 1);
+    // Nobody has to press OK for the batch to go on: the log names the file now, the message
+    // once the run is over.
+    EXPECT_TRUE(host->userDialogs.messageTexts().isEmpty());
+    EXPECT_EQ(logged("Error opening the source file. " + sources + "/broken.avi"), 1);
     EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
     control.done();
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"Error opening the source file.\n\n" + sources + "/broken.avi"});
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Conversion Error", "Done."}));
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(ended, QList<bool>{false});
     EXPECT_TRUE(idle());
 }
@@ -223,7 +226,7 @@ TEST_F(ConverterRunTest, AJobWithoutOutputShowsTheErrorLinkAndTheRunGoesOn) {
     ASSERT_TRUE(start());
     control.done();
     EXPECT_TRUE(errorLink);
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(logged("Cannot convert to selected format. Change the codec/rate/resolution etc.."), 1);
     EXPECT_EQ(control.started.size(), 2);
     control.done();

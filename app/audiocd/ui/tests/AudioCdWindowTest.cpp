@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -146,15 +148,13 @@ protected:
         row.cell(ItemColumn::Time) = time;
         host->model.appendItem(std::move(row));
     }
-    // Items whose WAV files are in the temporary folder already (the user keeps them).
-    void addKeptItems(int count) {
-        ASSERT_TRUE(QDir().mkpath(dest + "tmpcd"));
+    // Items whose sources are short CD-audio WAV files: quick to convert.
+    void addSoundItems(int count, int seconds = 2) {
         for (int i = 1; i <= count; ++i) {
-            const QString name = QString("kept%1.avi").arg(i);
-            ASSERT_TRUE(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dest + "tmpcd/" + name + ".wav",
-                                    "synth", "2", "sine", QString::number(300 * i)}));
-            addItem(name, root.path() + "/" + name);
-            host->userDialogs.answerMessage(DialogAnswer::No);
+            const QString name = QString("tone%1.wav").arg(i);
+            ASSERT_TRUE(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", root.path() + "/" + name,
+                                    "synth", QString::number(seconds), "sine", QString::number(300 * i)}));
+            addItem(name, root.path() + "/" + name, QString("00:00:%1").arg(seconds, 2, 10, QChar('0')));
         }
     }
     void chooseImageFile() {
@@ -203,8 +203,9 @@ TEST_F(AudioCdWindowTest, DrivePanelShowsTheWritersTheImageEntryAndTheDisc) {
     EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
     EXPECT_EQ(window->stateLabel()->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
     EXPECT_FALSE(window->stateLabel()->font().bold());
-    EXPECT_TRUE(QDir(dest + "tmpcd").exists());
+    // Each run makes its own working folder there; opening the window makes nothing.
     EXPECT_EQ(window->temporaryFolder(), dest + "tmpcd/");
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     EXPECT_EQ(window->totalLabel()->text(), "Total (0/2)");
     const QStringList log = LogLines(*window);
     ASSERT_EQ(log.size(), 3);
@@ -300,17 +301,16 @@ TEST_F(AudioCdWindowTest, ConvertsThreeVideosAndBurnsThemAsThreeTracks) {
     EXPECT_TRUE(static_cast<bool>(host->runEnds[0].openCdDoor));
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty()) << host->userDialogs.unexpected().join('|').toStdString();
 
-    // The WAV files stay until the window closes.
-    EXPECT_EQ(QDir(window->temporaryFolder()).entryList(QDir::Files).size(), 3);
+    // The WAV files went with the run's working folder.
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(QDir(dest + "tmpcd").entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt) {
     const QString clip = root.path() + "/clip.mkv";
     ASSERT_TRUE(MakeClip(clip, "flac", 2.0, 500));
     addItem("clip.mkv", clip);
-    addKeptItems(1);
+    addSoundItems(1);
     open();
     chooseImageFile();
     EXPECT_TRUE(startAndWait());
@@ -322,13 +322,9 @@ TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt)
     EXPECT_EQ(ImageTracks(cue, root.path() + "/split").size(), 2);
     // Ready for the next image, which gets a name of its own.
     EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
-    host->userDialogs.answerMessage(DialogAnswer::No);
-    host->userDialogs.answerMessage(DialogAnswer::No);
     EXPECT_TRUE(startAndWait());
-    const QStringList texts = host->userDialogs.messageTexts();
-    EXPECT_EQ(texts.mid(texts.size() - 2),
-              (QStringList{"The file: \n" + dest + "tmpcd/clip.mkv.wav\nis already exists, overwrite it?",
-                           "The file: \n" + dest + "tmpcd/kept1.avi.wav\nis already exists, overwrite it?"}));
+    // The run's own WAV files are never the subject of a question.
+    EXPECT_TRUE(host->userDialogs.messageTexts().isEmpty());
     EXPECT_TRUE(QFile::exists(dest + "AudioCD-2.cue"));
     EXPECT_TRUE(LogHas(*window, ":Disc image written: " + dest + "AudioCD-2.cue"));
 }
@@ -346,7 +342,9 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     EXPECT_EQ(control.last("VideoCodecIndex"), "2");
     EXPECT_EQ(control.last("AudioSampleRateValue"), "44100");
     EXPECT_EQ(control.last("AudioChannelCount"), "2");
-    EXPECT_EQ(control.started, QStringList{dest + "tmpcd/a.avi.wav"});
+    const QString work = window->run().workFolder();
+    EXPECT_TRUE(work.startsWith(dest + "tmpcd/quorvex-")) << work.toStdString();
+    EXPECT_EQ(control.started, QStringList{work + "1-a.avi.wav"});
     EXPECT_TRUE(window->abortButton()->isEnabled());
     EXPECT_FALSE(window->exitButton()->isEnabled());
 
@@ -357,7 +355,10 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     testing::RunEventsFor(50);
 
     EXPECT_EQ(window->currentLabel()->text(), "Aborted");
-    EXPECT_TRUE(QDir(dest + "tmpcd").entryList(QDir::Files).isEmpty());
+    // The run's folder went; the user's own file beside it stays.
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_EQ(QDir(dest + "tmpcd").entryList(QDir::Files), QStringList{"old.wav"});
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", "Preparing..."}));
     EXPECT_EQ(window->burner().TrackCount(), 0);
     EXPECT_EQ(writer->CommandCount(0x2A), 0);
     ASSERT_EQ(host->runEnds.size(), 1);
@@ -366,7 +367,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
 }
 
 TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
-    addKeptItems(3);
+    addSoundItems(3);
     open();
     chooseImageFile();
     int asked = 0;
@@ -392,15 +393,21 @@ TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     ASSERT_EQ(host->runEnds.size(), 1);
     EXPECT_TRUE(host->runEnds[0].aborted);
     EXPECT_EQ(host->runEnds[0].outcome, "Aborted");
+    // Nothing claims a whole disc, and no item says it is done.
+    EXPECT_FALSE(window->currentBar()->text() == "100 %" && window->runBar()->text() == "100 %");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", "Aborted.", "Aborted."}));
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     expectIdleControls();
 }
 
 TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn) {
-    addKeptItems(1);
+    addSoundItems(1);
     addItem("gone.avi", root.path() + "/gone.avi");
     open();
     EXPECT_TRUE(startAndWait());
-    EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file."));
+    EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + root.path() +
+                                                          "/gone.avi"));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Conversion Error"}));
     EXPECT_TRUE(LogHas(*window, ":Left out of the disc: gone.avi (no sound converted)"));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);
     EXPECT_TRUE(host->runEnds[0].runFailed);
@@ -414,37 +421,145 @@ TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn)
     EXPECT_TRUE(host->runEnds.last().skipEndEvents);
 }
 
-TEST_F(AudioCdWindowTest, DriveFaultsArriveAsTheBurnersErrorWithTheWavFilesKept) {
+TEST_F(AudioCdWindowTest, AWriteFaultArrivesAsTheBurnersErrorAndNoItemSaysDone) {
+    addSoundItems(2);
+    open();
+    const QString cue = root.path() + "/faulty.cue";
+    writer->InsertBlank(false, cue.toStdString());
+    writer->FailWriteAt(50);
+    window->refreshDrives();
+    EXPECT_FALSE(startAndWait());
+    const QString status = window->currentLabel()->text();
+    EXPECT_TRUE(status.startsWith("Error:")) << status.toStdString();
+    EXPECT_TRUE(LogHas(*window, status)) << status.toStdString();
+    EXPECT_EQ(host->runEnds.last().outcome, status);
+    EXPECT_TRUE(host->runEnds.last().skipEndEvents);
+    EXPECT_TRUE(host->runEnds.last().runFailed);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Not burned.", "Not burned."}));
+    expectIdleControls();
+    EXPECT_TRUE(window->openCdButton()->isEnabled());
+    EXPECT_EQ(window->totalLabel()->text(), "Ready.");
+    EXPECT_FALSE(QFile::exists(cue));
+    // The WAV files went with the run, failed or not.
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
+}
+
+// A disc that cannot take the burn is refused at Start with the drive panel's own message,
+// before anything is converted.
+TEST_F(AudioCdWindowTest, StartRefusesADiscThatCannotTakeTheBurnAndConvertsNothing) {
     const struct {
         const char* name;
-        std::function<void(tavrin::VirtualDrive&)> inject;
-    } faults[] = {
-        {"medium write error", [](tavrin::VirtualDrive& d) { d.FailWriteAt(50); }},
-        {"not ready", [](tavrin::VirtualDrive& d) { d.SetNotReady(true); }},
+        std::function<void(tavrin::VirtualDrive&)> disc;
+        QString time;
+    } cases[] = {
+        {"finished disc", [](tavrin::VirtualDrive& d) { d.InsertFinishedDisc(); }, "00:00:02"},
+        {"not ready", [](tavrin::VirtualDrive& d) { d.SetNotReady(true); }, "00:00:02"},
+        {"open tray", [](tavrin::VirtualDrive& d) { d.OpenTray(); }, "00:00:02"},
+        {"longer than the disc", [](tavrin::VirtualDrive&) {}, "01:25:00"},
     };
-    addKeptItems(2);
-    open();
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.name);
+    ScriptedControl control;
+    addItem("a.avi", "/x/a.avi");
+    addItem("b.avi", "/x/b.avi");
+    open(&control);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writer->ClearFaults();
-        const QString cue = root.path() + "/" + fault.name + ".cue";
-        writer->InsertBlank(false, cue.toStdString());
-        fault.inject(*writer);
+        writer->InsertBlank(false, (root.path() + "/burned.cue").toStdString());
+        c.disc(*writer);
+        host->model.setCell(1, ItemColumn::Time, c.time);
+        window->refreshDrives();
+        const QString shown = window->stateLabel()->text();
         host->userDialogs.clear();
-        host->userDialogs.answerMessage(DialogAnswer::No);
-        host->userDialogs.answerMessage(DialogAnswer::No);
-        EXPECT_FALSE(startAndWait());
-        const QString status = window->currentLabel()->text();
-        EXPECT_TRUE(status.startsWith("Error:")) << status.toStdString();
-        EXPECT_TRUE(LogHas(*window, status)) << status.toStdString();
-        EXPECT_EQ(host->runEnds.last().outcome, status);
-        EXPECT_TRUE(host->runEnds.last().skipEndEvents);
+        window->startButton()->click();
+        const QString expected = QString(c.name) == "longer than the disc"
+                                     ? "Data is to big (more then 80 min). Please remove some tracks."
+                                     : shown;
+        EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{expected});
+        EXPECT_TRUE(control.started.isEmpty());
+        EXPECT_TRUE(control.opened.isEmpty());
+        EXPECT_FALSE(QDir(dest + "tmpcd").exists());
+        EXPECT_TRUE(host->runEnds.isEmpty());
         expectIdleControls();
-        EXPECT_TRUE(window->openCdButton()->isEnabled());
-        EXPECT_EQ(QDir(window->temporaryFolder()).entryList(QDir::Files).size(), 2);
-        EXPECT_EQ(window->totalLabel()->text(), "Ready.");
-        EXPECT_FALSE(QFile::exists(cue));
     }
+}
+
+// Only marked items are converted and burned, and the size line counts them alone; with none
+// marked the run says so and does not start.
+TEST_F(AudioCdWindowTest, OnlyMarkedItemsAreBurnedAndTheSizeLineFollowsTheList) {
+    addSoundItems(3);
+    host->model.setMarked(1, false);
+    OpenAudioCdWindow(*host, nullptr);
+    AudioCdWindow* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* cd = qobject_cast<AudioCdWindow*>(w)) shown = cd;
+    ASSERT_NE(shown, nullptr);
+    window.reset(shown);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 2 files, 0 Min / 80 Min.");
+    EXPECT_TRUE(LogHas(*window, ":2 items to convert."));
+    host->model.setMarked(1, true);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 3 files, 0 Min / 80 Min.");
+    host->model.setCell(2, ItemColumn::Time, "00:59:40");
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 3 files, 60 Min / 80 Min.");
+    host->model.removeItem(2);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 2 files, 0 Min / 80 Min.");
+
+    host->model.setMarked(0, false);
+    EXPECT_TRUE(startAndWait());
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);
+    EXPECT_EQ(host->progressCells(), (QStringList{"", "Done."}));
+
+    host->model.setAllMarked(false);
+    host->userDialogs.clear();
+    window->startButton()->click();
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"No item of the '' items list is marked: mark the items to work on in the Inc column."});
+    EXPECT_EQ(host->runEnds.size(), 1);
+    expectIdleControls();
+}
+
+// The user that the burn must not wait for: a question held open on the window's thread while
+// the burn goes on. The answer comes once the drive has taken more writes, or after 20 s.
+class HoldingDialogs : public ScriptedDialogs {
+public:
+    using ScriptedDialogs::message;
+    std::function<bool()> holdUntil;
+    bool heldLongEnough = false;
+    DialogAnswer message(const MessageRequest& request) override {
+        if (holdUntil && request.text.startsWith("Abort operation?")) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!holdUntil() && clock.elapsed() < 20000) QThread::msleep(10);
+            heldLongEnough = holdUntil();
+        }
+        return ScriptedDialogs::message(request);
+    }
+};
+
+class HoldingHost : public FakeToolHost {
+public:
+    using FakeToolHost::FakeToolHost;
+    HoldingDialogs holding;
+    IUserDialogs& dialogs() override { return holding; }
+};
+
+TEST_F(AudioCdWindowTest, TheBurnGoesOnWhileAQuestionIsOpenOnTheWindow) {
+    host = std::make_unique<HoldingHost>(app);
+    auto& holding = static_cast<HoldingHost&>(*host).holding;
+    addSoundItems(2, 10);
+    open();
+    int writesWhenAsked = -1;
+    holding.holdUntil = [&] { return writer->CommandCount(0x2A) >= writesWhenAsked + 5; };
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (!window->run().burning() || writesWhenAsked >= 0 || writer->CommandCount(0x2A) == 0) return;
+        writesWhenAsked = writer->CommandCount(0x2A);
+        holding.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    EXPECT_TRUE(startAndWait());
+    EXPECT_GE(writesWhenAsked, 0);
+    EXPECT_TRUE(holding.heldLongEnough) << "the burn waited for the question";
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
+    EXPECT_EQ(host->runEnds.last().outcome, "Done.");
 }
 
 }  // namespace

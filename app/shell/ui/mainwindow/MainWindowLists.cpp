@@ -20,6 +20,8 @@
 #include <QProgressBar>
 #include <QSplitter>
 
+#include <optional>
+
 namespace quorvex {
 
 QString MainWindow::currentListPath() const {
@@ -65,8 +67,14 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
         switchToList(node);
 }
 
+void MainWindow::leaveShownList() {
+    const QString shown = currentListPath();
+    if (!shown.isEmpty()) heldLists_.leave(shown, model_.items());
+}
+
 void MainWindow::showRoot() {
     waitForListSaves();
+    leaveShownList();
     ++listLoad_;
     sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(tree_->root());
@@ -79,6 +87,7 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (!node) return;
     // The list's own file may still be on its way to disk.
     waitForListSaves();
+    leaveShownList();
     const int load = ++listLoad_;
     tree_->selectNode(node);
     listTitle_->setText(node->text(0));
@@ -98,7 +107,12 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     progress.end = [this] { loadProgress_->hide(); };
     // Every item is shown at once; items whose source has gone leave the list as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
-    LoadListItems(model_, ListsTree::keyOf(node), progress);
+    // A list a run still reports to comes back as the run left it, not as its file was.
+    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(ListsTree::keyOf(node))) {
+        model_.setItems(std::move(*held));
+    } else {
+        LoadListItems(model_, ListsTree::keyOf(node), progress);
+    }
     loadProgress_->hide();
     showLoadedList();
     QApplication::restoreOverrideCursor();
@@ -210,6 +224,7 @@ void MainWindow::removeList() {
     waitForListSaves();
     const RemoveOutcome outcome = folder_->removeList(ListsTree::keyOf(node), tree_->listCount());
     if (outcome != RemoveOutcome::Removed) return;
+    heldLists_.forget(ListsTree::keyOf(node));
     tree_->removeNode(node);
     switchToList(tree_->listAt(tree_->listCount() - 1));
 }

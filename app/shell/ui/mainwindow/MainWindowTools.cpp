@@ -22,6 +22,10 @@ namespace quorvex {
 
 void MainWindow::loadToolWindows() {
     toolHost_ = std::make_unique<ToolHost>(*this);
+    // A run over a list the user has left has ended: its results go to that list's file.
+    heldLists_.released = [this](const QString& list, std::vector<ItemRow> items) {
+        if (list != currentListPath()) saver_->save(list, std::move(items));
+    };
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     effectsHost_ = std::make_unique<EffectsHost>(*this);
@@ -44,6 +48,13 @@ void MainWindow::loadToolWindows() {
         closeConfirmed_ = true;
         close();
     });
+}
+
+QString MainWindow::busyToolTitle() const {
+    for (AudioCdWindow* window : findChildren<AudioCdWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->run().burning()) return QStringLiteral("Video To Audio CD Burner");
+    }
+    return {};
 }
 
 void MainWindow::openEffects(bool editSelected) {
