@@ -334,6 +334,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     addItem("a.avi", "/x/a.avi");
     addItem("b.avi", "/x/b.avi");
     open(&control);
+    ASSERT_TRUE(QDir().mkpath(dest + "tmpcd"));
     QFile stray(dest + "tmpcd/old.wav");
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
@@ -358,7 +359,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     // The run's folder went; the user's own file beside it stays.
     EXPECT_FALSE(QDir(work).exists());
     EXPECT_EQ(QDir(dest + "tmpcd").entryList(QDir::Files), QStringList{"old.wav"});
-    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", "Preparing..."}));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", ""}));
     EXPECT_EQ(window->burner().TrackCount(), 0);
     EXPECT_EQ(writer->CommandCount(0x2A), 0);
     ASSERT_EQ(host->runEnds.size(), 1);
@@ -374,7 +375,8 @@ TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     // Every progress of the burner refreshes the time left (the bars are thinned out, and a
     // virtual burn can end between two of their refreshes).
     QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
-        if (!window->run().burning() || asked++ > 0) return;
+        if (!window->run().burning() || asked > 0) return;
+        ++asked;
         // Abort stays on while burning.
         EXPECT_TRUE(window->abortButton()->isEnabled());
         EXPECT_FALSE(window->exitButton()->isEnabled());
@@ -414,6 +416,8 @@ TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn)
 
     host->model.removeItem(0);
     host->userDialogs.clear();
+    writer->InsertBlank(false, (root.path() + "/second.cue").toStdString());
+    window->refreshDrives();
     EXPECT_FALSE(startAndWait());
     EXPECT_TRUE(host->userDialogs.messageTexts().contains("Nothing to burn."));
     EXPECT_TRUE(window->startButton()->isEnabled());
