@@ -87,6 +87,8 @@ AudioCdRun::AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAu
     // The burn runs on a thread of its own: nothing may run the window's events from it.
     burner_.SetMessagePump(nullptr);
     connect(&session_, &RunSession::runEnded, this, &AudioCdRun::onConversionEnded);
+    // The burn's results go to the items after the conversions' end.
+    session_.setReleaseItemsAtEnd(false);
 }
 
 AudioCdRun::~AudioCdRun() {
@@ -208,6 +210,7 @@ int AudioCdRun::addTracks() {
         if (loop_.failed(index) || !QFileInfo::exists(path)) {
             session_.appendLog(QStringLiteral("Left out of the disc: ") + item.cell(ItemColumn::File) +
                                QStringLiteral(" (no sound converted)"));
+            session_.markItem(index, QStringLiteral("Not burned."));
             continue;
         }
         if (!burner_.AddFile(path.toStdString())) {
@@ -344,6 +347,7 @@ void AudioCdRun::endBurn() {
 
 void AudioCdRun::finish(AudioCdRunEnd end) {
     if (end.failed) session_.noteFailure(end.outcome);
+    session_.releaseItems();
     emit runFinished(end);
 }
 

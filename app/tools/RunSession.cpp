@@ -47,6 +47,11 @@ RunItems RunSession::takeItems(std::vector<RunItem> items) {
     return taken;
 }
 
+void RunSession::releaseItems() {
+    throttle_.flush();
+    items_.hold.reset();
+}
+
 bool RunSession::hasItemsToRun(const RunItems& items) {
     if (!items.empty()) return true;
     const QString text = NothingMarkedText(host_.listName());
@@ -86,6 +91,7 @@ void RunSession::endRun() {
     if (aborted_) setStatus(QStringLiteral("Aborted"));
     running_ = false;
     tellUnopenedSources();
+    if (releaseItemsAtEnd_) releaseItems();
     emit runEnded(aborted_);
 }
 

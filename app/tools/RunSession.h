@@ -56,6 +56,10 @@ public:
     const RunItem& item(int index) const { return items_.at(index); }
     // Takes the items of the host's current list for a run (see RunItems).
     RunItems takeItems(std::vector<RunItem> items);
+    // The run no longer reports to its items' list (the host may then write that list's file).
+    // endRun does it, unless the run reports on after it (a burn after its conversions).
+    void releaseItems();
+    void setReleaseItemsAtEnd(bool release) { releaseItemsAtEnd_ = release; }
     // False, after saying so, for a run that would have no item (none of the list is marked).
     bool hasItemsToRun(const RunItems& items);
 
@@ -168,6 +172,7 @@ private:
     RunItems items_;
     QStringList unopened_;
     bool failed_ = false;
+    bool releaseItemsAtEnd_ = true;
     ProgressThrottle throttle_;
     QTimer clock_;
     RunBars bars_;

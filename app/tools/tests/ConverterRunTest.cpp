@@ -220,6 +220,62 @@ TEST_F(ConverterRunTest, AnUnreadableSourceFailsAloneAndTheRunGoesOn) {
     EXPECT_TRUE(idle());
 }
 
+// A run's failure is its own: another run started meanwhile (the joiner during an audio CD run)
+// neither clears it nor takes it on.
+TEST_F(ConverterRunTest, AnotherRunStartedMeanwhileLeavesThisRunsFailureAlone) {
+    host->addItems(sources, {"broken.avi", "b.avi"});
+    control.unreadable << sources + "/broken.avi";
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(run->session().failed());
+    ScriptedControl otherControl;
+    ConverterRun other(*host, otherControl);
+    QString otherDestination = destination;
+    ASSERT_TRUE(other.start(otherDestination, "A General", 0));
+    otherControl.done();
+    otherControl.done();
+    EXPECT_EQ(other.session().outcome(), "Done.");
+    control.done();
+    EXPECT_TRUE(run->session().failed());
+    EXPECT_EQ(run->session().outcome(), "Error opening the source file.");
+}
+
+// Only marked items are converted, in list order, each named by its place in the list; with
+// none marked the run says so and does not start.
+TEST_F(ConverterRunTest, OnlyMarkedItemsAreConverted) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    host->model.setMarked(1, false);
+    host->model.setCell(2, ItemColumn::TagTitle, "[123]");
+    ASSERT_TRUE(start());
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
+    EXPECT_EQ(control.last("TagTitle"), "3");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "", "Done."}));
+    EXPECT_TRUE(idle());
+
+    host->model.setAllMarked(false);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"No item of the '' items list is marked: mark the items to work on in the Inc column."});
+    EXPECT_EQ(control.started.size(), 2);
+}
+
+// The run works on the items as they were at Start: moving or removing items of the list during
+// the run changes neither what is converted nor which item shows the result.
+TEST_F(ConverterRunTest, EditsOfTheListDuringTheRunChangeNothingOfIt) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(host->model.moveItem(2, 0));  // c, a, b
+    host->model.removeItem(2);                // c, a
+    control.done();
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("b.avi"), out("c.avi")}));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+    EXPECT_EQ(host->model.cell(0, ItemColumn::File), "c.avi");
+    EXPECT_TRUE(idle());
+}
+
 TEST_F(ConverterRunTest, AJobWithoutOutputShowsTheErrorLinkAndTheRunGoesOn) {
     host->addItems(sources, {"a.avi", "b.avi"});
     control.produceNothing = true;

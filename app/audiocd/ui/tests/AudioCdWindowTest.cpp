@@ -32,6 +32,8 @@
 #include "burner/control/cAudioBurner.h"
 #include "burner/drive/AttachedDrives.h"
 #include "burner/drive/virtual/VirtualDrive.h"
+#include "burner/drive/virtual/VirtualDriveSettings.h"
+#include "testing/Eventually.h"
 
 namespace quorvex {
 namespace {
@@ -367,6 +369,66 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     expectIdleControls();
 }
 
+// The bars and the time left at known points of a conversion whose items' ranges trim their
+// 100-second sources to 20 seconds: the time left measures the range, not the whole source.
+TEST_F(AudioCdWindowTest, ProgressAndTimeLeftFollowTheItemsRanges) {
+    ScriptedControl control;
+    control.sourceLength = 100;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        addItem(name, QString("/x/") + name, "0:01:40");
+        const int row = host->model.itemCount() - 1;
+        host->model.setCell(row, ItemColumn::RangeAll, "0");
+        host->model.setCell(row, ItemColumn::RangeStartTime, "10");
+        host->model.setCell(row, ItemColumn::RangeLengthTime, "20");
+    }
+    open(&control);
+    window->startButton()->click();
+    EXPECT_EQ(control.last("RangeStartSeconds"), "10");
+    EXPECT_EQ(control.last("RangeLengthSeconds"), "20");
+    control.progress(50, 10);
+    // One second into the job, 10 of the range's 20 seconds done: as long again.
+    ASSERT_EVENTUALLY(window->timeLeftLabel()->text() != "Time Left: 0:00:00", 5000);
+    EXPECT_EQ(window->timeLeftLabel()->text(), "Time Left: 0:00:02");
+    ASSERT_EVENTUALLY(window->currentBar()->text() == "50 %", 5000);
+    EXPECT_EQ(window->runBar()->text(), "25 %");
+    EXPECT_EQ(host->progressCells(), (QStringList{"50%", ""}));
+    control.done();
+    control.progress(50, 10);
+    ASSERT_EVENTUALLY(window->runBar()->text() == "75 %", 5000);
+    EXPECT_EQ(window->runBar()->value(), 150);
+    EXPECT_EQ(window->totalLabel()->text(), "Total (2/2)");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Converted.", "50%"}));
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    window->abortButton()->click();
+    control.done();
+}
+
+// "No" at the Abort question, during the conversion or during the burn, changes nothing: every
+// item is burned.
+TEST_F(AudioCdWindowTest, NoAtTheAbortQuestionBurnsEveryItem) {
+    addSoundItems(2);
+    open();
+    host->userDialogs.answerMessage(DialogAnswer::No);
+    bool askedWhileBurning = false;
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (!window->run().burning() || askedWhileBurning) return;
+        askedWhileBurning = true;
+        host->userDialogs.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    QList<bool> ended;
+    QObject::connect(window.get(), &AudioCdWindow::runFinished, [&](bool burned) { ended << burned; });
+    window->startButton()->click();
+    ASSERT_TRUE(window->run().converting());
+    window->abortButton()->click();
+    ASSERT_EVENTUALLY(!ended.isEmpty(), 120000);
+    EXPECT_TRUE(ended.first());
+    EXPECT_TRUE(askedWhileBurning);
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList(2, "Abort operation?" + QString(33, ' ')));
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+}
+
 TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     addSoundItems(3);
     open();
@@ -409,7 +471,7 @@ TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn)
     EXPECT_TRUE(startAndWait());
     EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + root.path() +
                                                           "/gone.avi"));
-    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Conversion Error"}));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Not burned."}));
     EXPECT_TRUE(LogHas(*window, ":Left out of the disc: gone.avi (no sound converted)"));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);
     EXPECT_TRUE(host->runEnds[0].runFailed);
@@ -564,6 +626,43 @@ TEST_F(AudioCdWindowTest, TheBurnGoesOnWhileAQuestionIsOpenOnTheWindow) {
     EXPECT_TRUE(holding.heldLongEnough) << "the burn waited for the question";
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
     EXPECT_EQ(host->runEnds.last().outcome, "Done.");
+}
+
+// With a virtual writer that drains its buffer in real time and reports an underrun when it is
+// not fed (the virtual drive's "realtime" option), the Abort question held open for five seconds
+// in the middle of the burn costs nothing: the burn goes on, and the disc is whole.
+TEST_F(AudioCdWindowTest, AQuestionHeldOpenFiveSecondsDuringARealTimeBurnCausesNoUnderrun) {
+    const QString cue = root.path() + "/realtime.cue";
+    tavrin::DetachAllDrives();
+    qputenv(tavrin::kVirtualDrivesVariable, ("R=blank-cdr:" + cue + ",realtime").toLocal8Bit());
+    const int attached = tavrin::AttachVirtualDrivesFromEnvironment();
+    qunsetenv(tavrin::kVirtualDrivesVariable);
+    if (attached != 1) GTEST_SKIP() << "the virtual drive has no real-time option here";
+    host = std::make_unique<HoldingHost>(app);
+    auto& holding = static_cast<HoldingHost&>(*host).holding;
+    addSoundItems(1, 40);
+    open();
+    // The slowest speed: the burn then lasts well beyond the question.
+    window->speedCombo()->setCurrentIndex(qMax(0, window->speedCombo()->count() - 2));
+    QElapsedTimer held;
+    holding.holdUntil = [&] { return held.isValid() && held.elapsed() >= 5000; };
+    bool asked = false;
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (asked || !window->run().burning() || window->run().session().bars().current < 10) return;
+        asked = true;
+        held.start();
+        holding.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    QElapsedTimer burn;
+    burn.start();
+    const bool burned = startAndWait(180000);
+    // Without real time a virtual burn takes well under a second, the question five.
+    if (burn.elapsed() < 9000) GTEST_SKIP() << "the virtual drive did not burn in real time";
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(holding.heldLongEnough);
+    EXPECT_TRUE(burned) << window->currentLabel()->text().toStdString();
+    for (const QString& line : LogLines(*window)) EXPECT_FALSE(line.contains("Error:")) << line.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 
+#include "app/capture/CaptureHost.h"
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/capture/recorder/MeterLevel.h"

@@ -132,6 +132,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (addRun_) addRun_->cancel();
+    deleteRunningToolWindows();
 }
 
 void MainWindow::splash(const QString& text) {

@@ -214,6 +214,9 @@ private:
     class EffectsHost;
     class CaptureHost;
     void loadToolWindows();
+    // The modeless tool windows go before this window's parts: a run still going (a burn when
+    // the program is told to end) stops and reports through the tool host, which must be there.
+    void deleteRunningToolWindows();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
 
@@ -229,6 +232,8 @@ private:
     std::unique_ptr<ListSaver> saver_;
     // The lists runs still report to; the items of those not shown (MainWindowLists.cpp).
     HeldLists heldLists_;
+    // The list whose items the grid shows (the tree's selection moves before they do).
+    QString shownList_;
     // Counts list loads, so that the look for gone sources of an earlier list is not applied.
     int listLoad_ = 0;
     QFuture<QSet<QString>> sourceCheck_;

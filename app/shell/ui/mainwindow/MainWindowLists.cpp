@@ -68,8 +68,8 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
 }
 
 void MainWindow::leaveShownList() {
-    const QString shown = currentListPath();
-    if (!shown.isEmpty()) heldLists_.leave(shown, model_.items());
+    if (!shownList_.isEmpty()) heldLists_.leave(shownList_, model_.items());
+    shownList_.clear();
 }
 
 void MainWindow::showRoot() {
@@ -108,10 +108,11 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     // Every item is shown at once; items whose source has gone leave the list as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
     // A list a run still reports to comes back as the run left it, not as its file was.
-    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(ListsTree::keyOf(node))) {
+    shownList_ = ListsTree::keyOf(node);
+    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(shownList_)) {
         model_.setItems(std::move(*held));
     } else {
-        LoadListItems(model_, ListsTree::keyOf(node), progress);
+        LoadListItems(model_, shownList_, progress);
     }
     loadProgress_->hide();
     showLoadedList();
@@ -200,6 +201,7 @@ void MainWindow::listProperties() {
             case RenameOutcome::Refused:
                 return false;
             case RenameOutcome::Renamed:
+                if (shownList_ == ListsTree::keyOf(node)) shownList_ = result.list.path;
                 ListsTree::setKey(node, result.list.path);
                 node->setText(0, result.list.name);
                 if (tree_->currentItem() == node) listTitle_->setText(result.list.name);

@@ -20,7 +20,7 @@ public:
     WorkingScenario& workingScenario() override { return window_.working_; }
     QString applicationFolder() const override { return AppFolder(); }
     QString listName() const override { return QFileInfo(window_.currentListPath()).completeBaseName(); }
-    QString listKey() const override { return window_.currentListPath(); }
+    QString listKey() const override { return window_.shownList_; }
     std::shared_ptr<void> holdList(const QString& list) override { return window_.heldLists_.hold(list); }
     void showItemProgress(const QString& list, quint64 id, const QString& text, bool isPercent) override {
         // A list shown again has its items back from the kept ones, identities and all.

@@ -4,11 +4,13 @@
 
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
+#include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/common/AppFolder.h"
 #include "app/effects/ui/EffectsWindow.h"
+#include "app/lists/ListSaver.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
@@ -48,6 +50,10 @@ void MainWindow::loadToolWindows() {
         closeConfirmed_ = true;
         close();
     });
+}
+
+void MainWindow::deleteRunningToolWindows() {
+    qDeleteAll(findChildren<AudioCdWindow*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QString MainWindow::busyToolTitle() const {

@@ -132,10 +132,11 @@ TEST_F(MainWindowRunsTest, ClosingDuringABurnAsksWithTheBurnNamedAndEndsIt) {
     const QString question = "An audio CD is being burned in 'Video To Audio CD Burner'. Stop the burn and exit '" +
                              AppTitle() + "' ?";
     EXPECT_EQ(dialogs.messageTexts().mid(0, 2), (QStringList{question, question}));
-    // The program's end takes the window and its burn with it, without waiting for the disc.
+    // The program's end takes the window and its burn with it, without waiting for the disc:
+    // the burn stops at its next buffer and its thread is over when the window is.
     window.reset();
     EXPECT_TRUE(alive.isNull());
-    EXPECT_FALSE(QFile::exists(mediaDir.path() + "/burned.cue"));
+    EXPECT_LT(writer->CommandCount(0x2A), 2 * 10 * 75);
 }
 
 }  // namespace
