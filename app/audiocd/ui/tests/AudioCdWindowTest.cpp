@@ -354,6 +354,9 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     host->userDialogs.answerMessage(DialogAnswer::Yes);
     window->abortButton()->click();
     EXPECT_EQ(control.stopCalls, 1);
+    // The question came up over this window, not over the main window.
+    ASSERT_FALSE(host->userDialogs.entries().isEmpty());
+    EXPECT_EQ(host->userDialogs.entries().last().owner, window.get());
     control.done();
     testing::RunEventsFor(50);
 
@@ -387,7 +390,7 @@ TEST_F(AudioCdWindowTest, ProgressAndTimeLeftFollowTheItemsRanges) {
     EXPECT_EQ(control.last("RangeLengthSeconds"), "20");
     control.progress(50, 10);
     // One second into the job, 10 of the range's 20 seconds done: as long again.
-    ASSERT_EVENTUALLY(window->timeLeftLabel()->text() != "Time Left: 0:00:00", 5000);
+    ASSERT_EVENTUALLY(!window->timeLeftLabel()->text().endsWith(":00:00"), 5000);
     EXPECT_EQ(window->timeLeftLabel()->text(), "Time Left: 0:00:02");
     ASSERT_EVENTUALLY(window->currentBar()->text() == "50 %", 5000);
     EXPECT_EQ(window->runBar()->text(), "25 %");
