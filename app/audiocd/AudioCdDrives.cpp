@@ -63,7 +63,8 @@ DiscFacts AudioCdDrives::disc(const QString& letter) {
     DiscFacts facts;
     const std::string drive = Std(letter);
     facts.size = QString::number(burner_.DiskSize(drive));
-    facts.capacity = CapacityText(burner_.DiskCapacity(drive));
+    facts.capacityBytes = burner_.DiskCapacity(drive);
+    facts.capacity = CapacityText(facts.capacityBytes);
     const QString answer = Text(burner_.IsLegalMedia(drive));
     facts.ready = answer.isEmpty();
     facts.state = DiscStateText(answer);

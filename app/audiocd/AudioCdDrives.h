@@ -25,6 +25,7 @@ struct SpeedChoice {
 struct DiscFacts {
     QString size;      // bytes, -1 when the disc cannot be read
     QString capacity;  // "80 Min"
+    qint64 capacityBytes = 0;
     QString state;     // "OK - Ready to be burn." or why not
     bool ready = false;
 };

@@ -1,82 +1,156 @@
 #include "app/audiocd/AudioCdRun.h"
 
 #include "app/audiocd/AudioCdTexts.h"
-#include "app/lists/ItemListModel.h"
-#include "app/scenarios/OutputNames.h"
+#include "app/common/TimeText.h"
 #include "app/tools/ConversionControl.h"
-#include "app/tools/ItemJobSettings.h"
-#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunFolder.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ToolHost.h"
 #include "burner/control/cAudioBurner.h"
 #include "platform/dialogs/UserDialogs.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
 namespace quorvex {
 
-// The burner's events, on this thread, during Burn.
+namespace {
+
+// Bytes of a disc's capacity per second of CD audio: 75 sectors of 2048 bytes.
+constexpr double kCapacityBytesPerSecond = 75.0 * 2048.0;
+
+}  // namespace
+
+qint64 AudioCdItemSeconds(const ItemRow& item) {
+    const qint64 whole = TimeStringToSeconds(item.cell(ItemColumn::Time));
+    if (item.cell(ItemColumn::RangeAll) != QLatin1String("0") || item.cell(ItemColumn::RangeStartTime).isEmpty())
+        return whole;
+    const qint64 start = item.cell(ItemColumn::RangeStartTime).toLongLong();
+    const qint64 length = item.cell(ItemColumn::RangeLengthTime).toLongLong();
+    const qint64 left = whole > 0 ? qMax<qint64>(0, whole - start) : length;
+    return length > 0 ? qMin(length, left) : left;
+}
+
+// The burner's events arrive on the burn's thread; each is handed to the run's thread in the
+// order it came. Progress is folded: only the newest value waits to be shown.
 class AudioCdRun::BurnerEvents final : public tavrin::cAudioBurnerEvents {
 public:
     explicit BurnerEvents(AudioCdRun& run) : run_(run) {}
-    void BurnProgress(std::int16_t percent, std::int16_t track) override { run_.burnProgress(percent, track); }
-    void StartCaching() override { run_.burnStage(QStringLiteral("Caching track...")); }
-    void StartWriting() override { run_.burnStage(QStringLiteral("Writing track...")); }
-    void ClosingTrack(std::int16_t) override { run_.burnStage(QStringLiteral("Closing track...")); }
-    void ClosingSession() override { run_.burnStage(QStringLiteral("Closing session...")); }
-    void Finished() override { run_.burnFinished(); }
+    void BurnProgress(std::int16_t percent, std::int16_t track) override {
+        percent_ = percent;
+        track_ = track;
+        if (progressWaiting_.exchange(true)) return;
+        post([this] {
+            progressWaiting_ = false;
+            run_.burnProgress(percent_, track_);
+        });
+    }
+    void StartCaching() override { stage(QStringLiteral("Caching track...")); }
+    void StartWriting() override { stage(QStringLiteral("Writing track...")); }
+    void ClosingTrack(std::int16_t) override { stage(QStringLiteral("Closing track...")); }
+    void ClosingSession() override { stage(QStringLiteral("Closing session...")); }
+    void Finished() override {
+        post([this] { run_.burnFinished(); });
+    }
     void Error(std::int32_t number, const std::string& description) override {
-        run_.burnError(number, QString::fromStdString(description));
+        post([this, number, text = QString::fromStdString(description)] { run_.burnError(number, text); });
     }
 
 private:
+    void stage(const QString& text) {
+        post([this, text] { run_.burnStage(text); });
+    }
+    template <typename F>
+    void post(F f) {
+        QMetaObject::invokeMethod(&run_, std::move(f), Qt::QueuedConnection);
+    }
+
     AudioCdRun& run_;
+    std::atomic<int> percent_{0};
+    std::atomic<int> track_{0};
+    std::atomic<bool> progressWaiting_{false};
 };
 
 AudioCdRun::AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAudioBurner& burner,
-                       AudioCdDrives& drives, QString temporaryFolder, QObject* parent)
+                       AudioCdDrives& drives, QString workParent, QObject* parent)
     : QObject(parent),
       host_(host),
       control_(control),
       burner_(burner),
       drives_(drives),
-      temporaryFolder_(std::move(temporaryFolder)),
+      workParent_(std::move(workParent)),
       session_(host, control),
+      loop_(session_, control),
       events_(std::make_unique<BurnerEvents>(*this)) {
     burner_.SetListener(events_.get());
-    // The window stays alive during a burn: the burner lets pending events run at every
-    // progress event and while it waits for the drive, so Abort works.
-    burner_.SetMessagePump([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
-    connect(&session_, &RunSession::jobProgress, this, &AudioCdRun::onJobProgress);
-    connect(&session_, &RunSession::jobFailed, this, [this](int code, const QString&) { onJobFailed(code); });
-    connect(&session_, &RunSession::jobDone, this, &AudioCdRun::onJobDone);
+    // The burn runs on a thread of its own: nothing may run the window's events from it.
+    burner_.SetMessagePump(nullptr);
     connect(&session_, &RunSession::runEnded, this, &AudioCdRun::onConversionEnded);
+    // The burn's results go to the items after the conversions' end.
+    session_.setReleaseItemsAtEnd(false);
 }
 
 AudioCdRun::~AudioCdRun() {
+    if (burnThread_.joinable()) {
+        burner_.Cancel();
+        burnThread_.join();
+        // The program is closing mid-burn: an image cut short is not a disc anyone asked for.
+        if (!finished_ && burnTarget_.drive.imageFile) discardWrittenImage();
+    }
     burner_.SetListener(nullptr);
-    burner_.SetMessagePump(nullptr);
 }
 
-int AudioCdRun::itemCount() const { return host_.items().itemCount(); }
+void AudioCdRun::discardWrittenImage() {
+    const QString written = QString::fromStdString(burner_.WrittenImage(burnLetter_.toStdString()));
+    if (written.isEmpty()) return;
+    QFile::remove(written);
+    QFile::remove(written.left(written.size() - 4) + QStringLiteral(".bin"));
+}
 
-QString AudioCdRun::wavPath(int row) const {
-    return WavPathOf(temporaryFolder_, host_.items().cell(row, ItemColumn::File));
+QString AudioCdRun::workFolder() const { return folder_ ? folder_->path() : QString(); }
+
+QString AudioCdRun::wavPath(const RunItem& item) const {
+    // The item's position keeps two items of one name apart in the run's folder.
+    return WavPathOf(workFolder() + QString::number(item.position) + QLatin1Char('-'), item.cell(ItemColumn::File));
 }
 
 void AudioCdRun::announce() { session_.announce(); }
 
+QString AudioCdRun::preflight(const BurnTarget& target, const RunItems& items) {
+    if (target.drive.imageFile) drives_.renewImageDisc();
+    const QString letter = drives_.letterOf(target.drive);
+    const DiscFacts disc = drives_.disc(letter);
+    if (!disc.ready) return disc.state;
+    qint64 seconds = 0;
+    for (const RunItem& item : items.items) seconds += AudioCdItemSeconds(item.row);
+    if (disc.capacityBytes > 0 && seconds > disc.capacityBytes / kCapacityBytesPerSecond)
+        return QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.");
+    return {};
+}
+
 bool AudioCdRun::start() {
     if (busy()) return false;
-    QDir().mkpath(temporaryFolder_);
-    failedRows_.clear();
-    current_ = 1;
+    RunItems items = session_.takeItems(MarkedItems(host_.items()));
+    if (!session_.hasItemsToRun(items)) return false;
+    burnTarget_ = target_ ? target_() : BurnTarget{};
+    // Nothing is converted for a disc that cannot take it.
+    const QString refusal = preflight(burnTarget_, items);
+    if (!refusal.isEmpty()) {
+        session_.appendLog(refusal);
+        session_.setStatus(refusal);
+        session_.dialogs().message(refusal, MessageButtons::Ok, MessageIcon::Information);
+        return false;
+    }
+    folder_ = RunFolder::Create(workParent_);
+    if (!folder_) {
+        const QString text = QStringLiteral("Cannot create a working folder in ") + workParent_;
+        session_.appendLog(text);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        return false;
+    }
+    session_.setItems(std::move(items));
     session_.beginRun();
-    session_.setTotal(session_.totalText(current_));
     // CD audio: a WAV file with no picture, 44 100 Hz, stereo.
     control_.SetOutputFormatIndex(13);
     control_.SetVideoCodecIndex(2);
@@ -88,9 +162,14 @@ bool AudioCdRun::start() {
     control_.SetAudioRateIndex(1);
     control_.SetAudioSampleRateValue(44100);
     control_.SetAudioChannelCount(2);
-    session_.setCurrentBar(0, PercentText(0));
-    session_.setRunBar(0, PercentText(0), true);
-    convertNextItem();
+    ItemJobLoop::Jobs jobs;
+    jobs.formatCode = QStringLiteral("wav");
+    jobs.output = [this](const RunItem& item) { return wavPath(item); };
+    // The WAV files are the run's own, in a folder nobody else writes to.
+    jobs.askOverwrite = false;
+    // The item is done only when it is on the disc.
+    jobs.doneText = QStringLiteral("Converted.");
+    loop_.start(std::move(jobs));
     return true;
 }
 
@@ -100,86 +179,17 @@ void AudioCdRun::abort() {
         return;
     }
     if (!burning_ || session_.aborted() || !session_.askAbort()) return;
+    // The burn may have ended while the question was open.
+    if (!burning_) return;
     session_.setAborted();
     session_.appendLog(QStringLiteral("Aborted"));
     burner_.Cancel();
 }
 
-void AudioCdRun::convertNextItem() {
-    const int count = itemCount();
-    ItemListModel& items = host_.items();
-    for (;;) {
-        session_.setRunMaximum(count * 100);
-        if (current_ > count || session_.aborted()) {
-            session_.endRun();
-            return;
-        }
-        const int row = current_ - 1;
-        session_.prepareItem(row, session_.totalText(current_));
-
-        const QString output = wavPath(row);
-        const OverwriteChoice choice = session_.askOverwrite(output);
-        if (choice != OverwriteChoice::Write) {
-            if (choice == OverwriteChoice::Cancel) session_.setAborted();
-            finishItem(false);
-            continue;
-        }
-        control_.SetOutputFileName(output);
-
-        const QString source = items.cell(row, ItemColumn::Source);
-        QString sourceName;
-        if (!session_.openItemSource(row, source, sourceName)) {
-            // The item stays off the disc.
-            itemFailed(row);
-            ++current_;
-            continue;
-        }
-        const int sourceLength = control_.SourceLengthSeconds();
-        control_.SetInputFileName(source);
-        session_.setStatus(QStringLiteral("Converting - ") + ShortenedForStatus(sourceName));
-        WriteItemRangeAndTags(items, row, current_, QStringLiteral("wav"), control_);
-        session_.startJob(sourceLength);
-        return;
-    }
-}
-
-void AudioCdRun::itemFailed(int row) {
-    failedRows_.insert(row);
-    // A half-written file must not be offered for reuse nor burned.
-    QFile::remove(wavPath(row));
-}
-
-void AudioCdRun::finishItem(bool jobRan) {
-    const int row = current_ - 1;
-    session_.markItem(row, session_.aborted() ? QStringLiteral("Aborted.") : QStringLiteral("Done."));
-    ++current_;
-    if (jobRan && !session_.aborted() && control_.OutputFileName().isEmpty()) failedRows_.insert(row);
-    session_.finishJob(jobRan);
-}
-
-void AudioCdRun::onJobProgress(int percent) {
-    session_.setCurrentBar(percent, PercentText(percent));
-    session_.showItemPercent(current_ - 1, percent);
-    const int value = RunBarValue(current_, percent);
-    session_.setRunBar(value, RunBarText(value, itemCount()));
-}
-
-void AudioCdRun::onJobFailed(int code) {
-    failedRows_.insert(current_ - 1);
-    session_.markItem(current_ - 1, QStringLiteral("Conversion Error (") + QString::number(code) + QLatin1Char(')'));
-}
-
-void AudioCdRun::onJobDone() {
-    const int row = current_ - 1;
-    finishItem(true);
-    if (failedRows_.contains(row)) itemFailed(row);
-    convertNextItem();
-}
-
 void AudioCdRun::onConversionEnded(bool aborted) {
     session_.setStatus(aborted ? QStringLiteral("Aborted") : QStringLiteral("Ready."));
     if (aborted) {
-        clearTemporaryFolder();
+        folder_.reset();
         finish({true, false, false, QStringLiteral("Aborted"), {}, false});
         return;
     }
@@ -192,14 +202,22 @@ void AudioCdRun::onConversionEnded(bool aborted) {
 
 int AudioCdRun::addTracks() {
     burner_.ClearTracks();
-    for (int row = 0; row < itemCount(); ++row) {
-        const QString path = wavPath(row);
-        if (failedRows_.contains(row) || !QFileInfo::exists(path)) {
-            session_.appendLog(QStringLiteral("Left out of the disc: ") + host_.items().cell(row, ItemColumn::File) +
+    trackItems_.clear();
+    const RunItems& items = session_.items();
+    for (int index = 0; index < items.count(); ++index) {
+        const RunItem& item = items.at(index);
+        const QString path = wavPath(item);
+        if (loop_.failed(index) || !QFileInfo::exists(path)) {
+            session_.appendLog(QStringLiteral("Left out of the disc: ") + item.cell(ItemColumn::File) +
                                QStringLiteral(" (no sound converted)"));
+            session_.markItem(index, QStringLiteral("Not burned."));
             continue;
         }
-        if (!burner_.AddFile(path.toStdString())) session_.appendLog(QStringLiteral("Cannot add ") + path);
+        if (!burner_.AddFile(path.toStdString())) {
+            session_.appendLog(QStringLiteral("Cannot add ") + path);
+            continue;
+        }
+        trackItems_.push_back(index);
     }
     return burner_.TrackCount();
 }
@@ -211,11 +229,11 @@ void AudioCdRun::burn() {
         const QString text = QStringLiteral("Nothing to burn.");
         session_.appendLog(text);
         session_.setButtons({true, true, false});
-        host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        folder_.reset();
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
         finish({false, false, true, text, {}, false});
         return;
     }
-    burnTarget_ = target_ ? target_() : BurnTarget{};
     if (burnTarget_.drive.imageFile) drives_.renewImageDisc();
     burnLetter_ = drives_.letterOf(burnTarget_.drive);
     finished_ = false;
@@ -234,8 +252,12 @@ void AudioCdRun::burn() {
                        (burnTarget_.drive.imageFile ? drives_.imagePath() : burnTarget_.drive.text) +
                        QStringLiteral("..."));
     burnClock_.start();
-    burner_.Burn(burnLetter_.toStdString(), burnTarget_.speed);
-    endBurn();
+    // The writer must be fed without pause: the burn never waits for this thread, whatever
+    // question or window is open here. Its end is handed back after its last event.
+    burnThread_ = std::thread([this, letter = burnLetter_.toStdString(), speed = burnTarget_.speed] {
+        burner_.Burn(letter, speed);
+        QMetaObject::invokeMethod(this, [this] { endBurn(); }, Qt::QueuedConnection);
+    });
 }
 
 void AudioCdRun::burnStage(const QString& text) {
@@ -244,6 +266,7 @@ void AudioCdRun::burnStage(const QString& text) {
 }
 
 void AudioCdRun::burnProgress(int percent, int track) {
+    if (!burning_) return;
     session_.setCurrentBar(percent, PercentText(percent));
     if (track != lastTrack_) {
         session_.setStatus(QStringLiteral("Files: ") + QString::number(lastTrack_ + 1) + QLatin1Char('/') +
@@ -265,46 +288,57 @@ void AudioCdRun::burnError(int number, const QString& description) {
     burnError_ = text;
 }
 
+void AudioCdRun::markBurnedItems(const QString& text) {
+    for (const int index : trackItems_) session_.markItem(index, text);
+}
+
 void AudioCdRun::endBurn() {
+    if (burnThread_.joinable()) burnThread_.join();
     burning_ = false;
     emit timeLeftChanged(TimeLeftText(0));
     const bool aborted = session_.aborted();
     const bool image = burnTarget_.drive.imageFile;
     AudioCdRunEnd end{aborted, false, false, {}, burnLetter_, image};
-    if (finished_) {
-        session_.setRunBar(trackCount_ * 100, PercentText(100));
-        session_.setCurrentBar(100, PercentText(100), true);
-        const QString written = image ? QString::fromStdString(burner_.WrittenImage(burnLetter_.toStdString())) : QString();
-        if (aborted) {
-            // A cancelled burn leaves a disc of the tracks written so far; as an image it is
-            // not what was asked for and goes.
-            if (!written.isEmpty()) {
-                QFile::remove(written);
-                QFile::remove(written.left(written.size() - 4) + QStringLiteral(".bin"));
-            }
-            session_.setStatus(QStringLiteral("Aborted"));
-            end.outcome = QStringLiteral("Aborted");
-        } else if (image && written.isEmpty()) {
+    if (finished_ && !aborted) {
+        const QString written =
+            image ? QString::fromStdString(burner_.WrittenImage(burnLetter_.toStdString())) : QString();
+        if (image && written.isEmpty()) {
             // The writer said finished but no image is there: never report it as made.
             burnError(2, QStringLiteral("The disc image was not written."));
             end.failed = true;
             end.outcome = burnError_;
         } else {
+            session_.setRunBar(trackCount_ * 100, PercentText(100));
+            session_.setCurrentBar(100, PercentText(100), true);
             burnStage(QStringLiteral("Finished."));
             if (image) session_.appendLog(QStringLiteral("Disc image written: ") + written);
             end.burned = true;
             end.outcome = QStringLiteral("Done.");
         }
+    } else if (aborted) {
+        // A cancelled burn leaves a disc of the tracks written so far; as an image it is not what
+        // was asked for and goes. The bars stay where the burn stopped.
+        if (image) discardWrittenImage();
+        session_.setStatus(QStringLiteral("Aborted"));
+        end.outcome = QStringLiteral("Aborted");
+    } else {
+        end.failed = true;
+        if (burnError_.isEmpty()) burnError(-1, QStringLiteral("The burn ended without a result."));
+        end.outcome = burnError_;
+    }
+    if (end.burned || (finished_ && !aborted)) {
         if (image) {
             drives_.renewImageDisc();
         } else {
             burner_.OpenDrive(burnLetter_.toStdString());
         }
-    } else {
-        end.failed = true;
-        end.outcome = burnError_.isEmpty() ? QStringLiteral("Error:The burn ended without a result.") : burnError_;
-        if (burnError_.isEmpty()) burnError(-1, QStringLiteral("The burn ended without a result."));
+    } else if (image) {
+        drives_.renewImageDisc();
     }
+    markBurnedItems(end.burned ? QStringLiteral("Done.")
+                               : aborted ? QStringLiteral("Aborted.") : QStringLiteral("Not burned."));
+    // The WAV files have served: the run's folder goes, whatever the burn's end.
+    folder_.reset();
     session_.setButtons({true, true, false});
     emit burnRunning(false);
     session_.setTotal(QStringLiteral("Ready."));
@@ -312,13 +346,9 @@ void AudioCdRun::endBurn() {
 }
 
 void AudioCdRun::finish(AudioCdRunEnd end) {
-    if (end.failed) RunErrorFlag() = true;
+    if (end.failed) session_.noteFailure(end.outcome);
+    session_.releaseItems();
     emit runFinished(end);
-}
-
-void AudioCdRun::clearTemporaryFolder() const {
-    QDir folder(temporaryFolder_);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) folder.remove(name);
 }
 
 }  // namespace quorvex

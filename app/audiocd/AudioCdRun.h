@@ -1,19 +1,23 @@
 #pragma once
-// The audio CD tool's run: first the sound of every item into a WAV file (44 100 Hz, stereo) in
-// the temporary folder, one conversion job at a time over a RunSession; then one burn of those
-// files, one track per item in list order, reported by the burner's events. An item whose
-// conversion failed is left out of the disc with a log line rather than burned as a hole.
+// The audio CD tool's run: first the sound of every marked item into a WAV file (44 100 Hz,
+// stereo) in a working folder of the run's own, one conversion job at a time over the shared
+// item loop; then one burn of those files, one track per item in list order, on a thread of its
+// own, its events handed to this thread. An item whose conversion failed is left out of the
+// disc with a log line rather than burned as a hole. Start refuses at once, converting
+// nothing, when the chosen drive's disc cannot take the burn.
 
 #include "app/audiocd/AudioCdDrives.h"
+#include "app/tools/ItemJobLoop.h"
 #include "app/tools/RunSession.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace tavrin {
 class cAudioBurner;
@@ -23,8 +27,9 @@ namespace quorvex {
 
 class IConversionControl;
 class IToolHost;
+class RunFolder;
 
-// Where the burn goes, read from the drive panel when the burn begins.
+// Where the burn goes, read from the drive panel at Start.
 struct BurnTarget {
     DriveChoice drive;
     int speed = 0;  // kilobytes per second; 65535 the drive's fastest
@@ -40,22 +45,31 @@ struct AudioCdRunEnd {
     bool imageFile = false;
 };
 
+// The seconds of CD audio an item gives: its range's length when a range trims it, else its
+// time.
+qint64 AudioCdItemSeconds(const ItemRow& item);
+
 class AudioCdRun : public QObject {
     Q_OBJECT
 public:
     AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAudioBurner& burner,
-               AudioCdDrives& drives, QString temporaryFolder, QObject* parent = nullptr);
+               AudioCdDrives& drives, QString workParent, QObject* parent = nullptr);
+    // A burn still going is cancelled and waited for: its thread never outlives the run.
     ~AudioCdRun() override;
 
     RunSession& session() { return session_; }
-    const QString& temporaryFolder() const { return temporaryFolder_; }
+    // The folder under which each run makes its own working folder ("tmpcd/").
+    const QString& workParent() const { return workParent_; }
+    // The running run's working folder (the WAV files); empty between runs.
+    QString workFolder() const;
 
-    // The drive and speed chosen when the burn begins.
+    // The drive and speed chosen, read at Start.
     void setTargetSource(std::function<BurnTarget()> source) { target_ = std::move(source); }
 
     // "Total (0/n)", "Ready." and the item count in the log.
     void announce();
-    // Start: converts the first item; the burn follows the last. False when a stage runs.
+    // Start: refuses (with the drive panel's message) a disc that cannot take the burn, then
+    // converts the first item; the burn follows the last. False when nothing started.
     bool start();
     // Abort, after asking: stops the conversion, or cancels the burn (which ends with the
     // burner's own event).
@@ -65,10 +79,7 @@ public:
     bool burning() const { return burning_; }
     bool busy() const { return converting() || burning_ || burnPending_; }
     // Position of the item being converted, from 1.
-    int currentItem() const { return current_; }
-
-    // Removes every file of the temporary folder (the WAV files).
-    void clearTemporaryFolder() const;
+    int currentItem() const { return loop_.current(); }
 
 signals:
     // The drive controls are off while a burn runs.
@@ -79,22 +90,21 @@ signals:
 private:
     class BurnerEvents;
 
-    int itemCount() const;
-    QString wavPath(int row) const;
-    void convertNextItem();
-    void finishItem(bool jobRan);
-    void onJobProgress(int percent);
-    void onJobFailed(int code);
-    void onJobDone();
+    QString wavPath(const RunItem& item) const;
+    // Why the target cannot take the items; empty when it can.
+    QString preflight(const BurnTarget& target, const RunItems& items);
     void onConversionEnded(bool aborted);
-    void itemFailed(int row);
+    // The items' cells once the burn is over: what was burned says so, nothing else does.
+    void markBurnedItems(const QString& text);
 
     void burn();
     int addTracks();
+    // Removes the image file (CUE and BIN) the last burn wrote, if any.
+    void discardWrittenImage();
     void endBurn();
     void finish(AudioCdRunEnd end);
 
-    // burner events
+    // burner events, on this thread
     void burnStage(const QString& text);
     void burnProgress(int percent, int track);
     void burnFinished();
@@ -104,18 +114,20 @@ private:
     IConversionControl& control_;
     tavrin::cAudioBurner& burner_;
     AudioCdDrives& drives_;
-    QString temporaryFolder_;
+    QString workParent_;
     RunSession session_;
+    ItemJobLoop loop_;
     std::unique_ptr<BurnerEvents> events_;
     std::function<BurnTarget()> target_;
-
-    int current_ = 0;
-    QSet<int> failedRows_;
+    std::unique_ptr<RunFolder> folder_;
 
     bool burnPending_ = false;
     bool burning_ = false;
+    std::thread burnThread_;
     BurnTarget burnTarget_;
     QString burnLetter_;
+    // The run's item of each track, in track order.
+    std::vector<int> trackItems_;
     int trackCount_ = 0;
     int lastTrack_ = 0;
     bool finished_ = false;

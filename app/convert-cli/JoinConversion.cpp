@@ -81,8 +81,6 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     ConverterControlAdapter adapter(control);
     JoinerRun run(host, adapter);
     RunSession& session = run.session();
-    // Bridging files of an earlier join are not this join's.
-    ClearJoinTempFolder(destination);
 
     QString label;
     ProgressLine line(out, StandardOutputIsTerminal());
@@ -111,7 +109,6 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     if (!run.start(destination, choice)) return 2;
     if (run.running()) loop.exec();
     endLine();
-    ClearJoinTempFolder(destination);
     control.ShutdownControl();
 
     const QString outcome = session.outcome();

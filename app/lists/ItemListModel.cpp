@@ -3,11 +3,18 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <unordered_set>
 
 namespace quorvex {
 
 namespace {
+
+quint64 NewItemId() {
+    static std::atomic<quint64> next{1};
+    return next++;
+}
 
 // Percent texts come from the tools as plain numbers; a number typed in the user's locale is
 // accepted too. Anything else counts as 0.
@@ -109,6 +116,8 @@ void ItemListModel::setKindIcon(int row, int icon) {
 
 void ItemListModel::appendItem(ItemRow row) {
     beginInsertRows({}, itemCount(), itemCount());
+    // A copy of an item already here (a paste, a duplicate) is another item.
+    if (row.id == 0 || rowOf(row.id) >= 0) row.id = NewItemId();
     rows_.push_back(std::move(row));
     endInsertRows();
 }
@@ -116,7 +125,37 @@ void ItemListModel::appendItem(ItemRow row) {
 void ItemListModel::setItems(std::vector<ItemRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    giveIdentities();
     endResetModel();
+}
+
+void ItemListModel::giveIdentities() {
+    // A list just read from its file has no identities yet: no need to look for repeats.
+    if (std::all_of(rows_.begin(), rows_.end(), [](const ItemRow& row) { return row.id == 0; })) {
+        for (ItemRow& row : rows_) row.id = NewItemId();
+        return;
+    }
+    std::unordered_set<quint64> seen;
+    seen.reserve(rows_.size());
+    for (ItemRow& row : rows_) {
+        if (row.id == 0 || !seen.insert(row.id).second) {
+            row.id = NewItemId();
+            seen.insert(row.id);
+        }
+    }
+}
+
+int ItemListModel::rowOf(quint64 id) const {
+    if (id == 0) return -1;
+    // Results come for the same item many times in a row: look where it was last first.
+    if (validRow(lastFound_) && rows_[static_cast<size_t>(lastFound_)].id == id) return lastFound_;
+    for (int row = 0; row < itemCount(); ++row) {
+        if (rows_[static_cast<size_t>(row)].id == id) {
+            lastFound_ = row;
+            return row;
+        }
+    }
+    return -1;
 }
 
 void ItemListModel::removeItem(int row) {

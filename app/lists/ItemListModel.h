@@ -40,6 +40,9 @@ public:
     void setCell(int row, ItemColumn column, const QString& text);
     void setCell(int row, const QString& key, const QString& text);
 
+    // The row of the item with identity `id` (ItemRow::id), -1 when it is no longer here.
+    int rowOf(quint64 id) const;
+
     int markIcon(int row) const;
     int kindIcon(int row) const;
     bool isMarked(int row) const { return markIcon(row) == kIconMarked; }
@@ -64,8 +67,11 @@ public:
 private:
     bool validRow(int row) const { return row >= 0 && row < itemCount(); }
     void emitRowChanged(int row, ItemColumn first, ItemColumn last);
+    // Gives every row without an identity, or with one an earlier row already has, a new one.
+    void giveIdentities();
 
     std::vector<ItemRow> rows_;
+    mutable int lastFound_ = 0;
 };
 
 }  // namespace quorvex

@@ -37,11 +37,17 @@ struct ItemRow {
     int kindIcon = kIconVideo;
     // Cells by column index; the cells of the two icon columns stay empty.
     ItemCells cells;
+    // Who the item is while it is in memory: a run works on copies of the items and sends its
+    // results back to the item with this number, wherever moves have put it. Given by the model
+    // (0 until then); not part of the item's content, so not compared and not saved.
+    quint64 id = 0;
 
     const QString& cell(ItemColumn column) const { return cells[ColumnIndex(column)]; }
     QString& cell(ItemColumn column) { return cells[ColumnIndex(column)]; }
 
-    friend bool operator==(const ItemRow&, const ItemRow&) = default;
+    friend bool operator==(const ItemRow& a, const ItemRow& b) {
+        return a.markIcon == b.markIcon && a.kindIcon == b.kindIcon && a.cells == b.cells;
+    }
 };
 
 // The two-line summary of the item's streams kept in the COL_FILE_INFO cell.

@@ -4,6 +4,7 @@
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/FirstPaintProbe.h"
 #include "app/shell/StartupArguments.h"
+#include "app/shell/QuitOnSignals.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
 #include "platform/dialogs/QtUserDialogs.h"
@@ -29,10 +30,18 @@ int main(int argc, char* argv[]) {
     quorvex::QtUserDialogs dialogs(nullptr, quorvex::AppTitle());
     quorvex::QtSystemActions system;
     quorvex::ConverterMediaExaminer examiner;
+    quorvex::MainWindow* shown = nullptr;
     const std::unique_ptr<QWidget> mainWindow = quorvex::StartProgram(
-        app.arguments().mid(1), dialogs, system, examiner,
-        [&](quorvex::MainWindow& window) { dialogs.setParent(&window); });
+        app.arguments().mid(1), dialogs, system, examiner, [&](quorvex::MainWindow& window) {
+            dialogs.setParent(&window);
+            shown = &window;
+        });
     if (!mainWindow) return 1;
+    // A logout or a kill ends the runs as closing does: jobs stopped, their temporaries removed.
+    quorvex::QuitOnSignals([&shown] {
+        if (shown) shown->quitNow();
+        QCoreApplication::quit();
+    });
     quorvex::ReportFirstPaintWhenAsked(mainWindow.get());
     return app.exec();
 }

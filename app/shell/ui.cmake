@@ -63,6 +63,12 @@ quorvex_add_gtest(quorvex_mainwindow_firstuse_tests
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
     Qt6::Test)
 
+# Runs over lists the user keeps working on: each run on its own items, quitting during a burn.
+quorvex_add_gtest(quorvex_mainwindow_runs_tests
+  SOURCES ui/mainwindow/tests/MainWindowRunsTest.cpp
+  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
+    Qt6::Test)
+
 # Pictures of every window for people to look at (scripts/screenshots.sh): the program started
 # as main() starts it, each tool window opened through its command.
 add_executable(quorvex-window-pictures shots/WindowPictures.cpp)

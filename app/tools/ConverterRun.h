@@ -1,9 +1,11 @@
 #pragma once
-// The converter's run over the current list: every item, in list order, with one scenario into
-// one destination folder, one job at a time. The shared parts (log, errors, clock, bars,
-// buttons) are its RunSession, which the window binds to.
+// The converter's run over the marked items of the current list, in list order, with one
+// scenario into one destination folder, one job at a time. It works on its own copy of the items
+// and sends their results back by identity. The shared parts (log, errors, clock, bars,
+// buttons) are its RunSession, which the window binds to; the item loop is ItemJobLoop.
 
 #include "app/common/ClaimedNames.h"
+#include "app/tools/ItemJobLoop.h"
 #include "app/tools/RunSession.h"
 
 #include <QObject>
@@ -28,32 +30,23 @@ public:
 
     // Start: checks the destination (a missing final "/" is added to `destination`, which the
     // window shows), makes the scenario at `scenarioPosition` of the tool's list the default,
-    // loads it and converts the first item. False when nothing started.
+    // loads it and converts the first marked item. False when nothing started.
     bool start(QString& destination, const QString& scenarioName, int scenarioPosition);
     // Abort, after asking.
     void abort() { session_.requestAbort(); }
 
     bool running() const { return session_.running(); }
-    // Position of the item being converted, from 1.
-    int currentItem() const { return current_; }
-    int itemCount() const;
+    // Position of the item being converted among the run's items, from 1.
+    int currentItem() const { return loop_.current(); }
+    int itemCount() const { return session_.items().count(); }
 
 private:
-    void convertNextItem();
-    // The done handling of an item; `jobRan` is false for a skipped or unreadable item.
-    void finishItem(bool jobRan);
-    void onJobProgress(int percent);
-    void onJobFailed(int code);
-    void onJobDone();
-
     IToolHost& host_;
     IConversionControl& control_;
     RunSession session_;
-    QString destination_;
-    int current_ = 0;
-    // The outputs named so far and the files read, so no output replaces another or a source.
+    // The outputs named so far, so no output of the run replaces another.
     ClaimedNames claimed_;
-    QStringList sources_;
+    ItemJobLoop loop_;
 };
 
 }  // namespace quorvex

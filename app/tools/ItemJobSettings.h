@@ -7,16 +7,14 @@
 namespace quorvex {
 
 class IConversionControl;
-class ItemListModel;
+struct RunItem;
 
-// `row` from 0; `position` from 1 for the "[123]" placeholder; `formatCode` for
-// "[convert_extension]". Returns the length in seconds of the range it wrote, 0 when it wrote
-// none (the joiner measures its final stage against it).
-int WriteItemRangeAndTags(const ItemListModel& items, int row, int position, const QString& formatCode,
-                          IConversionControl& control);
-// The tags alone, for a job whose range is not the item's (the joiner's joined file carries the
-// first item's tags).
-void WriteItemTags(const ItemListModel& items, int row, int position, const QString& formatCode,
-                   IConversionControl& control);
+// `formatCode` for "[convert_extension]"; the item's position gives "[123]". Returns the length
+// in seconds of the range it wrote, 0 when it wrote none (the joiner measures its final stage
+// against it).
+int WriteItemRangeAndTags(const RunItem& item, const QString& formatCode, IConversionControl& control);
+// The tags alone, for a job whose range is not the item's (a split part, the joiner's joined
+// file, which carries the first item's tags).
+void WriteItemTags(const RunItem& item, const QString& formatCode, IConversionControl& control);
 
 }  // namespace quorvex

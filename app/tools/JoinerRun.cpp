@@ -12,40 +12,32 @@
 #include "app/tools/ConversionControl.h"
 #include "app/tools/ItemJobSettings.h"
 #include "app/tools/OutputGuard.h"
-#include "app/tools/RunErrorFlag.h"
+#include "app/tools/RunFolder.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "platform/dialogs/UserDialogs.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace quorvex {
 
 QString JoinTempFolder(const QString& destination) { return destination + QStringLiteral("tmp/"); }
 
-QString BridgingFilePath(const QString& destination, const QString& fileCell) {
+QString BridgingFilePath(const QString& workFolder, const QString& fileCell) {
     // A File cell read from a list file may hold anything; the bridge stays in the folder.
-    return JoinTempFolder(destination) + SafeEntryName(fileCell + QStringLiteral(".mpeg"));
+    return workFolder + SafeEntryName(fileCell + QStringLiteral(".mpeg"));
 }
 
-QStringList BridgingFilePaths(const QString& destination, const QStringList& fileCells) {
+QStringList BridgingFilePaths(const QString& workFolder, const QStringList& fileCells) {
     ClaimedNames claimed;
     QStringList paths;
-    for (const QString& cell : fileCells) paths << claimed.claimFile(BridgingFilePath(destination, cell));
+    for (const QString& cell : fileCells) paths << claimed.claimFile(BridgingFilePath(workFolder, cell));
     return paths;
 }
 
-QString TempJoinedFilePath(const QString& destination) {
-    return JoinTempFolder(destination) + QStringLiteral("TempJoinedFile.mpeg");
-}
-
-void ClearJoinTempFolder(const QString& destination) {
-    const QDir folder(JoinTempFolder(destination));
-    if (!folder.exists()) return;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder.filePath(name));
+QString TempJoinedFilePath(const QString& workFolder) {
+    return workFolder + QStringLiteral("TempJoinedFile.mpeg");
 }
 
 int SelectCbo(const QStringList& entries, const QString& text) {
@@ -63,11 +55,13 @@ JoinerRun::JoinerRun(IToolHost& host, IConversionControl& control, QObject* pare
     connect(&session_, &RunSession::jobFailed, this, [this] {
         if (stage_ == JoinStage::Bridging) noteBridgeFailed();
     });
+    // However the run ends (done, aborted, failed) its working files go with its folder.
+    connect(&session_, &RunSession::runEnded, this, [this] { folder_.reset(); });
 }
 
 JoinerRun::~JoinerRun() = default;
 
-int JoinerRun::itemCount() const { return host_.items().itemCount(); }
+QString JoinerRun::workFolder() const { return folder_ ? folder_->path() : QString(); }
 
 void JoinerRun::announce() { session_.announce(); }
 
@@ -80,11 +74,12 @@ void JoinerRun::setStage(JoinStage stage) {
 bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     if (running() || stage_ != JoinStage::Idle) return false;
     if (!destination.endsWith(QLatin1Char('/'))) destination += QLatin1Char('/');
-    if (itemCount() < 2) {
-        host_.dialogs().message(QStringLiteral("Nothing to join.\n\nAdd more then one file to the '") +
-                                    choice.listName + QStringLiteral("' items list.") +
-                                    QString(13, QLatin1Char(' ')),
-                                MessageButtons::Ok, MessageIcon::Information);
+    RunItems items = session_.takeItems(MarkedItems(host_.items()));
+    if (items.count() < 2) {
+        session_.dialogs().message(QStringLiteral("Nothing to join.\n\nAdd more then one file to the '") +
+                                       choice.listName + QStringLiteral("' items list.") +
+                                       QString(13, QLatin1Char(' ')),
+                                   MessageButtons::Ok, MessageIcon::Information);
         return false;
     }
     if (!ScenarioReadableForRun(choice.bridgePosition, host_) ||
@@ -92,20 +87,28 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
         session_.appendLog(UnreadableScenarioText());
         return false;
     }
+    // A folder of this join's own: another join into the same destination, or the user's files
+    // in it, are never touched.
+    folder_ = RunFolder::Create(JoinTempFolder(destination));
+    if (!folder_) {
+        const QString text = QStringLiteral("Cannot create a working folder in ") + JoinTempFolder(destination);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        session_.appendLog(text);
+        return false;
+    }
+    session_.setItems(std::move(items));
     choice_ = choice;
     destination_ = destination;
-    sources_ = ItemSources(host_.items());
+    sources_ = ItemSources(session_.items());
     QStringList fileCells;
-    for (int row = 0; row < itemCount(); ++row) fileCells << host_.items().cell(row, ItemColumn::File);
-    bridgingFiles_ = BridgingFilePaths(destination_, fileCells);
+    for (const RunItem& item : session_.items().items) fileCells << item.cell(ItemColumn::File);
+    bridgingFiles_ = BridgingFilePaths(workFolder(), fileCells);
     failedBridges_.clear();
     joinedFile_.clear();
     joinedWritten_ = false;
     finishedConverting_ = false;
     bridgedSeconds_ = 0;
     setStage(JoinStage::Bridging);
-    // A folder that cannot be made shows itself when the first bridging file cannot be written.
-    MakeFolderPath(JoinTempFolder(destination_));
     startJoinStage();
     return true;
 }
@@ -128,43 +131,31 @@ void JoinerRun::startJoinStage() {
 
 void JoinerRun::bridgeNextItem() {
     const int count = itemCount();
-    ItemListModel& items = host_.items();
     for (;;) {
         session_.setRunMaximum(count * 100);
         if (current_ > count || session_.aborted()) {
             endBridging();
             return;
         }
-        const int row = current_ - 1;
+        const int index = current_ - 1;
+        const RunItem& item = session_.item(index);
         session_.setTotal(session_.totalText(current_));
         session_.setStatus(QStringLiteral("Preparing..."));
         session_.setCurrentBar(0, PercentText(0));
 
-        const QString output = bridgingFiles_.value(row);
+        // The bridging files are the run's own, in its fresh folder: never asked about.
+        const QString output = bridgingFiles_.value(index);
         if (RefuseOutputOverSource(session_, output, sources_)) {
             noteBridgeFailed();
             ++current_;
             continue;
         }
-        // "No" keeps the bridging file that is there for the join.
-        const OverwriteChoice choice = session_.askOverwrite(output);
-        if (choice != OverwriteChoice::Write) {
-            if (choice == OverwriteChoice::Cancel) session_.setAborted();
-            ++current_;
-            session_.finishJob(false);
-            continue;
-        }
         control_.SetOutputFileName(output);
 
-        const QString source = items.cell(row, ItemColumn::Source);
-        const QString sourceName = FileNameOfPath(source);
-        session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
-        if (control_.OpenMedia(source) != 0) {
-            const QString text = QStringLiteral("Error opening the source file.");
-            host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-            session_.appendLog(text);
-            // The item fails on its own; the join then reports its missing bridging file.
-            session_.noteFailure(text);
+        const QString source = item.cell(ItemColumn::Source);
+        QString sourceName;
+        // The item fails on its own; the join then reports its missing bridging file.
+        if (!session_.openItemSource(index, source, sourceName)) {
             noteBridgeFailed();
             ++current_;
             continue;
@@ -173,8 +164,7 @@ void JoinerRun::bridgeNextItem() {
         control_.SetInputFileName(source);
         session_.setStatus(QStringLiteral("Bridging - ") + ShortenedForStatus(sourceName));
 
-        const int rangeLength =
-            WriteItemRangeAndTags(items, row, current_, host_.workingScenario().formatCode(), control_);
+        const int rangeLength = WriteItemRangeAndTags(item, host_.workingScenario().formatCode(), control_);
         const int bridged = rangeLength > 0 ? qMin(sourceLength, rangeLength) : sourceLength;
 
         bridgedSeconds_ += bridged;
@@ -195,7 +185,7 @@ void JoinerRun::endBridging() {
         return;
     }
     // Joining would cut into one of the run's own sources.
-    if (RefuseOutputOverSource(session_, TempJoinedFilePath(destination_), sources_)) {
+    if (RefuseOutputOverSource(session_, TempJoinedFilePath(workFolder()), sources_)) {
         endFailedJoin();
         return;
     }
@@ -211,7 +201,7 @@ void JoinerRun::endBridging() {
     for (const QString& bridge : bridgingFiles_) tools.FilesAdd(bridge);
     session_.setRunMaximum(itemCount() * 100);
     tools.SetBufferSize(kJoinChunkBytes);
-    tools.SetDestinationFile(TempJoinedFilePath(destination_));
+    tools.SetDestinationFile(TempJoinedFilePath(workFolder()));
     session_.setStatus(QStringLiteral("Joining..."));
     session_.appendLog(QStringLiteral(" - Start joining..."));
     join_->start();
@@ -254,13 +244,13 @@ void JoinerRun::endFailedJoin() {
 }
 
 void JoinerRun::noteBridgeFailed() {
-    const int row = current_ - 1;
-    if (!failedBridges_.contains(row)) failedBridges_ << row;
+    const int index = current_ - 1;
+    if (!failedBridges_.contains(index)) failedBridges_ << index;
 }
 
 QString JoinerRun::bridgeFailureNames() const {
     QStringList names;
-    for (const int row : failedBridges_) names << host_.items().cell(row, ItemColumn::File);
+    for (const int index : failedBridges_) names << session_.item(index).cell(ItemColumn::File);
     return names.join(QStringLiteral(", "));
 }
 
@@ -271,7 +261,7 @@ void JoinerRun::convertJoinedFile() {
     const WorkingScenario& scenario = host_.workingScenario();
     const QString code = scenario.formatCode();
     joinedFile_ = destination_ + BuildJoinedName(choice_.joinedPattern, code);
-    const QString source = TempJoinedFilePath(destination_);
+    const QString source = TempJoinedFilePath(workFolder());
 
     if (RefuseOutputOverSource(session_, joinedFile_, sources_)) {
         endConverting();
@@ -288,7 +278,7 @@ void JoinerRun::convertJoinedFile() {
     session_.appendLog(QStringLiteral(" - Opening ") + source);
     if (control_.OpenMedia(source) != 0) {
         const QString text = QStringLiteral("Error opening the source file.");
-        host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
         session_.appendLog(text);
         // Nothing is left to convert: the run ends here rather than wait for a job.
         session_.noteFailure(text);
@@ -300,15 +290,17 @@ void JoinerRun::convertJoinedFile() {
     session_.setStatus(QStringLiteral("Finishing - This may take some time, please wait... "));
 
     // The joined file carries the first item's tags.
-    WriteItemTags(host_.items(), 0, 1, code, control_);
+    WriteItemTags(session_.item(0), code, control_);
     joinedWritten_ = true;
     session_.startJob(sourceLength);
 }
 
 void JoinerRun::endConverting() {
-    // The joined file is there only when the run finished.
-    const bool complete = !session_.aborted() && !RunErrorFlag();
-    if (joinedWritten_ && !complete) QFile::remove(joinedFile_);
+    // The joined file is there only when the run finished. A job that failed or was stopped
+    // published nothing, and what was at that name before stays; one that published a file and
+    // then reported a failure (a source cut short) made a file that is not the join asked for.
+    const bool complete = !session_.aborted() && !session_.failed();
+    if (joinedWritten_ && !complete && control_.OutputFileName() == joinedFile_) QFile::remove(joinedFile_);
     finishedConverting_ = !session_.aborted();
     // The window went on past items it could not bridge: the joined file is kept, but the user
     // learns what it lacks and the run counts as failed (no " - Done.", no turning off).
@@ -317,7 +309,7 @@ void JoinerRun::endConverting() {
             QStringLiteral("The joined file lacks what could not be bridged: ") + bridgeFailureNames() + QLatin1Char('.');
         session_.noteFailure(text);
         session_.appendLog(text);
-        host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+        session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
     }
     session_.endRun();
     setStage(JoinStage::Idle);
@@ -346,7 +338,7 @@ void JoinerRun::onJobDone() {
     if (stage_ == JoinStage::Bridging && control_.OutputFileName().isEmpty()) noteBridgeFailed();
     ++current_;
     session_.finishJob(true);
-    if (stage_ == JoinStage::Converting && !session_.aborted() && !RunErrorFlag()) {
+    if (stage_ == JoinStage::Converting && !session_.aborted() && !session_.failed()) {
         session_.setCurrentBar(100, PercentText(100));
         session_.setRunBar(100, PercentText(100));
     }

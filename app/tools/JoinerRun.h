@@ -17,18 +17,18 @@ namespace quorvex {
 class BackgroundJoin;
 class IConversionControl;
 class IToolHost;
+class RunFolder;
 
 enum class JoinStage { Idle, Bridging, Joining, Converting };
 
-// The temporary folder of a destination folder (which ends in "/"), and what the run keeps in it.
+// The folder under a destination folder (which ends in "/") where each join makes a working
+// folder of its own (RunFolder), and what the run keeps in its working folder (ending in "/").
 QString JoinTempFolder(const QString& destination);
-QString BridgingFilePath(const QString& destination, const QString& fileCell);
+QString BridgingFilePath(const QString& workFolder, const QString& fileCell);
 // The bridging files of a run's items, in list order: two items of the same File cell (from two
 // folders) get two files ("clip.mp4.mpeg", "clip.mp4-2.mpeg"), never one for both.
-QStringList BridgingFilePaths(const QString& destination, const QStringList& fileCells);
-QString TempJoinedFilePath(const QString& destination);
-// Deletes every file directly inside the temporary folder; the folder stays.
-void ClearJoinTempFolder(const QString& destination);
+QStringList BridgingFilePaths(const QString& workFolder, const QStringList& fileCells);
+QString TempJoinedFilePath(const QString& workFolder);
 
 // The entry a scenario list selects for `text`: from the second entry on, the first whose name
 // holds the text; the second entry when none does (-1 for an empty list, 0 for a list of one).
@@ -63,8 +63,8 @@ public:
 
     // "Total (0/n)", "Ready." and the item count in the log.
     void announce();
-    // Join: a missing final "/" is added to `destination`. False when nothing started (fewer
-    // than two items, or a run going).
+    // Join of the marked items: a missing final "/" is added to `destination`. False when
+    // nothing started (fewer than two items, no working folder, or a run going).
     bool start(QString& destination, const JoinChoice& choice);
     // Abort, after asking; in Joining the copy stops after its current chunk.
     void abort();
@@ -72,7 +72,9 @@ public:
     bool running() const { return session_.running(); }
     JoinStage stage() const { return stage_; }
     int currentItem() const { return current_; }
-    int itemCount() const;
+    int itemCount() const { return session_.items().count(); }
+    // The running join's working folder (bridging files, the joined MPEG); empty between runs.
+    QString workFolder() const;
     // The joined file of the last run that reached Converting.
     QString joinedFile() const { return joinedFile_; }
     // The run's last stage was Converting and it was not aborted: the end-of-job events are due.
@@ -107,6 +109,7 @@ private:
     IConversionControl& control_;
     RunSession session_;
     std::unique_ptr<BackgroundJoin> join_;
+    std::unique_ptr<RunFolder> folder_;
     JoinStage stage_ = JoinStage::Idle;
     JoinChoice choice_;
     QString destination_;
@@ -116,7 +119,7 @@ private:
     int current_ = 0;
     QStringList sources_;
     QStringList bridgingFiles_;
-    QList<int> failedBridges_;  // rows
+    QList<int> failedBridges_;  // positions among the run's items
     // The bridged sources' seconds: the joined MPEG's own length cannot be read from its
     // header (its clock restarts at every seam), so the final stage measures against this.
     int bridgedSeconds_ = 0;

@@ -1,16 +1,15 @@
 #include "app/tools/OutputGuard.h"
 
 #include "app/common/PathSafety.h"
-#include "app/lists/ItemListModel.h"
+#include "app/tools/RunItems.h"
 #include "app/tools/RunSession.h"
-#include "app/tools/ToolHost.h"
 #include "platform/dialogs/UserDialogs.h"
 
 namespace quorvex {
 
-QStringList ItemSources(const ItemListModel& items) {
+QStringList ItemSources(const RunItems& items) {
     QStringList sources;
-    for (int row = 0; row < items.itemCount(); ++row) sources << items.cell(row, ItemColumn::Source);
+    for (const RunItem& item : items.items) sources << item.cell(ItemColumn::Source);
     return sources;
 }
 
@@ -21,7 +20,7 @@ QString OutputIsASourceText(const QString& output) {
 bool RefuseOutputOverSource(RunSession& session, const QString& output, const QStringList& sources) {
     if (InputAt(output, sources).isEmpty()) return false;
     const QString text = OutputIsASourceText(output);
-    session.host().dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    session.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
     session.appendLog(text);
     session.noteFailure(text);
     return true;

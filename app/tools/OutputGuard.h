@@ -7,11 +7,11 @@
 
 namespace quorvex {
 
-class ItemListModel;
 class RunSession;
+struct RunItems;
 
-// The Source cells of every item, the files a run over the list reads.
-QStringList ItemSources(const ItemListModel& items);
+// The Source cells of a run's items, the files the run reads.
+QStringList ItemSources(const RunItems& items);
 
 // What the user is told about such an output.
 QString OutputIsASourceText(const QString& output);

@@ -4,7 +4,6 @@
 #include "app/common/TextFiles.h"
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConversionControl.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ToolHost.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -15,7 +14,11 @@
 namespace quorvex {
 
 RunSession::RunSession(IToolHost& host, IConversionControl& control, QObject* parent)
-    : QObject(parent), host_(host), control_(control), throttle_([this] { publishProgress(); }) {
+    : QObject(parent),
+      host_(host),
+      control_(control),
+      dialogs_(&host.dialogs()),
+      throttle_([this] { publishProgress(); }) {
     clock_.setInterval(1000);
     connect(&clock_, &QTimer::timeout, this, &RunSession::tick);
     connect(&control_, &IConversionControl::ConvertProgress, this, &RunSession::onProgress);
@@ -29,10 +32,41 @@ RunSession::~RunSession() {
     host_.setHostCaption(AppTitle());
 }
 
+void RunSession::setItems(RunItems items) {
+    // What is still waiting to be shown belongs to the earlier items.
+    throttle_.flush();
+    pendingRow_ = -1;
+    items_ = std::move(items);
+}
+
+RunItems RunSession::takeItems(std::vector<RunItem> items) {
+    RunItems taken;
+    taken.list = host_.listKey();
+    taken.items = std::move(items);
+    taken.hold = host_.holdList(taken.list);
+    return taken;
+}
+
+void RunSession::releaseItems() {
+    throttle_.flush();
+    items_.hold.reset();
+}
+
+bool RunSession::hasItemsToRun(const RunItems& items) {
+    if (!items.empty()) return true;
+    const QString text = NothingMarkedText(host_.listName());
+    dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    appendLog(text);
+    return false;
+}
+
 void RunSession::beginRun(bool newRun) {
     running_ = true;
-    if (newRun) messageShown_ = false;
-    RunErrorFlag() = false;
+    if (newRun) {
+        messageShown_ = false;
+        unopened_.clear();
+    }
+    failed_ = false;
     lastFailure_.clear();
     aborted_ = false;
     host_.setConvertEnabled(false);
@@ -45,7 +79,7 @@ void RunSession::endStage() {
     stopClock();
     emit timeLeftChanged(TimeLeftText(0));
     emit restoreWindow();
-    if (!aborted_ && !RunErrorFlag()) appendLog(QStringLiteral(" - Done."));
+    if (!aborted_ && !failed_) appendLog(QStringLiteral(" - Done."));
 }
 
 void RunSession::endRun() {
@@ -56,11 +90,13 @@ void RunSession::endRun() {
     host_.setHostCaption(AppTitle());
     if (aborted_) setStatus(QStringLiteral("Aborted"));
     running_ = false;
+    tellUnopenedSources();
+    if (releaseItemsAtEnd_) releaseItems();
     emit runEnded(aborted_);
 }
 
 bool RunSession::askAbort() {
-    const DialogAnswer answer = host_.dialogs().message(
+    const DialogAnswer answer = dialogs().message(
         QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')), MessageButtons::YesNo,
         MessageIcon::Information);
     return answer == DialogAnswer::Yes;
@@ -91,7 +127,8 @@ void RunSession::startJob(int sourceLengthSeconds, const QString& logText) {
 void RunSession::finishJob(bool checkOutput) {
     emit timeLeftChanged(TimeLeftText(0));
     stopClock();
-    if (checkOutput && control_.OutputFileName().isEmpty()) {
+    // A stopped job leaves nothing on purpose.
+    if (checkOutput && !aborted_ && control_.OutputFileName().isEmpty()) {
         emit errorLinkVisible(true);
         const QString text =
             QStringLiteral("Cannot convert to selected format. Change the codec/rate/resolution etc..");
@@ -99,7 +136,7 @@ void RunSession::finishJob(bool checkOutput) {
         setStatus(text);
         appendLog(text);
     }
-    if (!aborted_ && !RunErrorFlag()) appendLog(QStringLiteral(" - Success."));
+    if (!aborted_ && !failed_) appendLog(QStringLiteral(" - Success."));
 }
 
 void RunSession::appendLog(const QString& text) {
@@ -110,26 +147,31 @@ void RunSession::setStatus(const QString& text) { emit statusChanged(text); }
 void RunSession::setTotal(const QString& text) { emit totalChanged(text); }
 
 QString RunSession::totalText(int item) const {
-    return QStringLiteral("Total (") + QString::number(item) + QLatin1Char('/') +
-           QString::number(host_.items().itemCount()) + QLatin1Char(')');
+    return QStringLiteral("Total (") + QString::number(item) + QLatin1Char('/') + QString::number(items_.count()) +
+           QLatin1Char(')');
 }
 
 void RunSession::announce() {
-    setTotal(totalText(0));
+    const int marked = static_cast<int>(MarkedItems(host_.items()).size());
+    setTotal(QStringLiteral("Total (0/") + QString::number(marked) + QLatin1Char(')'));
     appendLog(QStringLiteral("Ready."));
-    appendLog(QString::number(host_.items().itemCount()) + QStringLiteral(" items to convert."));
+    appendLog(QString::number(marked) + QStringLiteral(" items to convert."));
 }
 
-void RunSession::markItem(int row, const QString& text) {
-    // A percent still waiting for its row is older than this text; another row's is shown now.
-    if (pendingRow_ >= 0 && pendingRow_ != row)
-        host_.items().DrowProgress(pendingRow_, QString::number(pendingPercent_), true);
+void RunSession::markItem(int index, const QString& text) {
+    if (index < 0 || index >= items_.count()) return;
+    // A percent still waiting for its item is older than this text; another item's is shown now.
+    if (pendingRow_ >= 0 && pendingRow_ != index) {
+        const RunItem& pending = items_.at(pendingRow_);
+        host_.showItemProgress(items_.list, pending.id, QString::number(pendingPercent_), true);
+    }
     pendingRow_ = -1;
-    host_.items().DrowProgress(row, text, false);
+    host_.showItemProgress(items_.list, items_.at(index).id, text, false);
 }
 
-void RunSession::showItemPercent(int row, int percent) {
-    pendingRow_ = row;
+void RunSession::showItemPercent(int index, int percent) {
+    if (index < 0 || index >= items_.count()) return;
+    pendingRow_ = index;
     pendingPercent_ = percent;
     throttle_.changed();
 }
@@ -156,28 +198,37 @@ QString RunSession::caption() const {
     return QLatin1Char('(') + bars_.runText + QStringLiteral(") ") + AppTitle();
 }
 
-void RunSession::prepareItem(int row, const QString& totalText) {
+void RunSession::prepareItem(int index, const QString& totalText) {
     setTotal(totalText);
     setStatus(QStringLiteral("Preparing..."));
-    markItem(row, QStringLiteral("Preparing..."));
+    markItem(index, QStringLiteral("Preparing..."));
     setCurrentBar(0, PercentText(0));
 }
 
-bool RunSession::openItemSource(int row, const QString& source, QString& sourceName) {
+bool RunSession::openItemSource(int index, const QString& source, QString& sourceName) {
     sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
     appendLog(QStringLiteral(" - Opening ") + sourceName);
     if (control_.OpenMedia(source) == 0) return true;
     const QString text = QStringLiteral("Error opening the source file.");
-    host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-    appendLog(text);
-    // The item fails on its own; the rest of the list still converts.
+    appendLog(text + QLatin1Char(' ') + source);
+    // The item fails on its own; the rest of the list still converts, and nobody has to be
+    // there to press OK before it does.
     noteFailure(text);
-    markItem(row, QStringLiteral("Conversion Error"));
+    unopened_ << source;
+    markItem(index, QStringLiteral("Conversion Error"));
     return false;
 }
 
+void RunSession::tellUnopenedSources() {
+    if (unopened_.isEmpty()) return;
+    const QString files = unopened_.join(QLatin1Char('\n'));
+    unopened_.clear();
+    dialogs().message(QStringLiteral("Error opening the source file.\n\n") + files, MessageButtons::Ok,
+                      MessageIcon::Information);
+}
+
 OverwriteChoice RunSession::askOverwrite(const QString& path) {
-    return AskOverwrite(path, host_.dialogs());
+    return AskOverwrite(path, dialogs());
 }
 
 QString RunSession::lastErrorPath() const {
@@ -201,19 +252,19 @@ void RunSession::onError(int code, const QString& text) {
     WriteTextFile(text, lastErrorPath());
     emit jobFailed(code, text);
     if (messageShown_) return;
-    host_.dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
+    dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
                             MessageIcon::Information);
     messageShown_ = true;
 }
 
 void RunSession::noteFailure(const QString& line) {
-    RunErrorFlag() = true;
+    failed_ = true;
     lastFailure_ = line;
 }
 
 QString RunSession::outcome() const {
     if (aborted_) return QStringLiteral("Aborted");
-    if (RunErrorFlag()) return lastFailure_;
+    if (failed_) return lastFailure_;
     return QStringLiteral("Done.");
 }
 
@@ -234,7 +285,7 @@ void RunSession::setButtons(RunButtons buttons) { emit buttonsChanged(buttons); 
 
 void RunSession::publishProgress() {
     if (pendingRow_ >= 0) {
-        host_.items().DrowProgress(pendingRow_, QString::number(pendingPercent_), true);
+        host_.showItemProgress(items_.list, items_.at(pendingRow_).id, QString::number(pendingPercent_), true);
         pendingRow_ = -1;
     }
     emit barsChanged(bars_);

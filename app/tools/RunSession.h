@@ -8,6 +8,7 @@
 
 #include "app/scenarios/OutputNames.h"
 #include "app/tools/ProgressThrottle.h"
+#include "app/tools/RunItems.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@ namespace quorvex {
 
 class IConversionControl;
 class IToolHost;
+class IUserDialogs;
 
 // The two progress bars and the frame rate label, as the window shows them.
 struct RunBars {
@@ -44,8 +46,24 @@ public:
 
     IToolHost& host() { return host_; }
     IConversionControl& control() { return control_; }
+    // Where the run's questions and messages go: the host's, until the window gives its own.
+    IUserDialogs& dialogs() { return *dialogs_; }
+    void setDialogs(IUserDialogs& dialogs) { dialogs_ = &dialogs; }
 
-    // Clears the message-shown mark, RunErrorFlag and the abort flag; disables Start, Exit and
+    // The run's own copy of its items (taken at Start) and the list they came from.
+    void setItems(RunItems items);
+    const RunItems& items() const { return items_; }
+    const RunItem& item(int index) const { return items_.at(index); }
+    // Takes the items of the host's current list for a run (see RunItems).
+    RunItems takeItems(std::vector<RunItem> items);
+    // The run no longer reports to its items' list (the host may then write that list's file).
+    // endRun does it, unless the run reports on after it (a burn after its conversions).
+    void releaseItems();
+    void setReleaseItemsAtEnd(bool release) { releaseItemsAtEnd_ = release; }
+    // False, after saying so, for a run that would have no item (none of the list is marked).
+    bool hasItemsToRun(const RunItems& items);
+
+    // Clears the message-shown mark, the failure and the abort flag; disables Start, Exit and
     // the host's Convert command, enables Abort and hides the error link. A run of several
     // stages begins each later stage with newRun false: the error message stays shown once.
     void beginRun(bool newRun = true);
@@ -76,21 +94,24 @@ public:
     // Buttons of a stage that runs after the session's jobs (a burn).
     void setButtons(RunButtons buttons);
     void setStatus(const QString& text);
-    // A job of the run failed: sets RunErrorFlag and keeps the line for the run's outcome.
+    // A job of the run failed: the run has failed, and the line is kept for its outcome.
     void noteFailure(const QString& line);
+    // This run's own failure mark (a job failed): set by noteFailure, cleared by beginRun.
+    // While it is set no success lines are logged and the end-of-job events keep the computer on.
+    bool failed() const { return failed_; }
     // How the run ended, in a word or the last failure: "Done.", "Aborted" or the error line.
     QString outcome() const;
     void setTotal(const QString& text);
-    // "Total (item/n)" for the host's list of n items.
+    // "Total (item/n)" for the run's n items.
     QString totalText(int item) const;
-    // What a window that has just loaded its lists shows: "Total (0/n)", "Ready." and the item
-    // count in the log.
+    // What a window that has just loaded its lists shows: "Total (0/n)", "Ready." and the count
+    // of marked items in the log.
     void announce();
-    // Marks an item's progress cell (row from 0) with a text; a percent not yet shown for that
-    // row is dropped.
-    void markItem(int row, const QString& text);
+    // Marks the progress cell of the run's item `index` (from 0) with a text; a percent not yet
+    // shown for that item is dropped.
+    void markItem(int index, const QString& text);
     // An item's percent in its progress cell, published with the bars.
-    void showItemPercent(int row, int percent);
+    void showItemPercent(int index, int percent);
 
     void setCurrentBar(int value, const QString& text, bool immediately = false);
     void setRunBar(int value, const QString& text, bool immediately = false);
@@ -99,13 +120,14 @@ public:
     // "(" run bar text ") " and the application title.
     QString caption() const;
 
-    // The start of an item (row from 0): the total text, "Preparing..." in the status and the
-    // item's cell, the item bar at 0.
-    void prepareItem(int row, const QString& totalText);
+    // The start of the run's item `index` (from 0): the total text, "Preparing..." in the status
+    // and the item's cell, the item bar at 0.
+    void prepareItem(int index, const QString& totalText);
     // Logs " - Opening " and the source's file name and opens it in the control. When it cannot
-    // be read: the message, the log line, the run's failure and the item's cell "Conversion
-    // Error"; false. The file name goes to `sourceName`.
-    bool openItemSource(int row, const QString& source, QString& sourceName);
+    // be read: the log line naming the file, the run's failure and the item's cell "Conversion
+    // Error"; false. The batch goes on: the message naming every such file comes once, when
+    // the run ends. The file name goes to `sourceName`.
+    bool openItemSource(int index, const QString& source, QString& sourceName);
 
     // The overwrite question before writing `path`.
     OverwriteChoice askOverwrite(const QString& path);
@@ -141,10 +163,16 @@ private:
     void tick();
     void stopClock();
     void publishProgress();
+    void tellUnopenedSources();
     QString lastFailure_;
 
     IToolHost& host_;
     IConversionControl& control_;
+    IUserDialogs* dialogs_;
+    RunItems items_;
+    QStringList unopened_;
+    bool failed_ = false;
+    bool releaseItemsAtEnd_ = true;
     ProgressThrottle throttle_;
     QTimer clock_;
     RunBars bars_;

@@ -74,4 +74,9 @@ QString ShortenedForStatus(const QString& name) {
     return name.size() > 50 ? name.left(50) + QStringLiteral("...") : name;
 }
 
+QString NothingMarkedText(const QString& listName) {
+    return QStringLiteral("No item of the '") + listName +
+           QStringLiteral("' items list is marked: mark the items to work on in the Inc column.");
+}
+
 }  // namespace quorvex

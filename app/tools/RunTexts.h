@@ -41,6 +41,9 @@ QString ConversionErrorMessage(const QString& shortText, int code);
 // Error events that the runs do not count as failures.
 bool IsIgnoredConvertError(int code, const QString& text);
 
+// A run started on a list none of whose items is marked ("Inc").
+QString NothingMarkedText(const QString& listName);
+
 // A source's file name for the status label: at most 50 characters, then "...".
 QString ShortenedForStatus(const QString& name);
 

@@ -5,6 +5,7 @@
 #include "app/scenarios/WorkingScenario.h"
 #include "app/tools/ApplyScenario.h"
 #include "app/tools/ConversionControl.h"
+#include "app/tools/ItemJobSettings.h"
 #include "app/tools/OutputGuard.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
@@ -37,9 +38,9 @@ void SplitterRun::announce() {
     session_.appendLog(QString::number(host_.items().itemCount()) + QStringLiteral(" items to convert."));
 }
 
-bool SplitterRun::refuse(const QString& text) {
-    host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
-    session_.appendLog(text);
+bool SplitterRun::refuse(const QString& text, const QString& logText) {
+    session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
+    session_.appendLog(logText.isEmpty() ? text : logText);
     return false;
 }
 
@@ -48,7 +49,7 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
     // A part length below one second can never make a part; nothing is touched for it.
     if (request.mode == SplitMode::BySeconds && request.number < 1)
         return refuse(SplitRefusalMessage(SplitRefusal::NoPartLength));
-    if (!EnsureDestinationFolder(destination, host_.dialogs())) return false;
+    if (!EnsureDestinationFolder(destination, session_.dialogs())) return false;
     destination_ = destination;
     if (request.rememberScenario) SetAsDefault(request.scenarioName, host_);
     if (!LoadScenarioForRun(request.scenarioPosition, host_)) {
@@ -58,13 +59,18 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
 
     // The source is read and the parts worked out before the run begins, so a source that
     // cannot be split leaves the window ready for another try.
-    row_ = request.row;
-    source_ = host_.items().cell(row_, ItemColumn::Source);
-    if (control_.OpenMedia(source_) != 0) return refuse(QStringLiteral("Error opening the source file."));
+    RunItems items = session_.takeItems(ItemAt(host_.items(), request.row));
+    if (items.empty()) return false;
+    source_ = items.at(0).cell(ItemColumn::Source);
+    if (control_.OpenMedia(source_) != 0) {
+        const QString text = QStringLiteral("Error opening the source file.");
+        return refuse(text, text + QLatin1Char(' ') + source_);
+    }
     sourceLength_ = control_.SourceLengthSeconds();
     plan_ = PlanSplit(request.mode, sourceLength_, request.number);
     if (plan_.refusal != SplitRefusal::None) return refuse(SplitRefusalMessage(plan_.refusal));
 
+    session_.setItems(std::move(items));
     session_.beginRun();
     part_ = 1;
     start_ = 0;
@@ -80,7 +86,6 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
 
 void SplitterRun::splitNextPart() {
     const QString sourceName = source_.mid(source_.lastIndexOf(QLatin1Char('/')) + 1);
-    ItemListModel& items = host_.items();
     for (;;) {
         if (start_ >= sourceLength_ || session_.aborted()) {
             session_.endRun();
@@ -109,12 +114,7 @@ void SplitterRun::splitNextPart() {
         session_.appendLog(QStringLiteral(" - Opening ") + sourceName);
         session_.setStatus(QStringLiteral("Splitting - ") + ShortenedForStatus(sourceName));
 
-        const QString code = host_.workingScenario().formatCode();
-        const QString fileCell = items.cell(row_, ItemColumn::File);
-        control_.SetTagsEnabled(true);
-        control_.SetTagTitle(ExpandTagText(items.cell(row_, ItemColumn::TagTitle), code, fileCell, row_ + 1));
-        control_.SetTagAuthor(ExpandTagText(items.cell(row_, ItemColumn::TagAuth), code, fileCell, row_ + 1));
-        control_.SetTagComment(ExpandTagText(items.cell(row_, ItemColumn::TagComment), code, fileCell, row_ + 1));
+        WriteItemTags(session_.item(0), host_.workingScenario().formatCode(), control_);
 
         // The control reports the seconds done of the part, so the time left is the part's.
         session_.startJob(last ? sourceLength_ - start_ : plan_.partLength);

@@ -59,8 +59,8 @@ signals:
     void partEnded(int part, const QString& path, PartEnd end);
 
 private:
-    // Refuses a start with the message and log line of `text`.
-    bool refuse(const QString& text);
+    // Refuses a start with the message `text` and the log line `logText` (`text` when empty).
+    bool refuse(const QString& text, const QString& logText = {});
     void splitNextPart();
     // The done handling of a part, made or skipped.
     void finishPart(PartEnd end);
@@ -72,7 +72,6 @@ private:
     RunSession session_;
     QString destination_;
     QString source_;
-    int row_ = 0;
     int sourceLength_ = 0;
     SplitPlan plan_;
     int part_ = 0;

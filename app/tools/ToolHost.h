@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -25,7 +26,7 @@ struct ToolRunEnd {
     bool openFolder = false;
     bool turnOff = false;
     QString destination;
-    bool runFailed = false;    // RunErrorFlag: a job of the run failed
+    bool runFailed = false;    // a job of this run failed (the run's own mark, not another run's)
     bool aborted = false;
     QString toolTitle;         // e.g. "Video Converter"
     QString outcome;           // "Done.", "Aborted" or the error line
@@ -49,6 +50,17 @@ public:
     virtual WorkingScenario& workingScenario() = 0;
     // The name of the current items list, as the lists tree shows it.
     virtual QString listName() const { return {}; }
+    // Who the current list is (its file), for sending results back to it after a switch.
+    virtual QString listKey() const { return {}; }
+    // A run that took items from `list` holds this while it may still report to them, so that
+    // the host keeps their results when the user has switched to another list.
+    virtual std::shared_ptr<void> holdList(const QString& list) {
+        (void)list;
+        return nullptr;
+    }
+    // Shows a run's progress in the progress cell of the item `id` of `list`, wherever the item
+    // is now; an item no longer in its list is left alone. By default only the current list.
+    virtual void showItemProgress(const QString& list, quint64 id, const QString& text, bool isPercent);
     // The folder that holds "Scens", "last_error.txt", "PathHistory".
     virtual QString applicationFolder() const = 0;
 

@@ -114,7 +114,9 @@ void ConverterControl::StartConversion() {
         };
         const EngineOutcome outcome = engine->Convert(job, callbacks, *stop, std::move(opened));
         std::error_code ec;
-        const bool produced = outcome != EngineOutcome::Failed && std::filesystem::exists(job.outputPath, ec);
+        // A stopped job published nothing: a file already at the output's name is not its own.
+        const bool produced = (outcome == EngineOutcome::Completed || outcome == EngineOutcome::CutShort) &&
+                              std::filesystem::exists(job.outputPath, ec);
         QMetaObject::invokeMethod(this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);
     });
 }

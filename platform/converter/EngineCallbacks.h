@@ -16,7 +16,7 @@ struct EngineCallbacks {
 
 enum class EngineOutcome {
     Completed,  // the whole range, or up to the size limit, is written
-    Stopped,    // the stop flag was raised; what was converted is kept as a valid file
+    Stopped,    // the stop flag was raised; nothing is published, an earlier output stays
     Failed,     // error reported; no output file left behind
     CutShort,   // the source ended well before its stated length: what it held is kept as a
                 // valid file, and the error (ReadFailed) was reported

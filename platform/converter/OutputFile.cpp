@@ -1,5 +1,7 @@
 #include "platform/converter/OutputFile.h"
 
+#include "platform/converter/PartFiles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -50,8 +52,11 @@ int OutputFile::Create(const std::string& path, const char* muxer) {
 
 int OutputFile::Open() {
     if (context_->oformat->flags & AVFMT_NOFILE) return 0;
+    RemoveDeadPartFiles(path_);
     const int created = CreateUniqueFileBeside(path_, tempPath_);
     if (created < 0) return created;
+    // Held until the file is published or dropped: a later job then knows it is not dead.
+    partLock_ = PartFileLock(tempPath_);
     const int err = avio_open(&context_->pb, tempPath_.c_str(), AVIO_FLAG_WRITE);
     if (err < 0) {
         std::remove(tempPath_.c_str());

@@ -7,6 +7,8 @@
 // (a stop, the size limit) can drop what one stream wrote ahead of the others: the file's
 // streams then end together, although encoders hold different amounts of delay.
 
+#include "platform/converter/PartFiles.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -60,6 +62,7 @@ private:
 
     std::string path_;
     std::string tempPath_;
+    PartFileLock partLock_;
     AVFormatContext* context_ = nullptr;
     bool opened_ = false;
     bool finished_ = false;

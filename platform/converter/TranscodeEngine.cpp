@@ -321,17 +321,15 @@ private:
             return Fail(ConverterError::NothingToConvert,
                         "Nothing was converted: the source holds no data in the chosen range.");
         }
-        if (stopped_ && output_.PacketsReleased() == 0) {
-            // Stopped before anything reached the file (packets still held for interleaving are
-            // dropped on a stop): there is nothing to keep, and headers alone do not open in
-            // every container. An earlier output stays as it was.
+        if (stopped_) {
+            // A stopped job is not the file that was asked for: its temporary goes, and an
+            // earlier output of that name stays as it was.
             output_.Discard();
             return true;
         }
         // Packets one stream wrote ahead of the others are dropped when the job ended early.
-        const int err = output_.Finish(stopped_ || limitReached || output_.Full());
+        const int err = output_.Finish(limitReached || output_.Full());
         if (err < 0) return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(err));
-        if (stopped_) return true;
         if (!limitReached && !output_.Full() && EndedWellShort()) {
             Report(begun, Clock::now(), false);
             cutShort_ = true;

@@ -143,4 +143,14 @@ QColor ColourFromStored(qint64 stored) {
     return QColor(int(stored & 0xFF), int((stored >> 8) & 0xFF), int((stored >> 16) & 0xFF));
 }
 
+IUserDialogs& QtUserDialogs::forWindow(QWidget* window) {
+    if (window == nullptr || window == parent_) return *this;
+    std::erase_if(owned_, [](const auto& entry) { return entry.first.isNull(); });
+    for (const auto& [owner, dialogs] : owned_) {
+        if (owner == window) return *dialogs;
+    }
+    owned_.emplace_back(window, std::make_unique<QtUserDialogs>(window, defaultTitle_));
+    return *owned_.back().second;
+}
+
 }  // namespace quorvex

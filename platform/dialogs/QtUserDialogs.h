@@ -5,6 +5,10 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QColor;
 class QWidget;
 
@@ -24,9 +28,12 @@ public:
     QString browseFolder(const QString& title, const QString& startFolder) override;
     qint64 chooseColour(qint64 current = -1) override;
     void tip(const QString& text, void* anchor) override;
+    IUserDialogs& forWindow(QWidget* window) override;
 
 private:
     QPointer<QWidget> parent_;
+    // One set of dialogs per window that asked for its own, dropped when the window is gone.
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QtUserDialogs>>> owned_;
     QString defaultTitle_;
 };
 

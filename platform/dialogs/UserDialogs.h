@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace quorvex {
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -61,6 +63,13 @@ public:
     virtual qint64 chooseColour(qint64 current = -1) = 0;
     // A short tip at a field, e.g. "Numbers only."; anchor is the field (a QWidget*), may be null.
     virtual void tip(const QString& text, void* anchor) = 0;
+
+    // The same dialogs shown over `window` and owned by it: a tool window asks over itself, so
+    // that its Abort, progress and preview stay in sight. Valid while the window lives.
+    virtual IUserDialogs& forWindow(QWidget* window) {
+        (void)window;
+        return *this;
+    }
 };
 
 }  // namespace quorvex

@@ -25,6 +25,8 @@ joiner-window 400 400 60
 splitter-window 400 350 60
 scenario-editor 400 300 40
 audio-cd-window 400 400 60
+audio-cd-refused-start 400 400 60
+audio-cd-aborted-burn 400 400 60
 main-window-file-menu 80 60 8
 options-general 400 300 40
 options-events 400 300 40

@@ -10,7 +10,6 @@
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConverterControlAdapter.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
 #include "app/tools/ui/ToolWindowParts.h"
@@ -71,7 +70,7 @@ void OpenAudioCdWindow(IToolHost& host, QWidget* parent) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         PlaceFullyOnScreen(window);
     }
-    window->showListSize(TotalItemSeconds(host.items()), host.items().itemCount());
+    window->showMarkedListSize();
     window->show();
     window->raise();
     window->activateWindow();
@@ -93,6 +92,24 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     burner_->Init();
     run_ = std::make_unique<AudioCdRun>(host_, *control, *burner_, *drives_,
                                         destination_ + QStringLiteral("tmpcd/"));
+    // The window is modeless: the size line follows the list as the user changes it.
+    ItemListModel& items = host_.items();
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&items, signal, this, &AudioCdWindow::showMarkedListSize);
+    connect(&items, &QAbstractItemModel::modelReset, this, &AudioCdWindow::showMarkedListSize);
+    connect(&items, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                // Progress cells change many times a second during a run and never the size.
+                for (const ItemColumn column : {ItemColumn::Inc, ItemColumn::Time, ItemColumn::RangeAll,
+                                                ItemColumn::RangeStartTime, ItemColumn::RangeLengthTime}) {
+                    if (from.column() <= ColumnIndex(column) && to.column() >= ColumnIndex(column)) {
+                        showMarkedListSize();
+                        return;
+                    }
+                }
+            });
+    // The run's questions come up over this window, not over the main window.
+    run_->session().setDialogs(host_.dialogs().forWindow(this));
     buildControls();
     bindRun();
 
@@ -102,7 +119,6 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     chkOpenDestinationFolder_->setChecked(options.EndOpenFolder);
     tabs_->setCurrentIndex(0);
     run_->session().appendLog(QStringLiteral("Loading properties..."));
-    QDir().mkpath(temporaryFolder());
     refreshDrives();
     run_->announce();
     setWindowTitle(run_->session().caption());
@@ -121,8 +137,20 @@ AudioCdWindow::~AudioCdWindow() {
     run_.reset();
 }
 
-QString AudioCdWindow::temporaryFolder() const { return run_->temporaryFolder(); }
+QString AudioCdWindow::temporaryFolder() const { return run_->workParent(); }
 QString AudioCdWindow::imagePath() const { return drives_->imagePath(); }
+
+void AudioCdWindow::showMarkedListSize() {
+    qint64 seconds = 0;
+    int count = 0;
+    const ItemListModel& items = host_.items();
+    for (int row = 0; row < items.itemCount(); ++row) {
+        if (!items.isMarked(row)) continue;
+        seconds += AudioCdItemSeconds(items.item(row));
+        ++count;
+    }
+    showListSize(seconds, count);
+}
 
 void AudioCdWindow::showListSize(qint64 totalSeconds, int itemCount) {
     const AudioCdCapacity capacity = AudioCdCapacityOf(totalSeconds, itemCount);
@@ -194,7 +222,7 @@ void AudioCdWindow::browse() {
     const QString letter = selectedLetter();
     const QString mountPoint = host_.system().mountPointOf(DevicePathOf(letter));
     if (mountPoint.isEmpty()) {
-        host_.dialogs().message(QStringLiteral("The disc in drive ") + letter + QStringLiteral(" is not mounted."),
+        host_.dialogs().forWindow(this).message(QStringLiteral("The disc in drive ") + letter + QStringLiteral(" is not mounted."),
                                 MessageButtons::Ok, MessageIcon::Information);
         return;
     }
@@ -240,7 +268,7 @@ void AudioCdWindow::runEnded(const AudioCdRunEnd& end) {
     done.openFolder = chkOpenDestinationFolder_->isChecked();
     done.turnOff = chkTurnOffComputer_->isChecked();
     done.destination = destination_;
-    done.runFailed = RunErrorFlag();
+    done.runFailed = run_->session().failed();
     done.aborted = end.aborted;
     done.skipEndEvents = !end.burned;
     done.toolTitle = QStringLiteral("Video To Audio CD Burner");
@@ -279,7 +307,6 @@ void AudioCdWindow::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
         burner_->DeInit();
-        run_->clearTemporaryFolder();
     }
     QWidget::closeEvent(event);
 }

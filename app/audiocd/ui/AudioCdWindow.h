@@ -44,10 +44,13 @@ public:
 
     // The list against an 80-minute disc: the size bar and its line.
     void showListSize(qint64 totalSeconds, int itemCount);
+    // The same for the marked items of the host's list, as they are now.
+    void showMarkedListSize();
 
     AudioCdRun& run() { return *run_; }
     tavrin::cAudioBurner& burner() { return *burner_; }
-    // The folder the WAV files go to ("tmpcd/" under the destination folder).
+    // The folder under which each run makes its own folder for its WAV files ("tmpcd/" under
+    // the destination folder).
     QString temporaryFolder() const;
     QString imagePath() const;
     // Reads the drives again (after the caller attached or changed one).

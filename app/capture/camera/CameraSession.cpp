@@ -21,10 +21,11 @@ constexpr qint64 kEmptyRecordingBytes = 64;
 
 }  // namespace
 
-CameraSession::CameraSession(ICameraControl& control, ICaptureHost& host) : control_(control), host_(host) {
+CameraSession::CameraSession(ICameraControl& control, ICaptureHost& host)
+    : control_(control), host_(host), dialogs_(&host.dialogs()) {
     control_.setEvents(ICameraControl::Events{
         [this](qint32 code, const QString& text) {
-            host_.dialogs().message(QStringLiteral("Error: ") + text + QStringLiteral("(") + QString::number(code) +
+            dialogs_->message(QStringLiteral("Error: ") + text + QStringLiteral("(") + QString::number(code) +
                                     QStringLiteral(")"));
         },
         [this](bool capturing) {
@@ -66,8 +67,8 @@ void CameraSession::chooseDevice(int index) {
 void CameraSession::connectDevice() {
     if (connected_ || selected_ < 0) return;
     if (onBusy) onBusy(true);
-    control_.Connect(selected_);
-    connected_ = true;
+    // A device that could not be opened stays disconnected, so Connect can try it again.
+    connected_ = control_.Connect(selected_);
     if (onBusy) onBusy(false);
     changed();
 }
@@ -83,11 +84,11 @@ void CameraSession::selectFile() {
     SaveFileRequest request;
     request.title = QStringLiteral("Save as AVI file");
     request.filter = QStringLiteral("Audio Video Interleave (*.avi)|*.avi");
-    QString path = host_.dialogs().saveFile(request);
+    QString path = dialogs_->saveFile(request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".avi");
     if (FileExists(path) &&
-        host_.dialogs().message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
+        dialogs_->message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
                                 MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return;
     destination_ = path;
@@ -97,7 +98,7 @@ void CameraSession::selectFile() {
 void CameraSession::capture() {
     const QString path = destination_;
     if (FileExists(path) &&
-        host_.dialogs().message(QStringLiteral("The file:") + path + QStringLiteral(" already exists.") + kCrLf + kCrLf +
+        dialogs_->message(QStringLiteral("The file:") + path + QStringLiteral(" already exists.") + kCrLf + kCrLf +
                                     QStringLiteral("Overwrite it?"),
                                 MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return;
@@ -107,7 +108,7 @@ void CameraSession::capture() {
     }
     const QString question = QStringLiteral("Click OK to start capture of sequence video to:") + kCrLf + path + kCrLf +
                              kCrLf + QStringLiteral("* Mouse click on the 'camera preview' will stop the capture mode *");
-    if (host_.dialogs().message(question, MessageButtons::OkCancel) != DialogAnswer::Ok) return;
+    if (dialogs_->message(question, MessageButtons::OkCancel) != DialogAnswer::Ok) return;
     control_.StartCapture(15, false, 30, includeAudio_, false, true, true, true, -1);
 }
 
@@ -124,11 +125,11 @@ QString CameraSession::statusText() const {
 bool CameraSession::add() {
     const QString path = destination_;
     if (path.isEmpty() || !FileExists(path)) {
-        host_.dialogs().message(QStringLiteral("The source file:") + path + QStringLiteral(" was not found."));
+        dialogs_->message(QStringLiteral("The source file:") + path + QStringLiteral(" was not found."));
         return false;
     }
     if (QFileInfo(path).size() <= kEmptyRecordingBytes) {
-        host_.dialogs().message(QStringLiteral("The file:") + path + QStringLiteral(" is empty."));
+        dialogs_->message(QStringLiteral("The file:") + path + QStringLiteral(" is empty."));
         return false;
     }
     host_.addToMainList(QStringList{path});

@@ -13,10 +13,13 @@ namespace quorvex {
 
 class ICameraControl;
 class ICaptureHost;
+class IUserDialogs;
 
 class CameraSession {
 public:
     CameraSession(ICameraControl& control, ICaptureHost& host);
+    // Where its questions and messages go: the host's, until the window gives its own.
+    void setDialogs(IUserDialogs& dialogs) { dialogs_ = &dialogs; }
 
     // Opening the window: the devices (the first selected), a fresh connection to it, and the
     // destination file from the settings.
@@ -63,6 +66,7 @@ private:
 
     ICameraControl& control_;
     ICaptureHost& host_;
+    IUserDialogs* dialogs_;
     QStringList devices_;
     int selected_ = -1;
     bool loaded_ = false;

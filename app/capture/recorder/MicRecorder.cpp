@@ -21,7 +21,7 @@ QString DefaultRecordingFile() {
 
 MicRecorder::MicRecorder(IWaveRecorderControl& control, ICaptureHost& host, std::function<QTime()> clock,
                          QObject* parent)
-    : QObject(parent), control_(control), host_(host), clock_(std::move(clock)) {
+    : QObject(parent), control_(control), host_(host), dialogs_(&host.dialogs()), clock_(std::move(clock)) {
     tmrPosition_.setInterval(100);
     connect(&tmrPosition_, &QTimer::timeout, this, &MicRecorder::tick);
     // The log speaks to the user: what happened to the recording, not which control call ran.
@@ -110,7 +110,7 @@ void MicRecorder::unpauseRecord() {
 
 void MicRecorder::play() {
     if (!FileExists(destination)) {
-        host_.dialogs().message(QStringLiteral("The audio file ") + destination + QStringLiteral(" doesn't exists"));
+        dialogs_->message(QStringLiteral("The audio file ") + destination + QStringLiteral(" doesn't exists"));
         return;
     }
     if (control_.IsPlaying()) return;
@@ -155,11 +155,11 @@ bool MicRecorder::chooseDestination() {
     SaveFileRequest request;
     request.title = QStringLiteral("Save as WAV file");
     request.filter = QStringLiteral("Audio Wav File (*.wav)|*.wav");
-    QString path = host_.dialogs().saveFile(request);
+    QString path = dialogs_->saveFile(request);
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wav");
     if (FileExists(path) &&
-        host_.dialogs().message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
+        dialogs_->message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
                                 MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return false;
     destination = path;
@@ -169,11 +169,11 @@ bool MicRecorder::chooseDestination() {
 bool MicRecorder::add() {
     const QFileInfo file(destination);
     if (destination.isEmpty() || !file.isFile()) {
-        host_.dialogs().message(QStringLiteral("The file:") + destination + QStringLiteral(" was not found."));
+        dialogs_->message(QStringLiteral("The file:") + destination + QStringLiteral(" was not found."));
         return false;
     }
     if (file.size() <= 64) {
-        host_.dialogs().message(QStringLiteral("The file:") + destination + QStringLiteral(" is empty."));
+        dialogs_->message(QStringLiteral("The file:") + destination + QStringLiteral(" is empty."));
         return false;
     }
     host_.addToMainList({destination});

@@ -15,6 +15,7 @@
 namespace quorvex {
 
 class ICaptureHost;
+class IUserDialogs;
 
 // Where a recording goes until the user picks a file: "wave_file.wav" in the user's music
 // folder (the home folder when there is none).
@@ -29,6 +30,8 @@ public:
 
     MicRecorder(IWaveRecorderControl& control, ICaptureHost& host,
                 std::function<QTime()> clock = &QTime::currentTime, QObject* parent = nullptr);
+    // Where its questions and messages go: the host's, until the window gives its own.
+    void setDialogs(IUserDialogs& dialogs) { dialogs_ = &dialogs; }
 
     static QStringList bitsChoices();
     static QStringList rateChoices();
@@ -77,6 +80,7 @@ private:
 
     IWaveRecorderControl& control_;
     ICaptureHost& host_;
+    IUserDialogs* dialogs_;
     std::function<QTime()> clock_;
     QTimer tmrPosition_;
 };

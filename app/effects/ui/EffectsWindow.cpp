@@ -52,6 +52,9 @@ EffectsWindow* OpenEffectsWindow(IEffectsHost& host, QWidget* owner, const QStri
     return window;
 }
 
+// What this window asks and tells (file choosers, colours, questions), shown over it.
+IUserDialogs& EffectsWindow::dialogs() { return host_.dialogs().forWindow(this); }
+
 EffectsWindow::EffectsWindow(IEffectsHost& host, QWidget* owner) : QWidget(owner, Qt::Window), host_(host) {
     buildControls();
     tmrDisplayEffectsMenu_.setSingleShot(true);
@@ -111,7 +114,7 @@ void EffectsWindow::addVideoFiles() {
     request.title = QStringLiteral("Add video files");
     request.filter = SupportedFilesDialogFilter();
     request.multiSelect = true;
-    const OpenFileResult chosen = host_.dialogs().openFiles(request);
+    const OpenFileResult chosen = dialogs().openFiles(request);
     if (chosen.cancelled) return;
     // The user chose files to work on: the effects come next.
     offerEffects_ = true;
@@ -121,7 +124,7 @@ void EffectsWindow::addVideoFiles() {
 void EffectsWindow::addVideoPaths(const QStringList& paths) {
     if (addRun_ && addRun_->isRunning()) return;
     const AppOptions& options = CurrentOptions();
-    addRun_ = std::make_unique<AddFilesRun>(videos_, host_.dialogs(), host_.examiner(),
+    addRun_ = std::make_unique<AddFilesRun>(videos_, dialogs(), host_.examiner(),
                                             DefaultTags{options.TagTitle, options.TagAuthor, options.TagComment},
                                             [] {});
     connect(addRun_.get(), &AddFilesRun::finished, this, &EffectsWindow::videosArrived);
@@ -170,7 +173,7 @@ void EffectsWindow::openRequirements() {
 
 void EffectsWindow::openEffect(EffectPage page) {
     if (filters_) filters_->close();
-    filters_ = new EffectFiltersDialog(host_.dialogs(), this);
+    filters_ = new EffectFiltersDialog(dialogs(), this);
     filters_->setAttribute(Qt::WA_DeleteOnClose);
     filters_->g_bEdit = false;
     filters_->showPage(page);
@@ -182,7 +185,7 @@ void EffectsWindow::editEffect() {
     const int row = cGrid2_->currentRow();
     if (cGrid2_->rowCount() == 0 || row < 0) return;
     if (filters_) filters_->close();
-    filters_ = new EffectFiltersDialog(host_.dialogs(), this);
+    filters_ = new EffectFiltersDialog(dialogs(), this);
     filters_->setAttribute(Qt::WA_DeleteOnClose);
     filters_->g_bEdit = true;
     filters_->SetFunction(cGrid2_->item(row, kEffectColumn)->text(), g_bAudioDubEx);
@@ -239,11 +242,11 @@ QString EffectsWindow::askScriptPath() {
     SaveFileRequest request;
     request.title = QStringLiteral("Save as AVS file");
     request.filter = QStringLiteral("AviSynth File (*.avs)|*.avs");
-    QString path = host_.dialogs().saveFile(request);
+    QString path = dialogs().saveFile(request);
     if (path.isEmpty()) return {};
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".avs");
     if (FileExists(path) &&
-        host_.dialogs().message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
+        dialogs().message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
                                 MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return {};
     return path;
@@ -259,11 +262,11 @@ void EffectsWindow::addToList() {
         const QString question =
             QStringLiteral("AviSynth is not installed on this machine. The AVS script file may not be converted by the "
                            "program. \r\n\r\nClick OK for more details...");
-        if (host_.dialogs().message(question, MessageButtons::OkCancel) == DialogAnswer::Ok)
+        if (dialogs().message(question, MessageButtons::OkCancel) == DialogAnswer::Ok)
             return openRequirements();
     }
     if (videos_.itemCount() == 0) {
-        host_.dialogs().message(QStringLiteral("Files list is empty."));
+        dialogs().message(QStringLiteral("Files list is empty."));
         return;
     }
     const QString path = askScriptPath();

@@ -25,6 +25,7 @@ namespace quorvex {
 class AddFilesRun;
 class EffectFiltersDialog;
 class IEffectsHost;
+class IUserDialogs;
 class ItemGridView;
 enum class EffectPage;
 
@@ -104,6 +105,8 @@ private:
     bool writeScript(const QString& path);
     void updateHints();
     void openRequirements();
+
+    IUserDialogs& dialogs();
 
     IEffectsHost& host_;
     ItemListModel videos_;

@@ -158,9 +158,9 @@ public:
         }
         Settle(300);
         bool drawn = false;
-        // The burn keeps the program's events running from inside the burner, so the picture is
-        // taken from the progress itself: every progress of the burner refreshes the time left
-        // (the bars are thinned out, and a fast virtual burn can end between two of them).
+        // The picture is taken from the progress itself: every progress of the burner refreshes
+        // the time left (the bars are thinned out, and a fast virtual burn can end between two of
+        // them).
         QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, window, [&] {
             RunSession& session = window->run().session();
             if (drawn || !window->run().burning() || session.bars().current < 40) return;
@@ -176,8 +176,49 @@ public:
             Err() << "the burn ended before it could be drawn: " << window->currentLabel()->text() << Qt::endl;
             keep(false);
         }
+        audioCdRefused(window);
+        audioCdAborted(window);
         window->close();
         Settle(200);
+    }
+
+    // The audio CD window after Start was refused: the burn ejected its disc, so the tray is
+    // open and nothing is converted.
+    void audioCdRefused(AudioCdWindow* window) {
+        window->refreshDrives();
+        window->startButton()->click();
+        Settle(200);
+        if (window->run().busy()) {
+            Err() << "Start was not refused: " << window->stateLabel()->text() << Qt::endl;
+            return keep(false);
+        }
+        keep(Save(window, folder_ + QStringLiteral("/audio-cd-refused-start.png")));
+    }
+
+    // The audio CD window after a burn was aborted midway (on a fresh blank disc).
+    void audioCdAborted(AudioCdWindow* window) {
+        window->closeCdButton()->click();
+        Settle(200);
+        bool asked = false;
+        const QMetaObject::Connection abortMidway =
+            QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, window, [&] {
+                if (asked || !window->run().burning() || window->run().session().bars().current < 20) return;
+                asked = true;
+                dialogs_.answerMessage(DialogAnswer::Yes);  // "Abort operation?"
+                window->abortButton()->click();
+            });
+        bool ended = false;
+        const QMetaObject::Connection end =
+            QObject::connect(window, &AudioCdWindow::runFinished, window, [&](bool) { ended = true; });
+        window->startButton()->click();
+        if (!WaitFor([&] { return ended; }, 120000) || !asked) {
+            Err() << "the burn to abort did not run: " << window->currentLabel()->text() << Qt::endl;
+            keep(false);
+        }
+        QObject::disconnect(abortMidway);
+        QObject::disconnect(end);
+        Settle(200);
+        keep(Save(window, folder_ + QStringLiteral("/audio-cd-aborted-burn.png")));
     }
 
     // Each page of the Options dialog, opened through the command that leads to it.

@@ -11,7 +11,6 @@
 #include "app/common/AppConstants.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterRun.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunTexts.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
@@ -108,7 +107,7 @@ TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) 
     EXPECT_EQ(statuses.last(), "Ready");
     EXPECT_TRUE(idle());
     EXPECT_EQ(host->captions.last(), AppTitle());
-    EXPECT_FALSE(RunErrorFlag());
+    EXPECT_FALSE(run->session().failed());
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
     EXPECT_TRUE(host->userDialogs.scriptDone());
 }
@@ -129,7 +128,7 @@ TEST_F(ConverterRunTest, OutputsThatWouldShareANameGetTheirOwnAndNoneLandsOnASou
     const QString refusal = "The file " + out("clip1.mp4") + " is a source of this run; it is never written over.";
     EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{refusal});
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done.", "Conversion Error", "Done."}));
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
 }
 
 TEST_F(ConverterRunTest, AScenarioThatCannotBeReadStartsNothing) {
@@ -224,7 +223,7 @@ TEST_F(ConverterRunTest, EveryErrorIsLoggedAndWrittenButOnlyTheFirstIsShown) {
     EXPECT_EQ(logged(" opening codec (3)"), 1);
     EXPECT_EQ(logged("Muxer  (5)"), 1);
     EXPECT_EQ(ReadTextFile(host->applicationFolder() + "/last_error.txt"), "Muxer Error");
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(logged(" - Success."), 0);
     EXPECT_EQ(logged(" - Done."), 0);
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
@@ -236,13 +235,73 @@ TEST_F(ConverterRunTest, AnUnreadableSourceFailsAloneAndTheRunGoesOn) {
     control.unreadable << sources + "/broken.avi";
     ASSERT_TRUE(start());
     control.done();
-    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Error opening the source file."});
-    EXPECT_EQ(logged("Error opening the source file."), 1);
+    // Nobody has to press OK for the batch to go on: the log names the file now, the message
+    // once the run is over.
+    EXPECT_TRUE(host->userDialogs.messageTexts().isEmpty());
+    EXPECT_EQ(logged("Error opening the source file. " + sources + "/broken.avi"), 1);
     EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
     control.done();
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"Error opening the source file.\n\n" + sources + "/broken.avi"});
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Conversion Error", "Done."}));
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(ended, QList<bool>{false});
+    EXPECT_TRUE(idle());
+}
+
+// A run's failure is its own: another run started meanwhile (the joiner during an audio CD run)
+// neither clears it nor takes it on.
+TEST_F(ConverterRunTest, AnotherRunStartedMeanwhileLeavesThisRunsFailureAlone) {
+    host->addItems(sources, {"broken.avi", "b.avi"});
+    control.unreadable << sources + "/broken.avi";
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(run->session().failed());
+    ScriptedControl otherControl;
+    ConverterRun other(*host, otherControl);
+    QString otherDestination = destination;
+    ASSERT_TRUE(other.start(otherDestination, "A General", 0));
+    otherControl.done();
+    otherControl.done();
+    EXPECT_EQ(other.session().outcome(), "Done.");
+    control.done();
+    EXPECT_TRUE(run->session().failed());
+    EXPECT_EQ(run->session().outcome(), "Error opening the source file.");
+}
+
+// Only marked items are converted, in list order, each named by its place in the list; with
+// none marked the run says so and does not start.
+TEST_F(ConverterRunTest, OnlyMarkedItemsAreConverted) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    host->model.setMarked(1, false);
+    host->model.setCell(2, ItemColumn::TagTitle, "[123]");
+    ASSERT_TRUE(start());
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
+    EXPECT_EQ(control.last("TagTitle"), "3");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "", "Done."}));
+    EXPECT_TRUE(idle());
+
+    host->model.setAllMarked(false);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"No item of the '' items list is marked: mark the items to work on in the Inc column."});
+    EXPECT_EQ(control.started.size(), 2);
+}
+
+// The run works on the items as they were at Start: moving or removing items of the list during
+// the run changes neither what is converted nor which item shows the result.
+TEST_F(ConverterRunTest, EditsOfTheListDuringTheRunChangeNothingOfIt) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(host->model.moveItem(2, 0));  // c, a, b
+    host->model.removeItem(2);                // c, a
+    control.done();
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("b.avi"), out("c.avi")}));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+    EXPECT_EQ(host->model.cell(0, ItemColumn::File), "c.avi");
     EXPECT_TRUE(idle());
 }
 
@@ -252,7 +311,7 @@ TEST_F(ConverterRunTest, AJobWithoutOutputShowsTheErrorLinkAndTheRunGoesOn) {
     ASSERT_TRUE(start());
     control.done();
     EXPECT_TRUE(errorLink);
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(logged("Cannot convert to selected format. Change the codec/rate/resolution etc.."), 1);
     EXPECT_EQ(control.started.size(), 2);
     control.done();

@@ -12,7 +12,6 @@
 #include "app/common/AppConstants.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/JoinerRun.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolTestFolders.h"
@@ -96,10 +95,13 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
     host->model.setCell(0, ItemColumn::TagTitle, "[file_name] of [123]");
     ASSERT_TRUE(start());
     EXPECT_EQ(destination, root_.path() + "/out/");
+    // The run's working folder is a fresh one of its own under "tmp/".
+    const QString work = run->workFolder();
+    EXPECT_TRUE(work.startsWith(out("tmp/quorvex-"))) << work.toStdString();
     EXPECT_EQ(stages, QList<JoinStage>{JoinStage::Bridging});
     EXPECT_EQ(host->working.formatCode(), "MPEG");
     EXPECT_EQ(host->scenarios.selectedName(), kMp4Scenario);  // the destination is the default
-    EXPECT_EQ(control.started, QStringList{out("tmp/a.avi.mpeg")});
+    EXPECT_EQ(control.started, QStringList{work + "a.avi.mpeg"});
     EXPECT_FALSE(host->convertEnabled);
     EXPECT_TRUE(buttons.abort && !buttons.start && !buttons.exit);
     EXPECT_EQ(logged(" - Start bridging..."), 1);
@@ -111,10 +113,10 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
     ASSERT_TRUE(waitForStage(JoinStage::Converting));
     EXPECT_EQ(logged(" - Start joining..."), 1);
     EXPECT_EQ(logged(" - Done."), 1);  // the end of bridging
-    EXPECT_EQ(contents(out("tmp/TempJoinedFile.mpeg")), "AAAABB");
+    EXPECT_EQ(contents(work + "TempJoinedFile.mpeg"), "AAAABB");
     EXPECT_EQ(host->working.formatCode(), "MP4");
-    EXPECT_EQ(control.opened.last(), out("tmp/TempJoinedFile.mpeg"));
-    EXPECT_EQ(control.last("InputFileName"), out("tmp/TempJoinedFile.mpeg"));
+    EXPECT_EQ(control.opened.last(), work + "TempJoinedFile.mpeg");
+    EXPECT_EQ(control.last("InputFileName"), work + "TempJoinedFile.mpeg");
     EXPECT_EQ(control.OutputFileName(), out("joined.mp4"));
     EXPECT_EQ(control.last("TagTitle"), "a of 1");
     EXPECT_FALSE(control.wrote("RangeStartSeconds"));
@@ -138,11 +140,37 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
     EXPECT_EQ(host->progressCells(), (QStringList{"", ""}));  // the joiner leaves the cells alone
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
 
-    // Closing the window clears the temporary folder but keeps the joined file.
-    ClearJoinTempFolder(destination);
-    EXPECT_TRUE(QDir(out("tmp")).exists());
-    EXPECT_TRUE(QDir(out("tmp")).isEmpty());
+    // The end of the run removes its working folder (and "tmp/", which it made) but keeps the
+    // joined file.
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_FALSE(QDir(out("tmp")).exists());
     EXPECT_TRUE(QFile::exists(out("joined.mp4")));
+}
+
+// Only what a join made is removed: the user's files in "tmp/" stay, and so does the working
+// folder of another join into the same destination that is still going.
+TEST_F(JoinerRunTest, AJoinRemovesOnlyItsOwnWorkingFolder) {
+    host->addItems(sources, {"a.avi", "b.avi"});
+    destination += '/';
+    ASSERT_TRUE(QDir().mkpath(out("tmp")));
+    QFile mine(out("tmp/mine.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    ScriptedControl otherControl;
+    JoinerRun other(*host, otherControl);
+    QString otherDestination = destination;
+    ASSERT_TRUE(other.start(otherDestination, JoinChoice{kBridge, 1, kMp4Scenario, 2, "other.[dest_extension]", "L"}));
+    ASSERT_TRUE(start());
+    const QString work = run->workFolder();
+    EXPECT_NE(work, other.workFolder());
+    finish("A");
+    finish("B");
+    ASSERT_TRUE(waitForStage(JoinStage::Converting));
+    finish("JOINED");
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_TRUE(QDir(other.workFolder()).exists());
+    EXPECT_TRUE(QFile::exists(out("tmp/mine.txt")));
+    EXPECT_EQ(contents(out("joined.mp4")), "JOINED");
 }
 
 TEST_F(JoinerRunTest, FewerThanTwoItemsStartNothing) {
@@ -167,22 +195,17 @@ TEST_F(JoinerRunTest, AbortDuringJoiningStopsTheCopyAndTheNextJoinBeginsWithBrid
     EXPECT_EQ(run->stage(), JoinStage::Idle);
     EXPECT_EQ(ended, QList<bool>{true});
     EXPECT_EQ(statuses.last(), "Aborted");
-    EXPECT_LT(QFile(out("tmp/TempJoinedFile.mpeg")).size(), qint64{128} << 20);
     EXPECT_EQ(control.started.size(), 2);  // nothing was converted
     EXPECT_FALSE(run->finishedConverting());
     EXPECT_TRUE(idle());
+    // The half-made joined file went with the run's folder.
+    EXPECT_FALSE(QDir(out("tmp")).exists());
 
-    // The bridging files are there; answer "no" twice to keep them.
-    host->userDialogs.answerMessage(DialogAnswer::No);
-    host->userDialogs.answerMessage(DialogAnswer::No);
+    // The next join makes its bridging files again, asking nothing about them.
     ASSERT_TRUE(start());
-    const QStringList texts = host->userDialogs.messageTexts();
-    EXPECT_EQ(texts.mid(texts.size() - 2),
-              (QStringList{"The file: \n" + out("tmp/a.avi.mpeg") + "\nis already exists, overwrite it?",
-                           "The file: \n" + out("tmp/b.avi.mpeg") + "\nis already exists, overwrite it?"}));
-    EXPECT_EQ(stages.mid(stages.size() - 2), (QList<JoinStage>{JoinStage::Bridging, JoinStage::Joining}));
-    ASSERT_TRUE(waitForStage(JoinStage::Converting));
-    EXPECT_EQ(QFile(out("tmp/TempJoinedFile.mpeg")).size(), qint64{128} << 20);
+    EXPECT_EQ(stages.last(), JoinStage::Bridging);
+    EXPECT_EQ(control.started.size(), 3);
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Abort operation?" + QString(33, ' ')});
 }
 
 TEST_F(JoinerRunTest, AMissingBridgingFileEndsTheRunWithTheJoinError) {
@@ -191,12 +214,16 @@ TEST_F(JoinerRunTest, AMissingBridgingFileEndsTheRunWithTheJoinError) {
     ASSERT_TRUE(start());
     finish("A");
     ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !run->running(); }));
-    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Error opening the source file."});
-    const QString line = "Cannot open source file: " + out("tmp/broken.avi.mpeg");
+    // The file is named, once the run is over.
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"Error opening the source file.\n\n" + sources + "/broken.avi"});
+    EXPECT_EQ(logged("Error opening the source file. " + sources + "/broken.avi"), 1);
     ASSERT_FALSE(statuses.isEmpty());
-    EXPECT_TRUE(statuses.last().startsWith(line)) << statuses.last().toStdString();
+    EXPECT_TRUE(statuses.last().startsWith("Cannot open source file: " + out("tmp/quorvex-")))
+        << statuses.last().toStdString();
+    EXPECT_TRUE(statuses.last().contains("/broken.avi.mpeg"));
     EXPECT_TRUE(statuses.last().endsWith("(-5)"));
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(ended, QList<bool>{false});
     EXPECT_FALSE(run->finishedConverting());
     EXPECT_EQ(run->stage(), JoinStage::Idle);
@@ -207,10 +234,6 @@ TEST_F(JoinerRunTest, AnAbortedOrFailedConversionLeavesNoJoinedFile) {
     host->addItems(sources, {"a.avi", "b.avi"});
     for (const bool abort : {false, true}) {
         SCOPED_TRACE(abort ? "aborted" : "failed");
-        if (abort) {  // the bridging files of the first round are replaced
-            host->userDialogs.answerMessage(DialogAnswer::Yes);
-            host->userDialogs.answerMessage(DialogAnswer::Yes);
-        }
         ASSERT_TRUE(start(abort ? "joined-a.[dest_extension]" : "joined-f.[dest_extension]"));
         finish("A");
         finish("B");
@@ -232,13 +255,13 @@ TEST_F(JoinerRunTest, AnAbortedOrFailedConversionLeavesNoJoinedFile) {
 
 TEST_F(JoinerRunTest, AnUnreadableJoinedFileEndsTheRunInsteadOfWaiting) {
     host->addItems(sources, {"a.avi", "b.avi"});
-    control.unreadable << destination + "/tmp/TempJoinedFile.mpeg";
     ASSERT_TRUE(start());
+    control.unreadable << run->workFolder() + "TempJoinedFile.mpeg";
     finish("A");
     finish("B");
     ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !run->running(); }));
     EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{"Error opening the source file."});
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_TRUE(idle());
     EXPECT_FALSE(QFile::exists(out("joined.mp4")));
 }
@@ -283,7 +306,7 @@ TEST_F(JoinerRunTest, AnItemThatCouldNotBeBridgedIsToldAtTheEndAndFailsTheRun) {
     const QString lacks = "The joined file lacks what could not be bridged: short.avi.";
     EXPECT_EQ(host->userDialogs.messageTexts().last(), lacks);
     EXPECT_EQ(run->session().outcome(), lacks);
-    EXPECT_TRUE(RunErrorFlag());  // so the computer is not turned off
+    EXPECT_TRUE(run->session().failed());  // so the computer is not turned off
     EXPECT_EQ(logged(lacks), 1);
     EXPECT_EQ(logged(" - Done."), 0);
     EXPECT_EQ(contents(out("joined.mp4")), "JOINED");  // kept: the user was told what it lacks
@@ -314,9 +337,10 @@ TEST_F(JoinerRunTest, SameNamedItemsFromTwoFoldersGetABridgingFileEach) {
     finish("YY");
     finish("E");
     ASSERT_TRUE(waitForStage(JoinStage::Converting));
-    EXPECT_EQ(control.started, (QStringList{out("tmp/clip.mp4.mpeg"), out("tmp/clip.mp4-2.mpeg"),
-                                            out("tmp/.._.._escape.mp4.mpeg"), out("joined.mp4")}));
-    EXPECT_EQ(contents(out("tmp/TempJoinedFile.mpeg")), "XYYE");
+    const QString work = run->workFolder();
+    EXPECT_EQ(control.started, (QStringList{work + "clip.mp4.mpeg", work + "clip.mp4-2.mpeg",
+                                            work + ".._.._escape.mp4.mpeg", out("joined.mp4")}));
+    EXPECT_EQ(contents(work + "TempJoinedFile.mpeg"), "XYYE");
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
 }
 
@@ -335,7 +359,7 @@ TEST_F(JoinerRunTest, AJoinedFileNamedAsASourceIsRefusedAndTheSourceKept) {
     EXPECT_EQ(contents(sources + "/a6.mp4"), "a6.mp4");
     EXPECT_EQ(control.started.size(), 2);  // the bridges only
     EXPECT_TRUE(run->session().outcome().contains("is a source of this run; it is never written over."));
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
 }
 
 TEST_F(JoinerRunTest, AScenarioThatCannotBeReadStartsNothing) {

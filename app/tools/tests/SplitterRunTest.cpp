@@ -12,7 +12,6 @@
 
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterControlAdapter.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/SplitterRun.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
@@ -297,7 +296,7 @@ TEST_F(SplitterRunTest, ASourceNamedLikeAPartIsNeverWrittenOver) {
     const QString refusal = "The file " + destination + "1.AVI is a source of this run; it is never written over.";
     EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{refusal});
     EXPECT_EQ(logged(refusal), 1);
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
 }
 
 TEST_F(SplitterRunTest, AScenarioThatCannotBeReadStartsNothing) {
@@ -322,7 +321,7 @@ TEST_F(SplitterRunTest, AFailedPartIsLoggedAndTheNextPartIsStillMade) {
     control.done();
     control.done();
     EXPECT_EQ(control.started.size(), 2);
-    EXPECT_TRUE(RunErrorFlag());
+    EXPECT_TRUE(run->session().failed());
     EXPECT_EQ(logged(" - Success."), 0);
     EXPECT_EQ(logged(" - Done."), 0);
     EXPECT_EQ(ReadTextFile(host->applicationFolder() + "/last_error.txt"), "Error opening codec");
@@ -358,7 +357,8 @@ TEST_F(SplitterRunTest, ASplitThatCannotBeMadeSaysWhyAndNothingStarts) {
 
         EXPECT_FALSE(start(c.mode, c.number)) << label;
         EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{c.message}) << label;
-        EXPECT_EQ(logged(c.message), 1) << label;
+        // The log names the file that could not be read.
+        EXPECT_EQ(logged(c.unreadable ? c.message + " " + root_.path() + "/media/film.avi" : c.message), 1) << label;
         EXPECT_EQ(control.opened.size(), c.opens ? 1 : 0) << label;
         EXPECT_FALSE(run->running()) << label;
         EXPECT_TRUE(control.started.isEmpty()) << label;
@@ -423,7 +423,7 @@ protected:
         if (!run.start(destination, request)) return {};
         EXPECT_TRUE(testing::RunEventsFor(120000, [&] { return !ended.isEmpty(); }));
         EXPECT_EQ(ended, QList<bool>{false});
-        EXPECT_FALSE(RunErrorFlag());
+        EXPECT_FALSE(run.session().failed());
         engine.ShutdownControl();
         QList<double> lengths;
         for (int part = 1; QFile::exists(folder + "/" + QString::number(part) + ".AVI"); ++part) {

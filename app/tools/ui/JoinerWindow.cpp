@@ -65,7 +65,7 @@ QLabel* JoinerWindow::stageLabel(JoinStage stage) const {
 
 // From the second entry on, the first whose name holds the bridge's text.
 void JoinerWindow::fillBridges() {
-    ScenarioStore(host().applicationFolder(), host().dialogs()).FillScenarioCombo(bridges_, 0);
+    ScenarioStore(host().applicationFolder(), dialogs()).FillScenarioCombo(bridges_, 0);
     bridges_.selected = SelectCbo(bridges_.names, QString::fromLatin1(kBridgeScenarioText));
     cboBridges_->clear();
     cboBridges_->addItems(bridges_.names);
@@ -105,14 +105,5 @@ void JoinerWindow::describeRunEnd(ToolRunEnd& end) {
     end.skipEndEvents = !run_->finishedConverting();
 }
 
-void JoinerWindow::closeEvent(QCloseEvent* event) {
-    if (exitButton()->isEnabled()) ClearJoinTempFolder(destinationWithSlash());
-    ToolRunWindow::closeEvent(event);
-}
-
-void JoinerWindow::reject() {
-    if (exitButton()->isEnabled()) ClearJoinTempFolder(destinationWithSlash());
-    ToolRunWindow::reject();
-}
 
 }  // namespace quorvex

@@ -25,7 +25,6 @@ public:
     ~JoinerWindow() override;
 
     JoinerRun& run() { return *run_; }
-    void reject() override;
 
     QComboBox* bridgeCombo() const { return cboBridges_; }
     QPushButton* editBridgeButton() const { return cmdEditBridge_; }
@@ -33,7 +32,6 @@ public:
     QLabel* stageLabel(JoinStage stage) const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void describeRunEnd(ToolRunEnd& end) override;
 
 private:

@@ -59,7 +59,7 @@ QWidget* SplitterWindow::buildModeBox() {
     int line = 0;
     for (auto [option, field, unit] : {std::tuple{ptnSplitByParts_, txtSplitParts_, "parts"},
                                        std::tuple{ptnSplitBySecs_, txtSplitSecs_, "seconds"}}) {
-        NumbersOnlyFilter::install(field, host().dialogs());
+        NumbersOnlyFilter::install(field, dialogs());
         field->setMaximumWidth(70);
         field->setAlignment(Qt::AlignRight);
         grid->addWidget(option, line, 0);

@@ -4,13 +4,13 @@
 #include "app/common/DestinationDefaults.h"
 #include "app/common/FolderActions.h"
 #include "app/tools/ConverterControlAdapter.h"
-#include "app/tools/RunErrorFlag.h"
 #include "app/tools/RunSession.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
 #include "app/tools/ui/LinkLabel.h"
 #include "app/tools/ui/ToolWindowParts.h"
 #include "platform/converter/ConverterControl.h"
+#include "platform/dialogs/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,6 +39,8 @@ ToolRunWindow::ToolRunWindow(IToolHost& host, QWidget* parent, IConversionContro
 
 ToolRunWindow::~ToolRunWindow() = default;
 
+IUserDialogs& ToolRunWindow::dialogs() { return host_.dialogs().forWindow(this); }
+
 QString ToolRunWindow::destinationFolder() const { return txtToPath_->currentText(); }
 
 void ToolRunWindow::showDestination(const QString& destination) {
@@ -47,6 +49,8 @@ void ToolRunWindow::showDestination(const QString& destination) {
 
 void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::function<void()> abort) {
     session_ = &s;
+    // The run's questions come up over this window, not over the main window.
+    s.setDialogs(dialogs());
     destination_ = std::make_unique<ComboPathAdapter>(txtToPath_);
     connect(&s, &RunSession::logLine, this, &ToolRunWindow::appendLogLine);
     connect(&s, &RunSession::statusChanged, lblProgressCurrent_, &QLabel::setText);
@@ -66,7 +70,7 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
         end.openFolder = chkOpenDestFolder_->isChecked();
         end.turnOff = chkTurnOffComputer_->isChecked();
         end.destination = destinationFolder();
-        end.runFailed = RunErrorFlag();
+        end.runFailed = session_->failed();
         end.aborted = aborted;
         end.toolTitle = toolTitle_;
         end.outcome = session_->outcome();
@@ -83,9 +87,9 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
     connect(cmdAbort_, &QPushButton::clicked, this, std::move(abort));
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSelectPath_, &QPushButton::clicked, this,
-            [this] { SelectNewDirectory(host_.dialogs(), *destination_, history_); });
+            [this] { SelectNewDirectory(dialogs(), *destination_, history_); });
     connect(lblOpenDestination_, &QLabel::linkActivated, this, [this] {
-        OpenFolder(txtToPath_->currentText(), host_.dialogs(), host_.system(), destination_.get(), &history_);
+        OpenFolder(txtToPath_->currentText(), dialogs(), host_.system(), destination_.get(), &history_);
     });
     connect(lblError_, &QLabel::linkActivated, this,
             [this] { ShellOpen(host_.system(), session_->lastErrorPath()); });
@@ -126,7 +130,7 @@ void ToolRunWindow::rememberDestination() {
 
 // position < 0: select the default scenario by name, as every scenario list does on opening.
 void ToolRunWindow::fillScenarios(int position) {
-    ScenarioStore(host_.applicationFolder(), host_.dialogs()).FillScenarioCombo(scenarios_, position);
+    ScenarioStore(host_.applicationFolder(), dialogs()).FillScenarioCombo(scenarios_, position);
     if (position < 0) scenarios_.selectName(ReadMainScenario());
     {
         const QSignalBlocker quiet(cboScens_);

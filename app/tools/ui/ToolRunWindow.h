@@ -27,6 +27,7 @@ namespace quorvex {
 
 class ConverterControl;
 class IConversionControl;
+class IUserDialogs;
 class IToolHost;
 class RunSession;
 struct RunBars;
@@ -100,6 +101,8 @@ protected:
     virtual void describeRunEnd(ToolRunEnd&) {}
 
     IToolHost& host() { return host_; }
+    // What this window asks and tells, shown over it.
+    IUserDialogs& dialogs();
     IConversionControl& control() { return *control_; }
     QString scenarioName() const { return scenarios_.selectedName(); }
     int scenarioPosition() const { return scenarios_.selected; }

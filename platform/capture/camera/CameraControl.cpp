@@ -59,22 +59,22 @@ QStringList CameraControl::GetDevices() {
     return names;
 }
 
-void CameraControl::Connect(int index) {
+bool CameraControl::Connect(int index) {
     if (devices_.empty()) GetDevices();
     if (index < 0 || index >= int(devices_.size())) {
         report(camera::kNoDevice, "There is no capture device number " + std::to_string(index + 1) + ".");
-        return;
+        return false;
     }
     Disconnect();
     camera::ICaptureEngine* capture = engine();
     if (!capture) {
         report(camera::kDeviceNotOpened, "The capture device cannot be opened: " + MediaModuleProblem());
-        return;
+        return false;
     }
-    if (capture->open(devices_[size_t(index)], format_)) {
-        connectedIndex_ = index;
-        previewTimer_.start();
-    }
+    if (!capture->open(devices_[size_t(index)], format_)) return false;
+    connectedIndex_ = index;
+    previewTimer_.start();
+    return true;
 }
 
 void CameraControl::Disconnect() {

@@ -27,7 +27,7 @@ public:
 
     void setEvents(Events events) override { events_ = std::move(events); }
     QStringList GetDevices() override;
-    void Connect(int index) override;
+    bool Connect(int index) override;
     void Disconnect() override;
     void ShowFormatDialog() override;
     void ShowSourceDialog() override;

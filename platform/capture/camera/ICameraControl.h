@@ -25,8 +25,8 @@ public:
 
     // The names of the capture devices, in the order Connect numbers them.
     virtual QStringList GetDevices() = 0;
-    // Connects the preview to a device (0-based); a failure is a CaptureError.
-    virtual void Connect(int index) = 0;
+    // Connects the preview to a device (0-based); a failure is a CaptureError and false.
+    virtual bool Connect(int index) = 0;
     virtual void Disconnect() = 0;
 
     virtual void ShowFormatDialog() = 0;

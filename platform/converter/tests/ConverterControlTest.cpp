@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/converter/ConverterControl.h"
@@ -215,13 +216,13 @@ TEST(ConverterControl, WithoutTheMediaModuleNothingIsReadAndAJobFailsSayingWhy) 
         ::testing::ExitedWithCode(0), "The media module was not found");
 }
 
-// Stopped at its first progress, the job keeps what it converted: a file that opens and holds
-// less than the three seconds of the source. A stop that came before both streams reached the
-// file (a loaded machine) leaves no file and no output name, never a file of headers alone. A job that ignored
-// the stop would run to the end: 100 % and all three seconds in the file.
-TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted) {
+// Stopped at its first progress, the job publishes nothing: the file that was at the output's
+// name before (an earlier good conversion) stays as it was, no temporary is left, and the
+// output name reads empty. A job that ignored the stop would run to the end and replace it.
+TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsTheEarlierFile) {
     App();
     const std::string out = OutputPath("stopped.ogm");
+    std::ofstream(out) << "earlier output";
     ConverterControl c;
     EventLog log(c);
     QObject::connect(&c, &ConverterControl::ConvertProgress, &c, &ConverterControl::StopConversion);
@@ -235,15 +236,8 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted
     EXPECT_TRUE(log.onOwnerThread);
     EXPECT_TRUE(log.percents.empty() || log.percents.back() < 100) << log.percents.back();
     EXPECT_FALSE(TemporaryLeftBeside(out));
-    if (c.OutputFileName().isEmpty()) {
-        EXPECT_FALSE(std::filesystem::exists(out));
-    } else {
-        EXPECT_EQ(c.OutputFileName(), Q(out));
-        const OutputInfo info = ReadOutput(out);
-        EXPECT_TRUE(info.readable);
-        EXPECT_GT(info.duration, 0);
-        EXPECT_LT(info.duration, 2.5);
-    }
+    EXPECT_TRUE(c.OutputFileName().isEmpty());
+    EXPECT_EQ(std::filesystem::file_size(out), 14u);
 }
 
 TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
@@ -282,12 +276,8 @@ TEST(ConverterControl, DestroyingTheControlStopsItsJobAndWaitsForIt) {
         QCoreApplication::processEvents();
         EXPECT_EQ(events, 0);  // nothing reached the dead control
         EXPECT_FALSE(TemporaryLeftBeside(out));
-        // Stopped before its first packet it leaves no file; later, a valid one cut short.
-        if (std::filesystem::exists(out)) {
-            const OutputInfo info = ReadOutput(out);
-            EXPECT_TRUE(info.readable);
-            EXPECT_LT(info.duration, 1.5);
-        }
+        // A stopped job publishes nothing.
+        EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
 

@@ -82,6 +82,29 @@ TEST(OutputFile, TwoWritersOfOneNameEachMakeAWholeFileAndTheLastOneStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
+// A temporary left by a killed process is removed when the next job writes that output; the
+// temporary of a job still writing, and files that only look alike, stay.
+TEST(OutputFile, TheNextJobRemovesTemporariesOfDeadProcessesOnly) {
+    const std::string dir = testing::OutputPath("dead-parts");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string out = dir + "/clip.wav";
+    std::ofstream(out + ".k1ll3d00.part") << "left by kill -9";
+    for (const char* mine : {"/clip.wav.part", "/clip.wav.ABCDEFGH.part", "/other.wav.k1ll3d00.part"})
+        std::ofstream(dir + mine) << "mine";
+    auto writing = StartWav(out);  // the first job: the dead temporary goes
+    EXPECT_FALSE(fs::exists(out + ".k1ll3d00.part"));
+    auto second = StartWav(out);  // the second: the first job's temporary is alive and stays
+    WriteSamples(*writing, 1000, 'a', 0);
+    EXPECT_EQ(writing->Finish(false), 0);  // its temporary was still there to publish
+    EXPECT_EQ(second->Finish(false), 0);
+    for (const char* mine : {"/clip.wav.part", "/clip.wav.ABCDEFGH.part", "/other.wav.k1ll3d00.part"})
+        EXPECT_EQ(ReadAll(dir + mine), "mine") << mine;
+    writing.reset();
+    second.reset();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+}
+
 TEST(OutputFile, AFailedRenameIsReportedAndLeavesNoTemporary) {
     const std::string dir = testing::OutputPath("rename-fails");
     // A folder in the way of the output's name.

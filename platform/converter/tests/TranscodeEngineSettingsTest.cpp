@@ -213,9 +213,8 @@ TEST(EngineSettings, TagsBecomeContainerMetadata) {
     }
 }
 
-// A stop before the first packet has nothing to keep: no file of headers alone (an OGM one does
-// not open), and an earlier output is left as it was. A later stop keeps a valid file (see the
-// control's stop test).
+// A stopped job publishes nothing: no file of its own, and an earlier output is left as it was
+// (see the control's stop test for a stop midway).
 TEST(EngineSettings, AStopBeforeAnythingIsWrittenLeavesNoFile) {
     for (const auto& [format, name] : {std::pair{1, "stopped.avi"}, std::pair{11, "stopped.ogg"}}) {
         ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath(name), format);

@@ -12,6 +12,8 @@ DialogAnswer DismissAnswer(MessageButtons buttons) {
     return DialogAnswer::Cancel;
 }
 
+ScriptedDialogs::ScriptedDialogs() = default;
+
 void ScriptedDialogs::answerOpenFiles(const QStringList& paths) {
     OpenFileResult result;
     result.cancelled = paths.isEmpty();
@@ -48,7 +50,7 @@ void ScriptedDialogs::clear() {
 }
 
 DialogAnswer ScriptedDialogs::message(const MessageRequest& request) {
-    entries_.append({Kind::Message, request.text});
+    record(Kind::Message, request.text);
     messages_.append(request);
     if (request.buttons == MessageButtons::Ok) return DialogAnswer::Ok;
     if (messageAnswers_.isEmpty()) {
@@ -59,7 +61,7 @@ DialogAnswer ScriptedDialogs::message(const MessageRequest& request) {
 }
 
 OpenFileResult ScriptedDialogs::openFiles(const OpenFileRequest& request) {
-    entries_.append({Kind::OpenFiles, request.title});
+    record(Kind::OpenFiles, request.title);
     openRequests_.append(request);
     if (openAnswers_.isEmpty()) {
         unexpected_ << QStringLiteral("open files: ") + request.title;
@@ -69,7 +71,7 @@ OpenFileResult ScriptedDialogs::openFiles(const OpenFileRequest& request) {
 }
 
 QString ScriptedDialogs::saveFile(const SaveFileRequest& request) {
-    entries_.append({Kind::SaveFile, request.title});
+    record(Kind::SaveFile, request.title);
     saveRequests_.append(request);
     if (saveAnswers_.isEmpty()) {
         unexpected_ << QStringLiteral("save file: ") + request.title;
@@ -79,7 +81,7 @@ QString ScriptedDialogs::saveFile(const SaveFileRequest& request) {
 }
 
 QString ScriptedDialogs::browseFolder(const QString& title, const QString& startFolder) {
-    entries_.append({Kind::BrowseFolder, title});
+    record(Kind::BrowseFolder, title);
     folderRequests_.append({title, startFolder});
     if (folderAnswers_.isEmpty()) {
         unexpected_ << QStringLiteral("browse folder: ") + title;
@@ -89,7 +91,7 @@ QString ScriptedDialogs::browseFolder(const QString& title, const QString& start
 }
 
 qint64 ScriptedDialogs::chooseColour(qint64 current) {
-    entries_.append({Kind::ChooseColour, QString()});
+    record(Kind::ChooseColour, QString());
     ++colourRequests_;
     colourStarts_ << current;
     if (colourAnswers_.isEmpty()) {
@@ -100,8 +102,67 @@ qint64 ScriptedDialogs::chooseColour(qint64 current) {
 }
 
 void ScriptedDialogs::tip(const QString& text, void*) {
-    entries_.append({Kind::Tip, text});
+    record(Kind::Tip, text);
     tips_ << text;
 }
+
+void ScriptedDialogs::record(Kind kind, const QString& text) { entries_.append({kind, text, owner_}); }
+
+// The scripted user seen through one window: every request is the scripted user's own, marked
+// with the window.
+class ScriptedDialogs::Owned final : public IUserDialogs {
+    // Asks the scripted user with this window as the owner of the request.
+    template <typename F>
+    auto as(F ask) {
+        const QWidget* before = user_.owner_;
+        user_.owner_ = window_;
+        auto answer = ask();
+        user_.owner_ = before;
+        return answer;
+    }
+
+public:
+    Owned(ScriptedDialogs& user, const QWidget* window) : user_(user), window_(window) {}
+    const QWidget* window() const { return window_; }
+
+    DialogAnswer message(const MessageRequest& request) override {
+        return as([&] { return user_.message(request); });
+    }
+    using IUserDialogs::message;
+    OpenFileResult openFiles(const OpenFileRequest& request) override {
+        return as([&] { return user_.openFiles(request); });
+    }
+    QString saveFile(const SaveFileRequest& request) override {
+        return as([&] { return user_.saveFile(request); });
+    }
+    QString browseFolder(const QString& title, const QString& startFolder) override {
+        return as([&] { return user_.browseFolder(title, startFolder); });
+    }
+    qint64 chooseColour(qint64 current) override {
+        return as([&] { return user_.chooseColour(current); });
+    }
+    void tip(const QString& text, void* anchor) override {
+        as([&] {
+            user_.tip(text, anchor);
+            return 0;
+        });
+    }
+    IUserDialogs& forWindow(QWidget* window) override { return user_.forWindow(window); }
+
+private:
+    ScriptedDialogs& user_;
+    const QWidget* window_;
+};
+
+IUserDialogs& ScriptedDialogs::forWindow(QWidget* window) {
+    if (window == nullptr) return *this;
+    for (const std::unique_ptr<Owned>& owned : owned_) {
+        if (owned->window() == window) return *owned;
+    }
+    owned_.push_back(std::make_unique<Owned>(*this, window));
+    return *owned_.back();
+}
+
+ScriptedDialogs::~ScriptedDialogs() = default;
 
 }  // namespace quorvex

@@ -13,6 +13,9 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace quorvex {
 
 class ScriptedDialogs : public IUserDialogs {
@@ -24,12 +27,16 @@ public:
     struct Entry {
         Kind kind;
         QString text;
+        const QWidget* owner = nullptr;  // the window it was asked over (forWindow), if any
     };
 
     struct FolderRequest {
         QString title;
         QString startFolder;
     };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
 
     // Answers, consumed first in first out, one queue per kind of dialog.
     void answerMessage(DialogAnswer answer) { messageAnswers_.enqueue(answer); }
@@ -64,8 +71,15 @@ public:
     QString browseFolder(const QString& title, const QString& startFolder) override;
     qint64 chooseColour(qint64 current = -1) override;
     void tip(const QString& text, void* anchor) override;
+    // Requests through the returned dialogs are recorded here with `window` as their owner.
+    IUserDialogs& forWindow(QWidget* window) override;
 
 private:
+    class Owned;
+    void record(Kind kind, const QString& text);
+
+    std::vector<std::unique_ptr<Owned>> owned_;
+    const QWidget* owner_ = nullptr;
     QList<Entry> entries_;
     QList<MessageRequest> messages_;
     QList<OpenFileRequest> openRequests_;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -30,6 +32,8 @@
 #include "burner/control/cAudioBurner.h"
 #include "burner/drive/AttachedDrives.h"
 #include "burner/drive/virtual/VirtualDrive.h"
+#include "burner/drive/virtual/VirtualDriveSettings.h"
+#include "testing/Eventually.h"
 
 namespace quorvex {
 namespace {
@@ -146,15 +150,13 @@ protected:
         row.cell(ItemColumn::Time) = time;
         host->model.appendItem(std::move(row));
     }
-    // Items whose WAV files are in the temporary folder already (the user keeps them).
-    void addKeptItems(int count) {
-        ASSERT_TRUE(QDir().mkpath(dest + "tmpcd"));
+    // Items whose sources are short CD-audio WAV files: quick to convert.
+    void addSoundItems(int count, int seconds = 2) {
         for (int i = 1; i <= count; ++i) {
-            const QString name = QString("kept%1.avi").arg(i);
-            ASSERT_TRUE(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dest + "tmpcd/" + name + ".wav",
-                                    "synth", "2", "sine", QString::number(300 * i)}));
-            addItem(name, root.path() + "/" + name);
-            host->userDialogs.answerMessage(DialogAnswer::No);
+            const QString name = QString("tone%1.wav").arg(i);
+            ASSERT_TRUE(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", root.path() + "/" + name,
+                                    "synth", QString::number(seconds), "sine", QString::number(300 * i)}));
+            addItem(name, root.path() + "/" + name, QString("00:00:%1").arg(seconds, 2, 10, QChar('0')));
         }
     }
     void chooseImageFile() {
@@ -203,8 +205,9 @@ TEST_F(AudioCdWindowTest, DrivePanelShowsTheWritersTheImageEntryAndTheDisc) {
     EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
     EXPECT_EQ(window->stateLabel()->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
     EXPECT_FALSE(window->stateLabel()->font().bold());
-    EXPECT_TRUE(QDir(dest + "tmpcd").exists());
+    // Each run makes its own working folder there; opening the window makes nothing.
     EXPECT_EQ(window->temporaryFolder(), dest + "tmpcd/");
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     EXPECT_EQ(window->totalLabel()->text(), "Total (0/2)");
     const QStringList log = LogLines(*window);
     ASSERT_EQ(log.size(), 3);
@@ -307,17 +310,16 @@ TEST_F(AudioCdWindowTest, ConvertsThreeVideosAndBurnsThemAsThreeTracks) {
     EXPECT_TRUE(static_cast<bool>(host->runEnds[0].openCdDoor));
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty()) << host->userDialogs.unexpected().join('|').toStdString();
 
-    // The WAV files stay until the window closes.
-    EXPECT_EQ(QDir(window->temporaryFolder()).entryList(QDir::Files).size(), 3);
+    // The WAV files went with the run's working folder.
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(QDir(dest + "tmpcd").entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt) {
     const QString clip = root.path() + "/clip.mkv";
     ASSERT_TRUE(MakeClip(clip, "flac", 2.0, 500));
     addItem("clip.mkv", clip);
-    addKeptItems(1);
+    addSoundItems(1);
     open();
     chooseImageFile();
     EXPECT_TRUE(startAndWait());
@@ -329,13 +331,9 @@ TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt)
     EXPECT_EQ(ImageTracks(cue, root.path() + "/split").size(), 2);
     // Ready for the next image, which gets a name of its own.
     EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
-    host->userDialogs.answerMessage(DialogAnswer::No);
-    host->userDialogs.answerMessage(DialogAnswer::No);
     EXPECT_TRUE(startAndWait());
-    const QStringList texts = host->userDialogs.messageTexts();
-    EXPECT_EQ(texts.mid(texts.size() - 2),
-              (QStringList{"The file: \n" + dest + "tmpcd/clip.mkv.wav\nis already exists, overwrite it?",
-                           "The file: \n" + dest + "tmpcd/kept1.avi.wav\nis already exists, overwrite it?"}));
+    // The run's own WAV files are never the subject of a question.
+    EXPECT_TRUE(host->userDialogs.messageTexts().isEmpty());
     EXPECT_TRUE(QFile::exists(dest + "AudioCD-2.cue"));
     EXPECT_TRUE(LogHas(*window, ":Disc image written: " + dest + "AudioCD-2.cue"));
 }
@@ -345,6 +343,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     addItem("a.avi", "/x/a.avi");
     addItem("b.avi", "/x/b.avi");
     open(&control);
+    ASSERT_TRUE(QDir().mkpath(dest + "tmpcd"));
     QFile stray(dest + "tmpcd/old.wav");
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
@@ -353,18 +352,26 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     EXPECT_EQ(control.last("VideoCodecIndex"), "2");
     EXPECT_EQ(control.last("AudioSampleRateValue"), "44100");
     EXPECT_EQ(control.last("AudioChannelCount"), "2");
-    EXPECT_EQ(control.started, QStringList{dest + "tmpcd/a.avi.wav"});
+    const QString work = window->run().workFolder();
+    EXPECT_TRUE(work.startsWith(dest + "tmpcd/quorvex-")) << work.toStdString();
+    EXPECT_EQ(control.started, QStringList{work + "1-a.avi.wav"});
     EXPECT_TRUE(window->abortButton()->isEnabled());
     EXPECT_FALSE(window->exitButton()->isEnabled());
 
     host->userDialogs.answerMessage(DialogAnswer::Yes);
     window->abortButton()->click();
     EXPECT_EQ(control.stopCalls, 1);
+    // The question came up over this window, not over the main window.
+    ASSERT_FALSE(host->userDialogs.entries().isEmpty());
+    EXPECT_EQ(host->userDialogs.entries().last().owner, window.get());
     control.done();
     testing::RunEventsFor(50);
 
     EXPECT_EQ(window->currentLabel()->text(), "Aborted");
-    EXPECT_TRUE(QDir(dest + "tmpcd").entryList(QDir::Files).isEmpty());
+    // The run's folder went; the user's own file beside it stays.
+    EXPECT_FALSE(QDir(work).exists());
+    EXPECT_EQ(QDir(dest + "tmpcd").entryList(QDir::Files), QStringList{"old.wav"});
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", ""}));
     EXPECT_EQ(window->burner().TrackCount(), 0);
     EXPECT_EQ(writer->CommandCount(0x2A), 0);
     ASSERT_EQ(host->runEnds.size(), 1);
@@ -372,15 +379,76 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     expectIdleControls();
 }
 
+// The bars and the time left at known points of a conversion whose items' ranges trim their
+// 100-second sources to 20 seconds: the time left measures the range, not the whole source.
+TEST_F(AudioCdWindowTest, ProgressAndTimeLeftFollowTheItemsRanges) {
+    ScriptedControl control;
+    control.sourceLength = 100;
+    for (const char* name : {"a.avi", "b.avi"}) {
+        addItem(name, QString("/x/") + name, "0:01:40");
+        const int row = host->model.itemCount() - 1;
+        host->model.setCell(row, ItemColumn::RangeAll, "0");
+        host->model.setCell(row, ItemColumn::RangeStartTime, "10");
+        host->model.setCell(row, ItemColumn::RangeLengthTime, "20");
+    }
+    open(&control);
+    window->startButton()->click();
+    EXPECT_EQ(control.last("RangeStartSeconds"), "10");
+    EXPECT_EQ(control.last("RangeLengthSeconds"), "20");
+    control.progress(50, 10);
+    // One second into the job, 10 of the range's 20 seconds done: as long again.
+    ASSERT_EVENTUALLY(!window->timeLeftLabel()->text().endsWith(":00:00"), 5000);
+    EXPECT_EQ(window->timeLeftLabel()->text(), "Time Left: 0:00:02");
+    ASSERT_EVENTUALLY(window->currentBar()->text() == "50 %", 5000);
+    EXPECT_EQ(window->runBar()->text(), "25 %");
+    EXPECT_EQ(host->progressCells(), (QStringList{"50%", ""}));
+    control.done();
+    control.progress(50, 10);
+    ASSERT_EVENTUALLY(window->runBar()->text() == "75 %", 5000);
+    EXPECT_EQ(window->runBar()->value(), 150);
+    EXPECT_EQ(window->totalLabel()->text(), "Total (2/2)");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Converted.", "50%"}));
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    window->abortButton()->click();
+    control.done();
+}
+
+// "No" at the Abort question, during the conversion or during the burn, changes nothing: every
+// item is burned.
+TEST_F(AudioCdWindowTest, NoAtTheAbortQuestionBurnsEveryItem) {
+    addSoundItems(2);
+    open();
+    host->userDialogs.answerMessage(DialogAnswer::No);
+    bool askedWhileBurning = false;
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (!window->run().burning() || askedWhileBurning) return;
+        askedWhileBurning = true;
+        host->userDialogs.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    QList<bool> ended;
+    QObject::connect(window.get(), &AudioCdWindow::runFinished, [&](bool burned) { ended << burned; });
+    window->startButton()->click();
+    ASSERT_TRUE(window->run().converting());
+    window->abortButton()->click();
+    ASSERT_EVENTUALLY(!ended.isEmpty(), 120000);
+    EXPECT_TRUE(ended.first());
+    EXPECT_TRUE(askedWhileBurning);
+    EXPECT_EQ(host->userDialogs.messageTexts(), QStringList(2, "Abort operation?" + QString(33, ' ')));
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+}
+
 TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
-    addKeptItems(3);
+    addSoundItems(3);
     open();
     chooseImageFile();
     int asked = 0;
     // Every progress of the burner refreshes the time left (the bars are thinned out, and a
     // virtual burn can end between two of their refreshes).
     QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
-        if (!window->run().burning() || asked++ > 0) return;
+        if (!window->run().burning() || asked > 0) return;
+        ++asked;
         // Abort stays on while burning.
         EXPECT_TRUE(window->abortButton()->isEnabled());
         EXPECT_FALSE(window->exitButton()->isEnabled());
@@ -399,21 +467,29 @@ TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     ASSERT_EQ(host->runEnds.size(), 1);
     EXPECT_TRUE(host->runEnds[0].aborted);
     EXPECT_EQ(host->runEnds[0].outcome, "Aborted");
+    // Nothing claims a whole disc, and no item says it is done.
+    EXPECT_FALSE(window->currentBar()->text() == "100 %" && window->runBar()->text() == "100 %");
+    EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", "Aborted.", "Aborted."}));
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     expectIdleControls();
 }
 
 TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn) {
-    addKeptItems(1);
+    addSoundItems(1);
     addItem("gone.avi", root.path() + "/gone.avi");
     open();
     EXPECT_TRUE(startAndWait());
-    EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file."));
+    EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + root.path() +
+                                                          "/gone.avi"));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Not burned."}));
     EXPECT_TRUE(LogHas(*window, ":Left out of the disc: gone.avi (no sound converted)"));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);
     EXPECT_TRUE(host->runEnds[0].runFailed);
 
     host->model.removeItem(0);
     host->userDialogs.clear();
+    writer->InsertBlank(false, (root.path() + "/second.cue").toStdString());
+    window->refreshDrives();
     EXPECT_FALSE(startAndWait());
     EXPECT_TRUE(host->userDialogs.messageTexts().contains("Nothing to burn."));
     EXPECT_TRUE(window->startButton()->isEnabled());
@@ -421,37 +497,182 @@ TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn)
     EXPECT_TRUE(host->runEnds.last().skipEndEvents);
 }
 
-TEST_F(AudioCdWindowTest, DriveFaultsArriveAsTheBurnersErrorWithTheWavFilesKept) {
+TEST_F(AudioCdWindowTest, AWriteFaultArrivesAsTheBurnersErrorAndNoItemSaysDone) {
+    addSoundItems(2);
+    open();
+    const QString cue = root.path() + "/faulty.cue";
+    writer->InsertBlank(false, cue.toStdString());
+    writer->FailWriteAt(50);
+    window->refreshDrives();
+    EXPECT_FALSE(startAndWait());
+    const QString status = window->currentLabel()->text();
+    EXPECT_TRUE(status.startsWith("Error:")) << status.toStdString();
+    EXPECT_TRUE(LogHas(*window, status)) << status.toStdString();
+    EXPECT_EQ(host->runEnds.last().outcome, status);
+    EXPECT_TRUE(host->runEnds.last().skipEndEvents);
+    EXPECT_TRUE(host->runEnds.last().runFailed);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Not burned.", "Not burned."}));
+    expectIdleControls();
+    EXPECT_TRUE(window->openCdButton()->isEnabled());
+    EXPECT_EQ(window->totalLabel()->text(), "Ready.");
+    EXPECT_FALSE(QFile::exists(cue));
+    // The WAV files went with the run, failed or not.
+    EXPECT_FALSE(QDir(dest + "tmpcd").exists());
+}
+
+// A disc that cannot take the burn is refused at Start with the drive panel's own message,
+// before anything is converted.
+TEST_F(AudioCdWindowTest, StartRefusesADiscThatCannotTakeTheBurnAndConvertsNothing) {
     const struct {
         const char* name;
-        std::function<void(tavrin::VirtualDrive&)> inject;
-    } faults[] = {
-        {"medium write error", [](tavrin::VirtualDrive& d) { d.FailWriteAt(50); }},
-        {"not ready", [](tavrin::VirtualDrive& d) { d.SetNotReady(true); }},
+        std::function<void(tavrin::VirtualDrive&)> disc;
+        QString time;
+    } cases[] = {
+        {"finished disc", [](tavrin::VirtualDrive& d) { d.InsertFinishedDisc(); }, "00:00:02"},
+        {"not ready", [](tavrin::VirtualDrive& d) { d.SetNotReady(true); }, "00:00:02"},
+        {"open tray", [](tavrin::VirtualDrive& d) { d.OpenTray(); }, "00:00:02"},
+        {"longer than the disc", [](tavrin::VirtualDrive&) {}, "01:25:00"},
     };
-    addKeptItems(2);
-    open();
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.name);
+    ScriptedControl control;
+    addItem("a.avi", "/x/a.avi");
+    addItem("b.avi", "/x/b.avi");
+    open(&control);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writer->ClearFaults();
-        const QString cue = root.path() + "/" + fault.name + ".cue";
-        writer->InsertBlank(false, cue.toStdString());
-        fault.inject(*writer);
+        writer->InsertBlank(false, (root.path() + "/burned.cue").toStdString());
+        c.disc(*writer);
+        host->model.setCell(1, ItemColumn::Time, c.time);
+        window->refreshDrives();
+        const QString shown = window->stateLabel()->text();
         host->userDialogs.clear();
-        host->userDialogs.answerMessage(DialogAnswer::No);
-        host->userDialogs.answerMessage(DialogAnswer::No);
-        EXPECT_FALSE(startAndWait());
-        const QString status = window->currentLabel()->text();
-        EXPECT_TRUE(status.startsWith("Error:")) << status.toStdString();
-        EXPECT_TRUE(LogHas(*window, status)) << status.toStdString();
-        EXPECT_EQ(host->runEnds.last().outcome, status);
-        EXPECT_TRUE(host->runEnds.last().skipEndEvents);
+        window->startButton()->click();
+        const QString expected = QString(c.name) == "longer than the disc"
+                                     ? "Data is to big (more then 80 min). Please remove some tracks."
+                                     : shown;
+        EXPECT_EQ(host->userDialogs.messageTexts(), QStringList{expected});
+        EXPECT_TRUE(control.started.isEmpty());
+        EXPECT_TRUE(control.opened.isEmpty());
+        EXPECT_FALSE(QDir(dest + "tmpcd").exists());
+        EXPECT_TRUE(host->runEnds.isEmpty());
         expectIdleControls();
-        EXPECT_TRUE(window->openCdButton()->isEnabled());
-        EXPECT_EQ(QDir(window->temporaryFolder()).entryList(QDir::Files).size(), 2);
-        EXPECT_EQ(window->totalLabel()->text(), "Ready.");
-        EXPECT_FALSE(QFile::exists(cue));
     }
+}
+
+// Only marked items are converted and burned, and the size line counts them alone; with none
+// marked the run says so and does not start.
+TEST_F(AudioCdWindowTest, OnlyMarkedItemsAreBurnedAndTheSizeLineFollowsTheList) {
+    addSoundItems(3);
+    host->model.setMarked(1, false);
+    OpenAudioCdWindow(*host, nullptr);
+    AudioCdWindow* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* cd = qobject_cast<AudioCdWindow*>(w)) shown = cd;
+    ASSERT_NE(shown, nullptr);
+    window.reset(shown);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 2 files, 0 Min / 80 Min.");
+    EXPECT_TRUE(LogHas(*window, ":2 items to convert."));
+    host->model.setMarked(1, true);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 3 files, 0 Min / 80 Min.");
+    host->model.setCell(2, ItemColumn::Time, "00:59:40");
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 3 files, 60 Min / 80 Min.");
+    host->model.removeItem(2);
+    EXPECT_EQ(window->dataSizeLabel()->text(), "Data Size: 2 files, 0 Min / 80 Min.");
+
+    host->model.setMarked(0, false);
+    EXPECT_TRUE(startAndWait());
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);
+    EXPECT_EQ(host->progressCells(), (QStringList{"", "Done."}));
+
+    host->model.setAllMarked(false);
+    host->userDialogs.clear();
+    window->startButton()->click();
+    EXPECT_EQ(host->userDialogs.messageTexts(),
+              QStringList{"No item of the '' items list is marked: mark the items to work on in the Inc column."});
+    EXPECT_EQ(host->runEnds.size(), 1);
+    expectIdleControls();
+}
+
+// The user that the burn must not wait for: a question held open on the window's thread while
+// the burn goes on. The answer comes once the drive has taken more writes, or after 20 s.
+class HoldingDialogs : public ScriptedDialogs {
+public:
+    using ScriptedDialogs::message;
+    std::function<bool()> holdUntil;
+    bool heldLongEnough = false;
+    DialogAnswer message(const MessageRequest& request) override {
+        if (holdUntil && request.text.startsWith("Abort operation?")) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!holdUntil() && clock.elapsed() < 20000) QThread::msleep(10);
+            heldLongEnough = holdUntil();
+        }
+        return ScriptedDialogs::message(request);
+    }
+};
+
+class HoldingHost : public FakeToolHost {
+public:
+    using FakeToolHost::FakeToolHost;
+    HoldingDialogs holding;
+    IUserDialogs& dialogs() override { return holding; }
+};
+
+TEST_F(AudioCdWindowTest, TheBurnGoesOnWhileAQuestionIsOpenOnTheWindow) {
+    host = std::make_unique<HoldingHost>(app);
+    auto& holding = static_cast<HoldingHost&>(*host).holding;
+    addSoundItems(2, 10);
+    open();
+    int writesWhenAsked = -1;
+    holding.holdUntil = [&] { return writer->CommandCount(0x2A) >= writesWhenAsked + 5; };
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (!window->run().burning() || writesWhenAsked >= 0 || writer->CommandCount(0x2A) == 0) return;
+        writesWhenAsked = writer->CommandCount(0x2A);
+        holding.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    EXPECT_TRUE(startAndWait());
+    EXPECT_GE(writesWhenAsked, 0);
+    EXPECT_TRUE(holding.heldLongEnough) << "the burn waited for the question";
+    EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
+    EXPECT_EQ(host->runEnds.last().outcome, "Done.");
+}
+
+// With a virtual writer that drains its buffer in real time and reports an underrun when it is
+// not fed (the virtual drive's "realtime" option), the Abort question held open for five seconds
+// in the middle of the burn costs nothing: the burn goes on, and the disc is whole.
+TEST_F(AudioCdWindowTest, AQuestionHeldOpenFiveSecondsDuringARealTimeBurnCausesNoUnderrun) {
+    const QString cue = root.path() + "/realtime.cue";
+    tavrin::DetachAllDrives();
+    qputenv(tavrin::kVirtualDrivesVariable, ("R=blank-cdr:" + cue + ",realtime").toLocal8Bit());
+    const int attached = tavrin::AttachVirtualDrivesFromEnvironment();
+    qunsetenv(tavrin::kVirtualDrivesVariable);
+    if (attached != 1) GTEST_SKIP() << "the virtual drive has no real-time option here";
+    host = std::make_unique<HoldingHost>(app);
+    auto& holding = static_cast<HoldingHost&>(*host).holding;
+    addSoundItems(1, 40);
+    open();
+    // The slowest speed: the burn then lasts well beyond the question.
+    window->speedCombo()->setCurrentIndex(qMax(0, window->speedCombo()->count() - 2));
+    QElapsedTimer held;
+    holding.holdUntil = [&] { return held.isValid() && held.elapsed() >= 5000; };
+    bool asked = false;
+    QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
+        if (asked || !window->run().burning() || window->run().session().bars().current < 10) return;
+        asked = true;
+        held.start();
+        holding.answerMessage(DialogAnswer::No);
+        window->abortButton()->click();
+    });
+    QElapsedTimer burn;
+    burn.start();
+    const bool burned = startAndWait(180000);
+    // Without real time a virtual burn takes well under a second, the question five.
+    if (burn.elapsed() < 9000) GTEST_SKIP() << "the virtual drive did not burn in real time";
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(holding.heldLongEnough);
+    EXPECT_TRUE(burned) << window->currentLabel()->text().toStdString();
+    for (const QString& line : LogLines(*window)) EXPECT_FALSE(line.contains("Error:")) << line.toStdString();
 }
 
 }  // namespace

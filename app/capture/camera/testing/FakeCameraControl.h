@@ -17,7 +17,13 @@ public:
         calls << QStringLiteral("GetDevices");
         return devices;
     }
-    void Connect(int index) override { calls << QStringLiteral("Connect %1").arg(index); }
+    // A connection fails, as an unplugged or busy camera does, while this is set.
+    bool connectFails = false;
+    bool Connect(int index) override {
+        calls << QStringLiteral("Connect %1").arg(index);
+        if (connectFails) fail(1, QStringLiteral("The capture device cannot be opened."));
+        return !connectFails;
+    }
     void Disconnect() override { calls << QStringLiteral("Disconnect"); }
     void ShowFormatDialog() override { calls << QStringLiteral("ShowFormatDialog"); }
     void ShowSourceDialog() override { calls << QStringLiteral("ShowSourceDialog"); }

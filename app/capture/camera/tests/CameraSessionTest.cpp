@@ -78,6 +78,20 @@ TEST_F(CameraSessionTest, AnotherDeviceIsConnectedOnlyAfterDisconnecting) {
     EXPECT_TRUE(session.connected());
 }
 
+// A camera that cannot be opened is left disconnected: its error is shown, and Connect tries
+// it again (once it works) without a Disconnect first.
+TEST_F(CameraSessionTest, AFailedConnectionLeavesTheCameraDisconnectedAndConnectTriesAgain) {
+    control.connectFails = true;
+    session.open();
+    EXPECT_FALSE(session.connected());
+    EXPECT_EQ(host.userDialogs.messages().size(), 1);
+    control.connectFails = false;
+    control.calls.clear();
+    session.connectDevice();
+    EXPECT_EQ(control.calls, QStringList{"Connect 0"});
+    EXPECT_TRUE(session.connected());
+}
+
 TEST_F(CameraSessionTest, CaptureAsksBeforeOverwritingAndBeforeStarting) {
     const QString existing = file("old.avi", 100);
     const QString fresh = file("new.avi");

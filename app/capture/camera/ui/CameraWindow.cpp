@@ -4,6 +4,7 @@
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/capture/camera/CameraControl.h"
+#include "platform/dialogs/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,6 +46,8 @@ CameraWindow::CameraWindow(ICaptureHost& host, QWidget* owner, ICameraControl* c
     }
     preview_->setObjectName(QStringLiteral("picPreview"));
     session_ = std::make_unique<CameraSession>(*control_, host_);
+    // Its questions come up over this window: the preview is the only stop control.
+    session_->setDialogs(host_.dialogs().forWindow(this));
     session_->onBusy = [](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);

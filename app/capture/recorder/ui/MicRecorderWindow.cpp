@@ -1,9 +1,11 @@
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 
+#include "app/capture/CaptureHost.h"
 #include "app/common/ui/AppIcons.h"
 #include "app/common/ui/WindowHelpers.h"
 #include "platform/capture/recorder/MeterLevel.h"
 #include "platform/capture/recorder/WaveRecorderControl.h"
+#include "platform/dialogs/UserDialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,6 +49,8 @@ MicRecorderWindow::MicRecorderWindow(ICaptureHost& host, std::unique_ptr<IWaveRe
                                      QWidget* owner)
     : QWidget(owner, Qt::Window), control_(std::move(control)), recorder_(*control_, host) {
     setObjectName(QStringLiteral("g_frmMicRecorder"));
+    // Its questions come up over this window, not over the main window.
+    recorder_.setDialogs(host.dialogs().forWindow(this));
     setWindowTitle(QStringLiteral("Audio Recorder"));
     setWindowIcon(AppIcon(IconId::Recorder));
     ApplyBackColour(this);

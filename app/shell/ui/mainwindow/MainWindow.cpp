@@ -138,6 +138,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (addRun_) addRun_->cancel();
+    deleteRunningToolWindows();
 }
 
 void MainWindow::splash(const QString& text) {
@@ -379,10 +380,19 @@ void MainWindow::SaveGridToFile() {
 
 void MainWindow::waitForListSaves() { saver_->waitForPending(); }
 
+void MainWindow::quitNow() {
+    closeConfirmed_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closeConfirmed_) {
-        const QString question = QStringLiteral("Are you sure you want to exit '") + AppTitle() +
-                                 QStringLiteral("' ?");
+        const QString busy = busyToolTitle();
+        // Closing ends every window of the program, and a burn cut short spoils the disc.
+        const QString question =
+            busy.isEmpty() ? QStringLiteral("Are you sure you want to exit '") + AppTitle() + QStringLiteral("' ?")
+                           : QStringLiteral("An audio CD is being burned in '") + busy +
+                                 QStringLiteral("'. Stop the burn and exit '") + AppTitle() + QStringLiteral("' ?");
         if (dialogs_.message(question, MessageButtons::YesNo) != DialogAnswer::Yes) {
             event->ignore();
             return;
@@ -398,6 +408,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     WriteMainScenario(scenarios_.selectedName());
     if (notes_) notes_->close();
     event->accept();
+    // The program ends with its main window, whatever other window is still open (a tool
+    // window, or one a refused power-off left): no process stays without its window.
+    QCoreApplication::quit();
 }
 
 }  // namespace quorvex

@@ -14,6 +14,7 @@
 #include "app/scenarios/ScenarioStore.h"
 #include "app/scenarios/WorkingScenario.h"
 #include "app/shell/PreviewController.h"
+#include "app/tools/HeldLists.h"
 #include "app/common/ui/AppIcons.h"
 
 #include <QFuture>
@@ -123,6 +124,12 @@ public:
     void GetFileInfoToGridInfo();
     // Rebuilds the tree from the lists folder and loads the first list.
     void setTree();
+    // Ends the program without asking (a logout): the windows close, and with them the runs,
+    // which stop their jobs and remove what they made.
+    void quitNow();
+    // The title of the tool window whose run must not be cut short without asking (a burn), or
+    // empty.
+    QString busyToolTitle() const;
     // Shows the current options: colours, title bar, grid lines, player (after the Options dialog).
     void applyOptions();
     static void styleTitleBar(QLabel* label);
@@ -188,6 +195,8 @@ private:
     void switchToList(QTreeWidgetItem* node);
     void showLoadedList();
     void dropItemsWithMissingSources(const QSet<QString>& missing);
+    // The shown list is about to be replaced: a run that took its items keeps reporting to them.
+    void leaveShownList();
     // Applies the look for gone sources of the shown list once, when it is done.
     void applySourceCheck();
     // Waits for that look and applies it: a tool works on the items by row, so the rows that
@@ -205,6 +214,9 @@ private:
     class EffectsHost;
     class CaptureHost;
     void loadToolWindows();
+    // The modeless tool windows go before this window's parts: a run still going (a burn when
+    // the program is told to end) stops and reports through the tool host, which must be there.
+    void deleteRunningToolWindows();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
 
@@ -219,6 +231,10 @@ private:
     ISystemActions& system_;
     ItemListModel model_;
     std::unique_ptr<ListSaver> saver_;
+    // The lists runs still report to; the items of those not shown (MainWindowLists.cpp).
+    HeldLists heldLists_;
+    // The list whose items the grid shows (the tree's selection moves before they do).
+    QString shownList_;
     // Counts list loads, so that the look for gone sources of an earlier list is not applied.
     int listLoad_ = 0;
     QFuture<QSet<QString>> sourceCheck_;

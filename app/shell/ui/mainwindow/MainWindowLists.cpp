@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QSplitter>
 
+#include <optional>
+
 namespace quorvex {
 
 QString MainWindow::currentListPath() const {
@@ -68,8 +70,14 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
         switchToList(node);
 }
 
+void MainWindow::leaveShownList() {
+    if (!shownList_.isEmpty()) heldLists_.leave(shownList_, model_.items());
+    shownList_.clear();
+}
+
 void MainWindow::showRoot() {
     waitForListSaves();
+    leaveShownList();
     ++listLoad_;
     sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(tree_->root());
@@ -82,6 +90,7 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (!node) return;
     // The list's own file may still be on its way to disk.
     waitForListSaves();
+    leaveShownList();
     const int load = ++listLoad_;
     tree_->selectNode(node);
     SetLastList(ListsTree::keyOf(node));
@@ -102,7 +111,13 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     progress.end = [this] { loadProgress_->hide(); };
     // Every item is shown at once; items whose source has gone leave the list as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
-    LoadListItems(model_, ListsTree::keyOf(node), progress);
+    // A list a run still reports to comes back as the run left it, not as its file was.
+    shownList_ = ListsTree::keyOf(node);
+    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(shownList_)) {
+        model_.setItems(std::move(*held));
+    } else {
+        LoadListItems(model_, shownList_, progress);
+    }
     loadProgress_->hide();
     showLoadedList();
     QApplication::restoreOverrideCursor();
@@ -190,6 +205,7 @@ void MainWindow::listProperties() {
             case RenameOutcome::Refused:
                 return false;
             case RenameOutcome::Renamed:
+                if (shownList_ == ListsTree::keyOf(node)) shownList_ = result.list.path;
                 ListsTree::setKey(node, result.list.path);
                 node->setText(0, result.list.name);
                 if (tree_->currentItem() == node) listTitle_->setText(result.list.name);
@@ -214,6 +230,7 @@ void MainWindow::removeList() {
     waitForListSaves();
     const RemoveOutcome outcome = folder_->removeList(ListsTree::keyOf(node), tree_->listCount());
     if (outcome != RemoveOutcome::Removed) return;
+    heldLists_.forget(ListsTree::keyOf(node));
     tree_->removeNode(node);
     switchToList(tree_->listAt(tree_->listCount() - 1));
 }

@@ -20,6 +20,16 @@ public:
     WorkingScenario& workingScenario() override { return window_.working_; }
     QString applicationFolder() const override { return AppFolder(); }
     QString listName() const override { return QFileInfo(window_.currentListPath()).completeBaseName(); }
+    QString listKey() const override { return window_.shownList_; }
+    std::shared_ptr<void> holdList(const QString& list) override { return window_.heldLists_.hold(list); }
+    void showItemProgress(const QString& list, quint64 id, const QString& text, bool isPercent) override {
+        // A list shown again has its items back from the kept ones, identities and all.
+        if (list == listKey()) {
+            IToolHost::showItemProgress(list, id, text, isPercent);
+        } else {
+            window_.heldLists_.showProgress(list, id, text, isPercent);
+        }
+    }
     IUserDialogs& dialogs() override { return window_.dialogs_; }
     ISystemActions& system() override { return window_.system_; }
     void setConvertEnabled(bool enabled) override {

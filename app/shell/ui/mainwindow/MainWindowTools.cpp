@@ -4,6 +4,7 @@
 
 #include "app/shell/ui/mainwindow/MainWindowToolHost.h"
 
+#include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
@@ -11,6 +12,7 @@
 #include "app/common/ui/HelpBinding.h"
 #include "platform/system/SystemActions.h"
 #include "app/effects/ui/EffectsWindow.h"
+#include "app/lists/ListSaver.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
 #include "app/settings/ui/EndEventsUi.h"
@@ -24,6 +26,10 @@ namespace quorvex {
 
 void MainWindow::loadToolWindows() {
     toolHost_ = std::make_unique<ToolHost>(*this);
+    // A run over a list the user has left has ended: its results go to that list's file.
+    heldLists_.released = [this](const QString& list, std::vector<ItemRow> items) {
+        if (list != currentListPath()) saver_->save(list, std::move(items));
+    };
     // The editor lives, hidden, from start-up to exit: its state is the working scenario.
     editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     editor_->openHelp = [this] { system_.shellOpen(HelpPagePath(AppFolder(), QStringLiteral("Scenario Editor.html"))); };
@@ -48,6 +54,17 @@ void MainWindow::loadToolWindows() {
         closeConfirmed_ = true;
         close();
     });
+}
+
+void MainWindow::deleteRunningToolWindows() {
+    qDeleteAll(findChildren<AudioCdWindow*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+QString MainWindow::busyToolTitle() const {
+    for (AudioCdWindow* window : findChildren<AudioCdWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->run().burning()) return QStringLiteral("Video To Audio CD Burner");
+    }
+    return {};
 }
 
 void MainWindow::openEffects(bool editSelected) {

@@ -125,7 +125,7 @@ TEST_F(JoinerWindowTest, OpensWithBothScenarioListsThePatternAndNoStageInBold) {
     EXPECT_EQ(window->scenarioCombo()->currentIndex(), 0);
 }
 
-TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndClosingKeepsOnlyTheJoinedFile) {
+TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndTheRunKeepsOnlyTheJoinedFile) {
     host->addItems(root.path(), {"a.avi", "b.avi"});
     open(&control);
     const QString dest = root.path() + "/out/";
@@ -135,8 +135,10 @@ TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndClosingKeepsOnlyTheJoinedFile) 
     EXPECT_TRUE(bold(JoinStage::Bridging));
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->abortButton()->isEnabled());
-    for (const char* name : {"tmp/a.avi.mpeg", "tmp/b.avi.mpeg"}) {
-        QFile f(dest + name);
+    const QString work = window->run().workFolder();
+    EXPECT_TRUE(work.startsWith(dest + "tmp/quorvex-")) << work.toStdString();
+    for (const char* name : {"a.avi.mpeg", "b.avi.mpeg"}) {
+        QFile f(work + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("bridge");
         f.close();
@@ -153,8 +155,9 @@ TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndClosingKeepsOnlyTheJoinedFile) 
     EXPECT_FALSE(host->runEnds[0].skipEndEvents);
     EXPECT_EQ(host->runEnds[0].toolTitle, "Video Joiner");
 
+    // The run's working files went when it ended.
+    EXPECT_FALSE(QDir(dest + "tmp").exists());
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(QDir(dest + "tmp").isEmpty());
     EXPECT_TRUE(QFile::exists(dest + "joined.mp4"));
 }
 

@@ -959,7 +959,7 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     ASSERT_TRUE(QDir().mkpath(mediaDir.path() + "/clips"));
     const QStringList clips = MakeTestClips(mediaDir.path() + "/clips", 2, 0.5);
     ASSERT_EQ(clips.size(), 2);
-    writeList("Films", {"clip1.mp4", "clip2.mp4"}, "0:45:00");
+    writeList("Films", {"clip1.mp4", "clip2.mp4"}, "0:30:00");
     open();
     for (int row = 0; row < 2; ++row) window->items().setCell(row, ItemColumn::Source, clips[row]);
     ASSERT_TRUE(window->action("Audio Burner")->isEnabled());
@@ -969,8 +969,8 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     ASSERT_NE(burner, nullptr);
     EXPECT_TRUE(burner->isVisible());
     EXPECT_FALSE(burner->isModal());
-    EXPECT_EQ(burner->dataSizeLabel()->text(), "Data is to big (more then 80 min). Please remove some tracks.");
-    EXPECT_EQ(burner->sizeBar()->value(), 83);
+    EXPECT_EQ(burner->dataSizeLabel()->text(), "Data Size: 2 files, 60 Min / 80 Min.");
+    EXPECT_EQ(burner->sizeBar()->value(), 60);
     const int image = burner->driveCombo()->findText("Image file (BIN/CUE)");
     ASSERT_EQ(image, burner->driveCombo()->count() - 1);
     burner->driveCombo()->setCurrentIndex(image);
