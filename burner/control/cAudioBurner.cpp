@@ -129,8 +129,11 @@ clsCDCDWriter& cAudioBurner::Writer() {
 
 // Every method converts its letter, so the control works on both routes to the drives.
 std::string cAudioBurner::Converted(const std::string& letter) {
-    lastDrvID_ = Manager().DrvChr2DrvID(letter);
-    return lastDrvID_;
+    std::string id = Manager().DrvChr2DrvID(letter);
+    // A burn on a worker thread converts its letter while the host's thread converts others.
+    std::lock_guard lock(lastDrvIDMutex_);
+    lastDrvID_ = id;
+    return id;
 }
 
 void cAudioBurner::RaiseError(std::int32_t number, const std::string& description) {
@@ -364,7 +367,10 @@ void cAudioBurner::Decode(bool value) { Writer().bDecode = value; }
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {
-        Writer().bCancel = true;
+        // Called from another thread than the burn's: the writer of a running burn exists
+        // already, and without one there is nothing to stop (creating one here would race with
+        // the host's own calls).
+        if (clsCDCDWriter* writer = writer_.get()) writer->bCancel = true;
         return 0;
     });
 }

@@ -4,10 +4,13 @@
 // through eight events. Installed as <tavrin/cAudioBurner.h>; needs nothing but the standard
 // library. A host in another language uses the C interface in <tavrin/tavrin.h>.
 //
-// Drive arguments are drive letters ("D", or "D:"; only the first character counts). Every
-// call runs on the host's thread, and so do the events. During Burn the control calls the
-// host's message pump at every progress event, between write retries and while decoding, so
-// the host can keep its window alive and call Cancel from there.
+// Drive arguments are drive letters ("D", or "D:"; only the first character counts). The
+// events come on the thread that called Burn. A host may call Burn on a worker thread of its
+// own: meanwhile its own thread may call Cancel and ask about drives and discs (IsLegalMedia,
+// GetSpeedsX, DiskSize, …); the track list and Init/DeInit are left alone until Burn returns.
+// A host that burns on its window thread instead sets a message pump: during Burn the control
+// calls it, on that thread only, at every progress event, between write retries and while
+// decoding, so the host can keep its window alive and call Cancel from there.
 //
 // Errors: the methods with a "Fun…:" prefix catch their own failures and raise Error with the
 // prefix; the others let a failure (an index outside a collection) reach the caller as an
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<clsCDInf> cdInf_;
     std::unique_ptr<clsCDCDWriter> writer_;
     std::unique_ptr<WriterEventsAdapter> adapter_;
+    std::mutex lastDrvIDMutex_;
     std::string lastDrvID_;
     std::vector<std::int16_t> speeds_;
     std::vector<std::string> cds_;

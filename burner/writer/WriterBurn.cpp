@@ -5,6 +5,8 @@
 
 #include "burner/drive/ByteView.h"
 #include "burner/drive/MmcCommands.h"
+#include "burner/drive/SenseCodes.h"
+#include "burner/drive/cCDROM.h"
 #include "burner/drive/clsCDInf.h"
 #include "burner/drive/clsDriveInf.h"
 #include "burner/drive/clsWriterParams.h"
@@ -15,6 +17,16 @@
 namespace tavrin {
 
 namespace {
+
+// A write the drive refused, in the words of its sense data where they say more than the
+// result's message; empty otherwise.
+std::string WriteFailureReason() {
+    const cCDROM& transport = cCDROM::Instance();
+    if (transport.LastSK() == sense::kMediumError && transport.LastASC() == sense::kAscWriteError &&
+        transport.LastASCQ() == sense::kAscqLossOfStreaming)
+        return "Write error... The drive's buffer ran empty (buffer underrun): the data did not come fast enough.";
+    return {};
+}
 
 void RemoveFile(const std::string& path) {
     std::error_code ignored;
@@ -86,6 +98,8 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     Events().StartWriting();
     const TrackDataWriter::Outcome outcome = writer.Write();
     if (outcome != TrackDataWriter::Outcome::Written) {
+        // What the drive said about the failed write, before the commands below replace it.
+        failureReason_ = outcome == TrackDataWriter::Outcome::WriteFailed ? WriteFailureReason() : std::string{};
         // Whatever reached the drive is flushed and the disc is released before giving up.
         writer.Close();
         mmc::SyncCache(DrvID);
@@ -110,22 +124,24 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
 }
 
 namespace {
+// Set by the constructor's caller (one atomic step decides which of two burns runs), cleared
+// on every way out.
 class BurningFlag {
 public:
-    explicit BurningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    explicit BurningFlag(std::atomic<bool>& flag) : flag_(flag) {}
     ~BurningFlag() { flag_ = false; }
     BurningFlag(const BurningFlag&) = delete;
     BurningFlag& operator=(const BurningFlag&) = delete;
 
 private:
-    bool& flag_;
+    std::atomic<bool>& flag_;
 };
 }  // namespace
 
 std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
-    // The host's messages run during a burn, and its handlers may call anything: a second burn
-    // would share the drive, the sources and the cache writer with this one.
-    if (burning_) throw std::logic_error("A burn is already running.");
+    // The host's messages run during a burn, and its handlers (or another thread) may call
+    // anything: a second burn would share the drive, the sources and the cache writer with this one.
+    if (burning_.exchange(true)) throw std::logic_error("A burn is already running.");
     const BurningFlag burning(burning_);
     bCancel = false;
     clsCDInf disc;

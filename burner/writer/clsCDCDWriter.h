@@ -99,7 +99,7 @@ private:
     clsCDCDWriterEvents* events_ = nullptr;
     clsCDCDWriterEvents silent_;
     unsigned instance_ = 0;
-    bool burning_ = false;
+    std::atomic<bool> burning_{false};
     std::string failureReason_;
 };
 

@@ -20,6 +20,31 @@ TEST(VirtualDriveSettings, ParsesLettersKindsAndPaths) {
     EXPECT_EQ(settings[1].kind, "audio");
     EXPECT_EQ(settings[1].path, "/music/a b.cue");
     EXPECT_EQ(settings[2].kind, "dvd");
+    EXPECT_EQ(settings[0].realtimeBufferSeconds, 0);
+}
+
+TEST(VirtualDriveSettings, RealtimeIsAnOptionOfTheKind) {
+    std::vector<std::string> errors;
+    const auto settings = ParseVirtualDriveSettings(
+        "V=blank-cdr,realtime:/tmp/a,b.cue;W=Blank-CDRW, realtime=0.5;X=blank-cdr,fast;Y=blank-cdr,realtime=0;"
+        "Z=blank-cdr,realtime=2s",
+        errors);
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[0].kind, "blank-cdr");
+    EXPECT_EQ(settings[0].path, "/tmp/a,b.cue");
+    EXPECT_EQ(settings[0].realtimeBufferSeconds, kDefaultRealtimeBufferSeconds);
+    EXPECT_EQ(settings[1].kind, "blank-cdrw");
+    EXPECT_EQ(settings[1].realtimeBufferSeconds, 0.5);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "X: unknown option \"fast\" (known: realtime, realtime=SECONDS)",
+                          "Y: unknown option \"realtime=0\" (known: realtime, realtime=SECONDS)",
+                          "Z: unknown option \"realtime=2s\" (known: realtime, realtime=SECONDS)",
+                      }));
+    // Such a writer lacks underrun protection: a host cannot switch the underrun off.
+    std::string error;
+    VirtualDriveSetting realtime{'V', "blank-cdr", ""};
+    realtime.realtimeBufferSeconds = 1;
+    EXPECT_NE(MakeVirtualDrive(realtime, error), nullptr);
 }
 
 TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
@@ -28,12 +53,12 @@ TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].letter, 'B');
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "\"VV=dvd\": expected LETTER=KIND[:PATH]",
-                          "\"1=dvd\": expected LETTER=KIND[:PATH]",
+                          "\"VV=dvd\": expected LETTER=KIND[,OPTION][:PATH]",
+                          "\"1=dvd\": expected LETTER=KIND[,OPTION][:PATH]",
                           "K: unknown disc kind \"floppy\"",
                           "A: audio needs the path of a CUE sheet",
                           "B: letter given twice",
-                          "\"C\": expected LETTER=KIND[:PATH]",
+                          "\"C\": expected LETTER=KIND[,OPTION][:PATH]",
                           "Q: an image name cannot hold a \" (/tmp/a\"b.cue)",
                       }));
 }

@@ -368,5 +368,51 @@ TEST_F(Burn, TrackOfAPressedDiscInAnotherDriveIsCopiedSectorForSector) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + std::ptrdiff_t(burned.start) * 2352));
 }
 
+// A host that stops feeding a writer for longer than its buffer holds ruins the track; one
+// that pauses for less does not. The writer drains its buffer in real time at 4x.
+class RealtimeBuffer : public writertest::VirtualWriterTest {
+protected:
+    struct StallingHost : EventLog {
+        std::chrono::milliseconds stall{0};
+        int writes = 0;
+        void WriteProgress(std::int16_t p, std::int16_t t) override {
+            EventLog::WriteProgress(p, t);
+            if (++writes == 5) std::this_thread::sleep_for(stall);
+        }
+    };
+    std::int32_t BurnWhileStalling(std::chrono::milliseconds stall) {
+        VirtualDriveOptions options;
+        options.maxWriteSpeed = 706;
+        options.underrunProtection = false;
+        options.realtimeBufferSeconds = 0.5;
+        realtime = std::make_shared<VirtualDrive>(options);
+        realtime->InsertBlank(false, Path("realtime.cue"));
+        AttachDrive('R', realtime);
+        const std::string track = Path("four-seconds.wav");
+        audio::test::WriteFileBytes(track, Pattern(4 * 176'400, 1));
+        writer.Init();
+        writer.bDecode = false;
+        host.stall = stall;
+        writer.SetEvents(&host);
+        EXPECT_TRUE(writer.AddFile(track));
+        return writer.Burn("R");
+    }
+    std::shared_ptr<VirtualDrive> realtime;
+    StallingHost host;
+    clsCDCDWriter writer;
+};
+
+TEST_F(RealtimeBuffer, AStallLongerThanTheBufferIsAnUnderrun) {
+    EXPECT_EQ(BurnWhileStalling(std::chrono::milliseconds(1500)), kBurnWriteError);
+    EXPECT_EQ(realtime->Underruns(), 1);
+    EXPECT_NE(writer.FailureReason().find("buffer underrun"), std::string::npos) << writer.FailureReason();
+}
+
+TEST_F(RealtimeBuffer, AShortPauseIsBridgedByTheBuffer) {
+    EXPECT_EQ(BurnWhileStalling(std::chrono::milliseconds(50)), kBurnDone);
+    EXPECT_EQ(realtime->Underruns(), 0);
+    EXPECT_EQ(host.entries.back(), "finished");
+}
+
 }  // namespace
 }  // namespace tavrin
