@@ -37,13 +37,9 @@ public:
 
 std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
     std::string text;
-    std::vector<int> shown;
     const std::int32_t count = burner.GetSpeedsX(letter);
     for (std::int32_t i = 1; i <= count; ++i) {
         const int kbps = std::stoi(burner.GetSpeedsXVal(i));
-        // A speed a drive offers with two rotation controls is one speed to the user.
-        if (std::find(shown.begin(), shown.end(), kbps) != shown.end()) continue;
-        shown.push_back(kbps);
         text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" + std::to_string(KBpsToSpeedFactor(kbps)) + "x)";
     }
     return text.empty() ? "none reported" : text;
@@ -52,6 +48,9 @@ std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
 std::string DiscText(cAudioBurner& burner, const std::string& letter) {
     if (burner.IsDriveOpened(letter)) return "tray open";
     const std::string refusal = burner.IsLegalMedia(letter);
+    // An empty drive is named as the burn names it, not as a medium that is wrong.
+    const std::string reason = burner.FailureReason();
+    if (!refusal.empty() && !reason.empty()) return reason;
     const std::int32_t capacity = burner.DiskCapacity(letter);
     // Capacities count 2048-byte blocks; an audio sector is one seventy-fifth of a second.
     auto minutes = [](std::int32_t bytes) {

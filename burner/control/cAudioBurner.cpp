@@ -198,12 +198,19 @@ bool cAudioBurner::IsCDRWriter(const std::string& sDrvID) {
     return (drive.WriteCapabilities & ((1u << kWriteCdR) | (1u << kWriteCdRw))) != 0;
 }
 
+std::vector<std::int16_t> cAudioBurner::WriteSpeeds(const std::string& id) {
+    CDInf().GetInfo(id);
+    std::vector<std::int16_t> speeds;
+    for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) {
+        const auto kbps = static_cast<std::int16_t>(speed);
+        if (std::find(speeds.begin(), speeds.end(), kbps) == speeds.end()) speeds.push_back(kbps);
+    }
+    return speeds;
+}
+
 std::int32_t cAudioBurner::GetSpeedsX(const std::string& sDrvID) {
     return Guarded("FunGetSpeeds:", ErrorNumber, [&] {
-        const std::string id = Converted(sDrvID);
-        CDInf().GetInfo(id);
-        speeds_.clear();
-        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds_.push_back(static_cast<std::int16_t>(speed));
+        speeds_ = WriteSpeeds(Converted(sDrvID));
         return static_cast<std::int32_t>(speeds_.size());
     });
 }
@@ -214,13 +221,8 @@ std::string cAudioBurner::GetSpeedsXVal(std::int32_t lIndex) {
 
 std::optional<std::vector<std::int16_t>> cAudioBurner::GetSpeeds(const std::string& sDrvID) {
     using Speeds = std::optional<std::vector<std::int16_t>>;
-    return Guarded("FunGetSpeeds:", NoCollection<std::vector<std::int16_t>>, [&]() -> Speeds {
-        const std::string id = Converted(sDrvID);
-        CDInf().GetInfo(id);
-        std::vector<std::int16_t> speeds;
-        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds.push_back(static_cast<std::int16_t>(speed));
-        return speeds;
-    });
+    return Guarded("FunGetSpeeds:", NoCollection<std::vector<std::int16_t>>,
+                   [&]() -> Speeds { return WriteSpeeds(Converted(sDrvID)); });
 }
 
 std::vector<std::string> cAudioBurner::CollectCds() {
@@ -351,6 +353,8 @@ std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) 
 std::string cAudioBurner::IsLegalMedia(const std::string& DrvID) {
     return BurnResultMessage(Writer().IsLegalDriveMedia(Converted(DrvID)));
 }
+
+std::string cAudioBurner::FailureReason() { return Writer().FailureReason(); }
 
 std::int32_t cAudioBurner::DiskCapacity(const std::string& sDrvID) {
     clsCDInf& disc = CDInf();

@@ -61,6 +61,8 @@ public:
     std::int32_t OpenDrive(const std::string& sDrvID);
     std::int32_t TrackLength(std::int16_t iIndex);  // 1-based, seconds
     bool IsCDRWriter(const std::string& sDrvID);
+    // Each speed once, fastest first as the drive lists them (a drive may offer one speed with
+    // two rotation controls).
     std::int32_t GetSpeedsX(const std::string& sDrvID);
     std::string GetSpeedsXVal(std::int32_t lIndex);  // 1-based, kilobytes per second as text
     std::optional<std::vector<std::int16_t>> GetSpeeds(const std::string& sDrvID);
@@ -84,6 +86,10 @@ public:
     std::int32_t Burn(const std::string& sDrvID, std::int32_t lSpeed);
     // "" when a blank CD-R or CD-RW is in the drive, else why it cannot be burned.
     std::string IsLegalMedia(const std::string& DrvID);
+    // After IsLegalMedia or Burn: what the drive said beyond the message, when it said more
+    // ("There is no disc in the drive.", "The drive's tray is open.", the file that cannot be
+    // read, …); "" otherwise.
+    std::string FailureReason();
     std::int32_t DiskCapacity(const std::string& sDrvID);
     std::int32_t DiskSize(const std::string& sDrvID);
     void EjectAfterWrite(bool value);
@@ -114,6 +120,7 @@ private:
     clsCDInf& CDInf();
     clsCDCDWriter& Writer();
     std::string Converted(const std::string& letter);
+    std::vector<std::int16_t> WriteSpeeds(const std::string& id);
     // "D: vendor product revision" of every CD writer.
     std::vector<std::string> CollectCds();
     void RaiseError(std::int32_t number, const std::string& description);

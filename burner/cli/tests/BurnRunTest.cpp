@@ -162,5 +162,18 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(TavrinBurnProgram, AnEmptyDriveIsNamedAsTheBurnNamesIt) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string env = "TAVRIN_VIRTUAL_DRIVES='E=empty' ";
+    int status = -1;
+    std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --list", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("  disc:   There is no disc in the drive.\n"), std::string::npos) << output;
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --disc E", status);
+    EXPECT_EQ(output, "Drive E: There is no disc in the drive.\n");
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive E '" + Wav("cli-a.wav", "2") + "'", status);
+    EXPECT_NE(output.find("There is no disc in the drive."), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace tavrin::cli

@@ -121,6 +121,36 @@ TEST_F(ControlTest, DiscQuestions) {
     EXPECT_EQ(burner.CloseDrive("Q"), 1);
 }
 
+TEST_F(ControlTest, ADiscThisBurnerClosedIsNotEmptyAndHasItsSize) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    for (bool rewritable : {false, true}) {
+        SCOPED_TRACE(rewritable ? "CD-RW" : "CD-R");
+        drive->InsertBlank(rewritable, Path(rewritable ? "rw.cue" : "r.cue"));
+        ASSERT_EQ(burner.Burn("V", 65535), 0);
+        ASSERT_EQ(listener.Errors(), Errors{});
+        EXPECT_EQ(burner.IsLegalMedia("V"), "Disk isn't empty.");
+        EXPECT_GT(burner.DiskSize("V"), 0);
+        EXPECT_FALSE(burner.IsDriveOpened("V"));
+    }
+    // A burn that failed in mid-track leaves a disc that holds data too.
+    drive->InsertBlank(false, Path("failed.cue"));
+    drive->FailWriteAt(200);
+    ASSERT_EQ(burner.Burn("V", 65535), 0);
+    drive->ClearFaults();
+    EXPECT_EQ(burner.IsLegalMedia("V"), "Disk isn't empty.");
+    EXPECT_GT(burner.DiskSize("V"), 0);
+}
+
+TEST_F(ControlTest, EachWriteSpeedIsListedOnce) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    const std::int32_t count = burner.GetSpeedsX("V");
+    std::vector<std::string> speeds;
+    for (std::int32_t i = 1; i <= count; ++i) speeds.push_back(burner.GetSpeedsXVal(i));
+    EXPECT_EQ(speeds, (std::vector<std::string>{"7056", "5645", "4234", "2822"}));
+    EXPECT_EQ(burner.GetSpeeds("V"), (std::optional<std::vector<std::int16_t>>({7056, 5645, 4234, 2822})));
+}
+
 TEST_F(ControlTest, ImageWriterTakesAFreeLetterBurnsToItsImageAndGoesWithTheControl) {
     std::string letter;
     {
