@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "burner/drive/ByteView.h"
+#include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
 #include "burner/drive/SenseCodes.h"
 #include "burner/drive/cCDROM.h"
@@ -12,6 +13,7 @@
 #include "burner/drive/clsWriterParams.h"
 #include "burner/writer/CacheFileNames.h"
 #include "burner/writer/TrackDataWriter.h"
+#include "burner/writer/TrackDecoding.h"
 #include "burner/writer/clsCDCDWriter.h"
 
 namespace tavrin {
@@ -70,7 +72,7 @@ bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunP
 }
 
 std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::string& entry, int index,
-                                      bool underrunProtection, bool& wroteData) {
+                                      bool underrunProtection, TrackCachePipeline* caches, bool& wroteData) {
     const auto track = static_cast<std::int16_t>(index + 1);
     wroteData = false;
     if (!SendWriteParameters(DrvID, underrunProtection)) return kBurnWriteParametersFailed;
@@ -82,11 +84,17 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
 
     std::string toWrite = entry;
     // Only a cache file of this burn is ever deleted, never a file of the user.
-    const std::string cacheFile = bDecode ? CacheFileOf(entry) : std::string{};
+    const std::string cacheFile = caches ? CacheFileOf(entry, track) : std::string{};
     CacheFileGuard removeCache(cacheFile);
-    if (bDecode) {
+    if (caches) {
         Events().StartCaching();
-        if (!DecodeToCache(entry, cacheFile, track)) return kBurnFileError;
+        std::string reason;
+        if (!caches->Await(
+                static_cast<std::size_t>(index), [&](std::int16_t percent) { Events().CacheProgress(percent, track); },
+                [] { LetHostMessagesRun(); }, reason)) {
+            failureReason_ = reason;
+            return kBurnFileError;
+        }
         toWrite = cacheFile;
     }
 
@@ -161,10 +169,18 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     drive.GetInfo(DrvID);
     const bool underrunProtection = (drive.WriteCapabilities >> kWriteUnderrunProtection) & 1;
 
+    // The tracks are decoded ahead while earlier ones are written.
+    std::unique_ptr<TrackCachePipeline> caches;
+    if (bDecode) {
+        std::vector<std::string> cacheFiles;
+        for (std::size_t i = 0; i < tracks.size(); ++i) cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
+        caches = std::make_unique<TrackCachePipeline>(tracks, std::move(cacheFiles), bCancel, TrackDecodeThreads());
+    }
     bool discHoldsData = false;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         bool wroteData = false;
-        const std::int32_t result = BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, wroteData);
+        const std::int32_t result =
+            BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, caches.get(), wroteData);
         discHoldsData = discHoldsData || wroteData;
         if (result != kBurnDone) return result;
         if (bCancel) break;

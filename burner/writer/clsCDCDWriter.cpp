@@ -133,10 +133,12 @@ std::int32_t clsCDCDWriter::JudgeMedium(const std::string& DrvID, clsCDInf& disc
     return kBurnInvalidMedium;
 }
 
-std::string clsCDCDWriter::CacheFileOf(const std::string& path) const {
+std::string clsCDCDWriter::CacheFileOf(const std::string& path, int track) const {
     // Two burns at once (two drives, two programs) may well have track files of the same name;
     // the process and the writer in the name keep them from sharing or deleting one cache file.
-    return CacheFileName(TempDir, path, ::getpid(), instance_);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return CacheFileName(TempDir, track > 0 ? std::to_string(track) + "-" + name : name, ::getpid(), instance_);
 }
 
 }  // namespace tavrin
