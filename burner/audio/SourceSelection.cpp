@@ -11,6 +11,7 @@
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWAV.h"
 #include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/FfmpegFallbackSource.h"
 
 namespace tavrin::audio {
 namespace {
@@ -51,9 +52,9 @@ cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTR
 cAudioSources::cAudioSources() {
   Append(std::make_unique<DecAPE>());
   Append(std::make_unique<DecWMAMP3>());
-  Append(std::make_unique<DecOGG>());
+  Append(std::make_unique<FfmpegFallbackSource>(std::make_unique<DecOGG>()));
   Append(std::make_unique<DecWAV>());
-  Append(std::make_unique<DecSND>());
+  Append(std::make_unique<FfmpegFallbackSource>(std::make_unique<DecSND>()));
   Append(std::make_unique<DecCDA>());
 }
 

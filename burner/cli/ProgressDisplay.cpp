@@ -114,6 +114,10 @@ void ProgressDisplay::ClosingTrack(std::int16_t track) {
 
 void ProgressDisplay::ClosingSession() { Stage("Closing session"); }
 
+void ProgressDisplay::TrackPadded(std::int16_t track, std::int32_t milliseconds) {
+    Stage(cAudioBurner::TrackPaddedText(track, milliseconds));
+}
+
 void ProgressDisplay::Finished() {
     finished_ = true;
     Stage("Finished");

@@ -31,6 +31,7 @@ public:
     void StartCaching() override;
     void StartWriting() override;
     void Finished() override;
+    void TrackPadded(std::int16_t Track, std::int32_t Milliseconds) override;
     void Error(std::int32_t errnum, const std::string& ErrDescription) override;
 
     void Note(const std::string& text);

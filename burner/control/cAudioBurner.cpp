@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace tavrin {
 
@@ -42,6 +43,10 @@ public:
     }
     void ClosingSession() override {
         Forward([](cAudioBurnerEvents& l) { l.ClosingSession(); });
+    }
+    void TrackPadded(std::int16_t track, std::uint32_t audioSectors) override {
+        const auto ms = static_cast<std::int32_t>(audioSectors * 1000 / 75);
+        Forward([&](cAudioBurnerEvents& l) { l.TrackPadded(track, ms); });
     }
 
 private:
@@ -96,6 +101,13 @@ std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
         case kBurnNoWritableAddress: return "Could not get next writable address.";
         default: return "";
     }
+}
+
+std::string cAudioBurner::TrackPaddedText(std::int16_t track, std::int32_t milliseconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", milliseconds / 1000.0);
+    return "Track " + std::to_string(track) + " lasts " + seconds +
+           " s; it is padded with silence to 4 s, the shortest track a CD holds.";
 }
 
 std::string cAudioBurner::BurnFailureText(std::int32_t code, const std::string& reason) {

@@ -42,6 +42,10 @@ public:
     virtual void StartWriting() {}
     virtual void Finished() {}
     virtual void Error(std::int32_t /*errnum*/, const std::string& /*ErrDescription*/) {}
+    // The track's audio lasts Milliseconds, under the four seconds a CD track must last at
+    // least: it is burned padded with silence to four seconds. Raised before its StartWriting;
+    // TrackPaddedText words it for the user.
+    virtual void TrackPadded(std::int16_t /*Track*/, std::int32_t /*Milliseconds*/) {}
 };
 
 class cAudioBurner {
@@ -106,6 +110,8 @@ public:
     // The CUE sheet of the image the last burn into that image writer wrote; "" before one.
     std::string WrittenImage(const std::string& sDrvID) const;
 
+    // "Track 2 lasts 1.5 s; it is padded with silence to 4 s, the shortest track a CD holds."
+    static std::string TrackPaddedText(std::int16_t track, std::int32_t milliseconds);
     // The message of a burn result code ("" for success and unknown codes).
     static std::string BurnResultMessage(std::int32_t code);
     // What Error reports for a failed burn: the message, with the writer's reason (the file and

@@ -103,6 +103,7 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
         Refuse(toWrite, "cannot be opened for reading");
         return kBurnFileError;
     }
+    if (writer.Padded()) Events().TrackPadded(track, static_cast<std::uint32_t>(writer.FileSectors()));
     Events().StartWriting();
     const TrackDataWriter::Outcome outcome = writer.Write();
     if (outcome != TrackDataWriter::Outcome::Written) {

@@ -91,7 +91,9 @@ std::int32_t clsCDCDWriter::CheckTracks(const std::vector<std::string>& tracks, 
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         std::int64_t sectors = 0;
         if (!MeasureTrack(tracks[i], sectors)) return kBurnFileError;
-        // Every track after the first starts with a two-second pause.
+        // A short track is padded to four seconds; every track after the first starts with a
+        // two-second pause.
+        sectors = std::max<std::int64_t>(sectors, kMinTrackSectors);
         total += sectors + (i > 0 ? kPauseSectors : 0);
     }
     if (discSectors > 0 && total > discSectors) {

@@ -15,6 +15,9 @@ public:
     virtual void Finished() {}
     virtual void ClosingTrack(std::int16_t /*Track*/) {}
     virtual void ClosingSession() {}
+    // The track holds less than four seconds of audio (audioSectors) and is padded with
+    // silence to kMinTrackSectors. Raised before its StartWriting.
+    virtual void TrackPadded(std::int16_t /*Track*/, std::uint32_t /*audioSectors*/) {}
 };
 
 }  // namespace tavrin

@@ -4,12 +4,14 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "burner/audio/DecAPE.h"
 #include "burner/audio/DecOGG.h"
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/FfmpegFallbackSource.h"
 #include "burner/audio/tests/AudioTestMedia.h"
 
 namespace tavrin::audio {
@@ -24,6 +26,29 @@ std::vector<std::pair<std::string, std::string>> TagList(const StrmTags& tags) {
   std::vector<std::pair<std::string, std::string>> list;
   for (const StrmTag& t : tags) list.emplace_back(t.TagName(), t.TagValue());
   return list;
+}
+
+// A VOC file by hand: 8-bit 8000 Hz sound in a first block (type 1) that goes on in a
+// continuation block (type 2), as long VOC recordings are stored.
+std::string VocWithContinuation() {
+  const std::string path = test::ScratchPath("continued.voc");
+  std::vector<uint8_t> v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ', 'F', 'i', 'l', 'e', 0x1A,
+                            26,  0,   0x0A, 0x01, 0x29, 0x11};
+  auto tone = [](size_t n, size_t from) {
+    std::vector<uint8_t> t;
+    for (size_t i = from; i < from + n; ++i) t.push_back(static_cast<uint8_t>(128 + 90 * std::sin(i * 2 * M_PI * 440 / 8000)));
+    return t;
+  };
+  const auto first = tone(2000, 0), rest = tone(4000, 2000);
+  const uint32_t firstSize = static_cast<uint32_t>(first.size() + 2);
+  v.insert(v.end(), {1, uint8_t(firstSize), uint8_t(firstSize >> 8), uint8_t(firstSize >> 16), 256 - 125, 0});
+  v.insert(v.end(), first.begin(), first.end());
+  const auto restSize = static_cast<uint32_t>(rest.size());
+  v.insert(v.end(), {2, uint8_t(restSize), uint8_t(restSize >> 8), uint8_t(restSize >> 16)});
+  v.insert(v.end(), rest.begin(), rest.end());
+  v.push_back(0);  // terminator
+  test::WriteFileBytes(path, v);
+  return path;
 }
 
 // Every decoder's output against FFmpeg's own decoding of the same file.
@@ -85,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
                    0},
+        // Files their library refuses, read by FFmpeg through the same source.
+        DecodeCase{"ogg_opus", [] { return std::make_unique<FfmpegFallbackSource>(std::make_unique<DecOGG>()); },
+                   [] { return test::Ffmpeg("opus.ogg", Sine(2, 1.3, 48000) + " -c:a libopus -b:a 64k -f ogg"); }, 0},
+        DecodeCase{"voc_continued", [] { return std::make_unique<FfmpegFallbackSource>(std::make_unique<DecSND>()); },
+                   VocWithContinuation, 0},
         DecodeCase{"vox", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.vox", "-n -r 8000 -c 1 -e oki-adpcm {out} synth 1.3 sine 440 gain -6"); }, 0,
                    30,

@@ -61,10 +61,12 @@ std::string Wav(const char* name, const char* seconds) {
 
 TEST_F(BurnRun, BurnsAndShowsEveryStage) {
     ASSERT_EQ(burner.Init(), std::nullopt);
-    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-a.wav", "2"), Wav("cli-b.wav", "1")}), out, err), 0);
+    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-five.wav", "5"), Wav("cli-b.wav", "1")}), out, err), 0);
     EXPECT_EQ(Text(out),
               "Track 1/2: caching\nTrack 1/2: writing\nTrack 1/2: closing track\n"
-              "Track 2/2: caching\nTrack 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n");
+              "Track 2/2: caching\n"
+              "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
+              "Track 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n");
     EXPECT_EQ(Text(err), "");
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }

@@ -102,19 +102,31 @@ TEST_F(Burn, WriteParametersAskForTrackAtOnceRawAudioWithTwoSecondPauses) {
     EXPECT_EQ((page[14] << 8) | page[15], 150);
 }
 
-TEST_F(Burn, ShortAndEmptyFilesArePaddedToWholeSectors) {
+// Writers refuse tracks under four seconds (300 sectors): shorter ones, empty ones included,
+// are padded with silence, and the padding is told before the track is written.
+TEST_F(Burn, TracksUnderFourSecondsArePaddedWithSilenceToFourSeconds) {
+    struct Padding : EventLog {
+        std::vector<std::pair<int, std::uint32_t>> padded;
+        void TrackPadded(std::int16_t t, std::uint32_t sectors) override {
+            padded.emplace_back(t, sectors);
+            EventLog::TrackPadded(t, sectors);
+        }
+    } padding;
+    writer.SetEvents(&padding);
     writer.bDecode = false;
     const Bytes odd = Pattern(2352 * 3 + 100, 5);
     ASSERT_TRUE(writer.AddFile(RawTrack("odd.wav", odd)));
     ASSERT_TRUE(writer.AddFile(RawTrack("empty.wav", {})));
+    ASSERT_TRUE(writer.AddFile(RawTrack("four-seconds.wav", Pattern(2352 * 300, 2))));
+    ASSERT_TRUE(writer.AddFile(RawTrack("just-under.wav", Pattern(2352 * 299, 3))));
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
-    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
-    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 4);
-    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 1);
-    ASSERT_EQ(proxy->written.size(), 5u * 2352);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 4u);
+    for (const auto& track : drive->Disc()->Tracks()) EXPECT_EQ(track.length, 300) << track.number;
+    EXPECT_EQ(padding.padded, (std::vector<std::pair<int, std::uint32_t>>{{1, 4}, {2, 0}, {4, 299}}));
+    ASSERT_EQ(proxy->written.size(), 4u * 300 * 2352);
     EXPECT_TRUE(std::equal(odd.begin(), odd.end(), proxy->written.begin()));
-    EXPECT_TRUE(std::all_of(proxy->written.begin() + static_cast<std::ptrdiff_t>(odd.size()), proxy->written.end(),
-                            [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(proxy->written.begin() + static_cast<std::ptrdiff_t>(odd.size()),
+                            proxy->written.begin() + 600 * 2352, [](auto b) { return b == 0; }));
 }
 
 TEST_F(Burn, DiscsThatCannotTakeTheTracksAreRefusedBeforeAnyWrite) {
@@ -202,11 +214,11 @@ TEST_F(Burn, MediumWriteErrorSynchronizesReleasesAndEjects) {
 
 TEST_F(Burn, FullDriveBufferIsWaitedFor) {
     writer.bDecode = false;
-    ASSERT_TRUE(writer.AddFile(RawTrack("t.wav", Pattern(2352 * 100, 1))));
+    ASSERT_TRUE(writer.AddFile(RawTrack("t.wav", Pattern(2352 * 300, 1))));
     drive->FillBuffer(3);
     EXPECT_EQ(writer.Burn("V"), kBurnDone);
-    EXPECT_EQ(proxy->Count(writertest::kWrite10), 5 + 3);
-    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 100);
+    EXPECT_EQ(proxy->Count(writertest::kWrite10), 15 + 3);
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 300);
     EXPECT_FALSE(sleeps.empty());
 }
 
@@ -315,7 +327,7 @@ TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 3750);
     ASSERT_EQ(events.cachePercents.size(), 1u);
     EXPECT_NEAR(events.cachePercents[0], 95, 1);  // 47.5 of 50 seconds, as far as the source has read
-    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 75);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 300);  // one second, padded to four
     EXPECT_EQ(drive->Disc()->Tracks()[1].start - drive->Disc()->Tracks()[1].pregapStart, 150);
 }
 
@@ -360,7 +372,7 @@ TEST_F(Burn, TrackOfAPressedDiscInAnotherDriveIsCopiedSectorForSector) {
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     const auto& burned = drive->Disc()->Tracks()[0];
-    ASSERT_EQ(burned.length, 299);
+    ASSERT_EQ(burned.length, 300);  // its 299 sectors and one of silence: four seconds
     std::ifstream bin(drive->WrittenBinPath(), std::ios::binary);
     Bytes image((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
     const Bytes expected = audio::testing::SectorRange(7, 600, 299);
