@@ -120,7 +120,10 @@ void ProgressDisplay::TrackPadded(std::int16_t track, std::int32_t milliseconds)
 
 void ProgressDisplay::Finished() {
     finished_ = true;
-    Stage("Finished");
+    if (cancelling_)
+        EndBarLine();
+    else
+        Stage("Finished");
 }
 
 void ProgressDisplay::Error(std::int32_t errnum, const std::string& description) {

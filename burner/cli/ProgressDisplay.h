@@ -36,6 +36,8 @@ public:
 
     void Note(const std::string& text);
     bool SawFinished() const { return finished_; }
+    // A cancelled burn ends with the caller's "Cancelled.", not with "Finished".
+    void Cancelling() { cancelling_ = true; }
     int ErrorCount() const { return errors_; }
     // Percent of the whole burn for a stage percent of the current track.
     int OverallPercent(bool writing, int percent) const;
@@ -62,6 +64,7 @@ private:
     int lastShown_ = -1;
     int track_ = 1;  // the track being cached or written
     bool finished_ = false;
+    bool cancelling_ = false;
     int errors_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "burner/cli/BurnOptions.h"
 #include "burner/cli/BurnRun.h"
 #include "burner/control/cAudioBurner.h"
+#include "burner/control/tavrin.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
         std::printf("%s", UsageText());
         return 0;
     }
+    if (options.action == Action::Version) {
+        std::printf("tavrin-burn %s\n", tavrin_version());
+        return 0;
+    }
     cAudioBurner burner;
     ErrorPrinter printer;
     burner.SetListener(&printer);
@@ -111,7 +116,8 @@ int main(int argc, char** argv) {
         case Action::List: status = List(burner); break;
         case Action::Disc: status = ShowDisc(burner, options.drive); break;
         case Action::Burn: status = RunBurn(burner, options, stdout, stderr); break;
-        case Action::Help: break;
+        case Action::Help:
+        case Action::Version: break;
     }
     burner.DeInit();
     return status;

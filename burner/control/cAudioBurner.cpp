@@ -427,7 +427,6 @@ void cAudioBurner::DetachImageWriter(const std::string& sDrvID) {
 
 std::string cAudioBurner::WrittenImage(const std::string& sDrvID) const {
     const char letter = UpperFirst(sDrvID);
-    if (std::find(imageWriters_.begin(), imageWriters_.end(), letter) == imageWriters_.end()) return {};
     const auto attached = AttachedDrives();
     const auto it = attached.find(letter);
     const auto* drive = it == attached.end() ? nullptr : dynamic_cast<const VirtualDrive*>(it->second.get());

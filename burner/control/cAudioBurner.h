@@ -107,7 +107,8 @@ public:
     // "" when every letter is taken. The writer goes with the control.
     std::string AttachImageWriter(const std::string& cuePath, const std::string& sDrvID = {});
     void DetachImageWriter(const std::string& sDrvID);
-    // The CUE sheet of the image the last burn into that image writer wrote; "" before one.
+    // The CUE sheet of the image the last burn into that virtual writer (an image writer of
+    // this control or one of TAVRIN_VIRTUAL_DRIVES) wrote; "" before one and for real drives.
     std::string WrittenImage(const std::string& sDrvID) const;
 
     // "Track 2 lasts 1.5 s; it is padded with silence to 4 s, the shortest track a CD holds."

@@ -66,7 +66,8 @@ TEST_F(BurnRun, BurnsAndShowsEveryStage) {
               "Track 1/2: caching\nTrack 1/2: writing\nTrack 1/2: closing track\n"
               "Track 2/2: caching\n"
               "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
-              "Track 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n");
+              "Track 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n"
+              "Image: " + Path("disc.cue") + "\n");
     EXPECT_EQ(Text(err), "");
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }
@@ -86,7 +87,8 @@ TEST_F(BurnRun, CtrlCCancelsThroughTheBurnerAndClosesTheDisc) {
     EXPECT_EQ(RunBurn(burner, Options({Wav("cli-ten.wav", "10"), Wav("cli-a.wav", "2")}), out, err), 130);
     const std::string text = Text(out);
     EXPECT_NE(text.find("Cancelling"), std::string::npos) << text;
-    EXPECT_NE(text.find("Closing session\nFinished\nCancelled.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Closing session\nCancelled.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Finished"), std::string::npos) << text;
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 60);
     EXPECT_TRUE(drive->Disc()->SessionClosed());
@@ -133,6 +135,7 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     EXPECT_NE(output.find("Finished"), std::string::npos) << output;
     std::ifstream cue(dir + "/disc.cue");
     EXPECT_TRUE(cue.good());
+    EXPECT_NE(output.find("Finished\nImage: " + dir + "/disc.cue\n"), std::string::npos) << output;
 
     output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive W '" + Wav("cli-a.wav", "2") + "'", status);
     EXPECT_EQ(status, 1) << output;
@@ -141,6 +144,16 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     output = RunProgram(TAVRIN_BURN_PROGRAM " --speed", status);
     EXPECT_EQ(status, 2) << output;
     EXPECT_NE(output.find("Usage:"), std::string::npos) << output;
+    // Mistakes are named before the usage; no arguments at all is one.
+    for (const char* args : {" --frobnicate", ""}) {
+        output = RunProgram(TAVRIN_BURN_PROGRAM + std::string(args), status);
+        EXPECT_EQ(status, 2) << output;
+        EXPECT_EQ(output.rfind("tavrin-burn: ", 0), 0u) << output;
+        EXPECT_LT(output.find("tavrin-burn: "), output.find("Usage:")) << output;
+    }
+    output = RunProgram(TAVRIN_BURN_PROGRAM " --version", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.rfind("tavrin-burn 1.", 0), 0u) << output;
 
     // A mistake in the setting is told once, however often the library looks for drives; a
     // speed above the drive's fastest says which speed is used.
