@@ -49,7 +49,7 @@ TEST(VirtualDriveSettings, RealtimeIsAnOptionOfTheKind) {
 
 TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
     std::vector<std::string> errors;
-    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue", errors);
+    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue;R=blank-cdr:/tmp/a\nb.cue", errors);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].letter, 'B');
     EXPECT_EQ(errors, (std::vector<std::string>{
@@ -59,7 +59,8 @@ TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
                           "A: audio needs the path of a CUE sheet",
                           "B: letter given twice",
                           "\"C\": expected LETTER=KIND[,OPTION][:PATH]",
-                          "Q: an image name cannot hold a \" (/tmp/a\"b.cue)",
+                          "Q: an image name cannot hold a \" or a line break (/tmp/a\"b.cue)",
+                          "R: an image name cannot hold a \" or a line break (/tmp/a\nb.cue)",
                       }));
 }
 

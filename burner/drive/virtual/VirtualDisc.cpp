@@ -1,6 +1,7 @@
 #include "burner/drive/virtual/VirtualDisc.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -28,9 +29,33 @@ constexpr int kMaxTracks = 99;
 // 99:59:74, the last address a CD can have.
 constexpr std::int32_t kLongestDisc = 99 * 4500 + 59 * 75 + 74 - 150;
 
+// A name is taken by anything there, a dangling symbolic link included: the image could not be
+// moved to it at the end of the burn.
 bool Exists(const fs::path& p) {
     std::error_code ec;
-    return fs::exists(p, ec);
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+constexpr std::string_view kPartialBinSuffix = ".bin.part";
+
+// A partial image is locked by the burn writing it; one nobody holds was left by a burner that
+// died (kill -9, a crash) and is never finished.
+bool Abandoned(const fs::path& partial) {
+    const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return unlocked;
+}
+
+void RemoveAbandonedPartialImages(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!name.ends_with(kPartialBinSuffix) || !it->is_regular_file(typeError) || !Abandoned(it->path())) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 }  // namespace
 
@@ -165,8 +190,10 @@ bool VirtualDisc::OpenImageForWriting() {
                                                        : fs::path(requestedImage_);
     const fs::path folder = requested.parent_path();
     const std::string stem = requested.stem().string();
-    // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it.
-    if (stem.find('"') != std::string::npos) return false;
+    // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it; a line
+    // break would split its FILE line.
+    if (!UsableImageName(stem)) return false;
+    RemoveAbandonedPartialImages(folder);
     for (int n = 1; n < 10000 && fd_ < 0; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const fs::path cue = folder / (name + ".cue");
@@ -176,6 +203,8 @@ bool VirtualDisc::OpenImageForWriting() {
         // Exclusive: another drive burning to the same name takes the next one.
         fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ < 0 && errno != EEXIST) return false;
+        // Held until the image is published or discarded: the mark of a live burn.
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
         if (fd_ >= 0) {
             pendingCue_ = cue.string();
             pendingBin_ = bin.string();
@@ -237,9 +266,12 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
         // session counts as closed.
         const bool flushed = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 &&
                              ::fsync(fd_) == 0;
+        // Published before the file (and its lock) is let go, so that no other burner takes
+        // the partial image for an abandoned one meanwhile.
+        const bool published = flushed && PublishImage();
         const bool closed = fd_ >= 0 && ::close(fd_) == 0;
         fd_ = -1;
-        if (!flushed || !closed || !PublishImage()) return kWriteFault;
+        if (!published || !closed) return kWriteFault;
     }
     sessionClosed_ = true;
     leadOut_ = LeadOut();

@@ -87,10 +87,10 @@ std::vector<VirtualDriveSetting> ParseVirtualDriveSettings(std::string_view text
             errors.push_back(std::string(1, letter) + ": audio needs the path of a CUE sheet");
             continue;
         }
-        // The CUE sheet names its BIN in quotes, with no way to escape one inside the name.
-        if (s.kind.rfind("blank", 0) == 0 &&
-            std::filesystem::path(s.path).filename().string().find('"') != std::string::npos) {
-            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" (" + s.path + ")");
+        // The CUE sheet names its BIN in quotes, with no way to escape one inside the name, and
+        // on one line.
+        if (s.kind.rfind("blank", 0) == 0 && !UsableImageName(std::filesystem::path(s.path).filename().string())) {
+            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" or a line break (" + s.path + ")");
             continue;
         }
         bool duplicate = false;
