@@ -1,6 +1,10 @@
 #include "burner/audio/SourceSelection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 
@@ -35,6 +39,14 @@ std::string TrackFileExtension(const std::string& path) {
 bool TrackFileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error) || ParseDriveTrackPath(path).has_value();
+}
+
+std::string TrackFileProblem(const std::string& path) {
+  if (ParseDriveTrackPath(path).has_value()) return {};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return {};
 }
 
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources) {

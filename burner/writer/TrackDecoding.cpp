@@ -31,7 +31,7 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
                         const std::string& cachePath, const std::function<bool()>& stopped,
                         const std::function<void(std::int16_t)>& progress, std::string& reason) {
     // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
-    if (!audio::TrackFileExists(path)) return Refused(reason, path, "no such file");
+    if (const std::string problem = audio::TrackFileProblem(path); !problem.empty()) return Refused(reason, path, problem);
     // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
     const audio::FfmpegMissMark ffmpeg;
     audio::cSoundSTRM* source = sources.ForFile(path);

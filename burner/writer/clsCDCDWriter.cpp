@@ -86,6 +86,8 @@ audio::cSoundSTRM* clsCDCDWriter::OpenSourceFor(const std::string& path) {
     if (current_) current_->CloseSource();
     current_ = nullptr;
     if (!sources_) Init();
+    // A FIFO or a device would block the source's reader for ever.
+    if (!audio::TrackFileProblem(path).empty()) return nullptr;
     audio::cSoundSTRM* source = sources_->ForFile(path);
     if (!source || source->OpenSource(path) != 0) return nullptr;
     current_ = source;

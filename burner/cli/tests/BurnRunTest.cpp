@@ -1,6 +1,7 @@
 // A burn as tavrin-burn runs it, in-process on a virtual writer; and the program itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -173,6 +174,24 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
         EXPECT_EQ(status, 3) << output;
         EXPECT_NE(output.find("join the cdrom group"), std::string::npos) << output;
         EXPECT_NE(output.find("TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:"), std::string::npos) << output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A FIFO given as a track would block its reader for ever: it is refused before the burn, when
+// decoding and when burning files as they are.
+TEST(TavrinBurnProgram, AFifoAsATrackIsRefusedInsteadOfWaitedOn) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-fifo-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/track.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string env = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue' timeout 60 ";
+    for (const char* mode : {"", " --no-decode"}) {
+        int status = -1;
+        const std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive V" + mode + " '" + fifo + "'", status);
+        EXPECT_EQ(status, 1) << mode << output;
+        EXPECT_NE(output.find(fifo + ": not a regular file"), std::string::npos) << mode << output;
     }
     std::filesystem::remove_all(dir);
 }

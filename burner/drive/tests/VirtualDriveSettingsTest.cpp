@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
 
 #include "burner/drive/AttachedDrives.h"
+#include "burner/drive/tests/DriveTestSupport.h"
 #include "burner/drive/virtual/VirtualDriveSettings.h"
 
 namespace tavrin {
@@ -73,6 +77,32 @@ TEST(VirtualDriveSettings, DrivesAreMadeWithTheirDiscs) {
     EXPECT_EQ(MakeVirtualDrive({'V', "blank-cdrw", ""}, error)->Medium(), VirtualMedium::BlankCdRw);
     EXPECT_EQ(MakeVirtualDrive({'V', "audio", "/nonexistent/x.cue"}, error), nullptr);
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// A FIFO or a device named as an image, or a file far too large for a CUE sheet, is refused at
+// once instead of hanging the program or filling its memory.
+TEST(VirtualDriveSettings, AnAudioImageIsReadOnlyFromRegularFilesOfSaneSize) {
+    const std::filesystem::path folder = tavrin::testing::FreshTestFolder("tavrin-audio-image-");
+    const std::string fifo = (folder / "fifo.cue").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_EQ(MakeVirtualDrive({'W', "audio", fifo}, error), nullptr);
+    EXPECT_EQ(error, fifo + " is not a regular file");
+    EXPECT_EQ(MakeVirtualDrive({'W', "audio", "/dev/zero"}, error), nullptr);
+    EXPECT_EQ(error, "/dev/zero is not a regular file");
+
+    const std::string fifoBin = (folder / "fifo.bin").string();
+    ASSERT_EQ(::mkfifo(fifoBin.c_str(), 0600), 0);
+    std::ofstream(folder / "binfifo.cue") << "FILE \"fifo.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    EXPECT_EQ(MakeVirtualDrive({'W', "audio", (folder / "binfifo.cue").string()}, error), nullptr);
+    EXPECT_EQ(error, fifoBin + " is not a regular file");
+
+    const std::string huge = (folder / "huge.cue").string();
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 3 * 1024 * 1024);
+    EXPECT_EQ(MakeVirtualDrive({'W', "audio", huge}, error), nullptr);
+    EXPECT_EQ(error, huge + " is larger than a CUE sheet can be (1 MiB)");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(VirtualDriveSettings, TheEnvironmentAttachesDrives) {

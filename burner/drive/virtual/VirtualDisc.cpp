@@ -1,6 +1,7 @@
 #include "burner/drive/virtual/VirtualDisc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -130,21 +131,63 @@ VirtualDisc VirtualDisc::Dvd() {
     return disc;
 }
 
-std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePath, std::string& error) {
-    std::ifstream in(cuePath, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + cuePath;
-        return std::nullopt;
+namespace {
+// A CUE sheet is a few lines of text; anything larger is not one (an endless device, a disc
+// image named by mistake) and is not read into memory.
+constexpr std::uintmax_t kLargestCueSheet = 1024 * 1024;
+
+// Opened without blocking and checked to be a regular file before anything is read: a FIFO or
+// a device named as an image would hang the program (or never end).
+int OpenRegularFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return -1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<CueSheet> sheet = ParseCueSheet(text.str(), error);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + " is not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadCueSheetText(const std::string& path, std::string& text, std::string& error) {
+    const int fd = OpenRegularFile(path, error);
+    if (fd < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = "cannot read " + path + ": " + std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kLargestCueSheet) {
+            error = path + " is larger than a CUE sheet can be (1 MiB)";
+            break;
+        }
+    }
+    ::close(fd);
+    return error.empty();
+}
+}  // namespace
+
+std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePath, std::string& error) {
+    error.clear();
+    std::string text;
+    if (!ReadCueSheetText(cuePath, text, error)) return std::nullopt;
+    const std::optional<CueSheet> sheet = ParseCueSheet(text, error);
     if (!sheet) return std::nullopt;
     fs::path bin(sheet->binFile);
     if (bin.is_relative()) bin = fs::path(cuePath).parent_path() / bin;
-    std::error_code ec;
-    const auto bytes = fs::file_size(bin, ec);
-    if (ec) {
+    const int binFd = OpenRegularFile(bin.string(), error);
+    if (binFd < 0) return std::nullopt;
+    struct stat binStat {};
+    const bool sized = ::fstat(binFd, &binStat) == 0;
+    ::close(binFd);
+    const auto bytes = static_cast<std::uintmax_t>(binStat.st_size);
+    if (!sized) {
         error = "cannot read " + bin.string();
         return std::nullopt;
     }
