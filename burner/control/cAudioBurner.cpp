@@ -357,7 +357,7 @@ std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) 
         // A drive that is not ready refuses the speed too; its reason comes with the burn's.
         if (!speedSet && writer.IsLegalDriveMedia(id) == kBurnDone) RaiseError(0, "Error set the writing speed.");
         const std::int32_t code = writer.Burn(id);
-        if (code != kBurnDone) RaiseError(code, BurnFailureText(code, writer.FailureReason()));
+        if (code != kBurnDone) RaiseError(code, BurnFailureText(code, writer.FailureReason()) + ImageFailure(sDrvID));
         return 0;
     });
 }
@@ -423,6 +423,15 @@ void cAudioBurner::DetachImageWriter(const std::string& sDrvID) {
     if (it == imageWriters_.end()) return;
     DetachDrive(letter);
     imageWriters_.erase(it);
+}
+
+std::string cAudioBurner::ImageFailure(const std::string& sDrvID) const {
+    const auto attached = AttachedDrives();
+    const auto it = attached.find(UpperFirst(sDrvID));
+    const auto* drive = it == attached.end() ? nullptr : dynamic_cast<const VirtualDrive*>(it->second.get());
+    const std::string error = drive ? drive->ImageError() : std::string{};
+    // A virtual writer's "disc" is a file: its system's reason (a full disk) is the real one.
+    return error.empty() ? std::string{} : " The disc image could not be written: " + error;
 }
 
 std::string cAudioBurner::WrittenImage(const std::string& sDrvID) const {

@@ -128,6 +128,9 @@ private:
     clsCDCDWriter& Writer();
     std::string Converted(const std::string& letter);
     std::vector<std::int16_t> WriteSpeeds(const std::string& id);
+    // " The disc image could not be written: <file>: <reason>" for a virtual writer whose image
+    // failed; "" otherwise.
+    std::string ImageFailure(const std::string& sDrvID) const;
     // "D: vendor product revision" of every CD writer.
     std::vector<std::string> CollectCds();
     void RaiseError(std::int32_t number, const std::string& description);

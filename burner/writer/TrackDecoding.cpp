@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "burner/audio/EncWAV.h"
@@ -52,7 +53,10 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
                      converter.OutputBitsPerSample(), blockBytes) != 0 ||
         blockBytes == 0) {
         converter.CloseConverter();
-        return Refused(reason, cachePath, ffmpeg.Explain("the cache file cannot be made"));
+        const int error = encoder.LastErrno();
+        return Refused(reason, cachePath,
+                       ffmpeg.Explain(error != 0 ? std::string("the cache file cannot be made: ") + std::strerror(error)
+                                                 : std::string("the cache file cannot be made")));
     }
     std::vector<std::uint8_t> block(blockBytes);
     // A cache file that could not be written completely would burn a cut-off track as if all
@@ -80,7 +84,13 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
     converter.CloseConverter();
     if (encoder.DeInit() != 0) written = false;
     if (decodeFailed) return Refused(reason, path, "decoding failed");
-    if (!written) return Refused(reason, cachePath, "the cache file could not be written whole (is the disk full?)");
+    if (!written) {
+        // The system's own reason: a full disk, a file size limit, a read-only folder, …
+        const int error = encoder.LastErrno();
+        return Refused(reason, cachePath,
+                       std::string("the cache file could not be written whole") +
+                           (error != 0 ? std::string(": ") + std::strerror(error) : std::string(" (is the disk full?)")));
+    }
     return true;
 }
 

@@ -196,6 +196,29 @@ TEST(TavrinBurnProgram, AFifoAsATrackIsRefusedInsteadOfWaitedOn) {
     std::filesystem::remove_all(dir);
 }
 
+// A disk that takes no more (here a file size limit, as a full disk would) is named with the
+// system's reason, for the cache file and for a virtual writer's image alike.
+TEST(TavrinBurnProgram, AFullDiskIsNamedWithTheSystemsReason) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-full-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string wav = Wav("cli-five.wav", "5");
+    const std::string raw = dir + "/raw.wav";
+    std::filesystem::copy_file(wav, raw);
+    const std::string limited = "bash -c \"ulimit -f 300; trap '' XFSZ; TMPDIR='" + dir +
+                                "' TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue' " TAVRIN_BURN_PROGRAM;
+    int status = -1;
+    std::string output = RunProgram(limited + " --drive V '" + wav + "'\"", status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("the cache file could not be written whole: File too large"), std::string::npos) << output;
+    output = RunProgram(limited + " --no-decode --drive V '" + raw + "'\"", status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("Write error... The disc image could not be written: " + dir + "/disc.bin.part: File too large"),
+              std::string::npos)
+        << output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(TavrinBurnProgram, AnEmptyDriveIsNamedAsTheBurnNamesIt) {
     if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
     const std::string env = "TAVRIN_VIRTUAL_DRIVES='E=empty' ";

@@ -245,7 +245,10 @@ bool VirtualDisc::OpenImageForWriting() {
         if (Exists(cue) || Exists(bin) || Exists(partial) || Exists(cue.string() + ".part")) continue;
         // Exclusive: another drive burning to the same name takes the next one.
         fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd_ < 0 && errno != EEXIST) return false;
+        if (fd_ < 0 && errno != EEXIST) {
+            imageError_ = partial.string() + ": " + std::strerror(errno);
+            return false;
+        }
         // Held until the image is published or discarded: the mark of a live burn.
         if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
         if (fd_ >= 0) {
@@ -273,7 +276,11 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
         std::size_t done = 0;
         while (done < bytes) {
             const ssize_t n = ::pwrite(fd_, data + done, bytes - done, offset + static_cast<off_t>(done));
-            if (n <= 0) return kWriteFault;
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                imageError_ = partialBin_ + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+                return kWriteFault;
+            }
             done += static_cast<std::size_t>(n);
         }
     }
@@ -309,6 +316,7 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
         // session counts as closed.
         const bool flushed = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 &&
                              ::fsync(fd_) == 0;
+        if (!flushed) imageError_ = partialBin_ + ": " + std::strerror(errno);
         // Published before the file (and its lock) is let go, so that no other burner takes
         // the partial image for an abandoned one meanwhile.
         const bool published = flushed && PublishImage();

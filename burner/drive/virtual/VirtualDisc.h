@@ -83,6 +83,8 @@ public:
     const std::string& CuePath() const { return cuePath_; }
     const std::string& BinPath() const { return binPath_; }
     const std::string& RequestedImagePath() const { return requestedImage_; }
+    // Why the image could not be written (the file and the system's reason), "" when it could.
+    const std::string& ImageError() const { return imageError_; }
 
 private:
     VirtualDisc() = default;
@@ -108,6 +110,7 @@ private:
     std::string pendingCue_;
     std::string pendingBin_;
     std::string partialBin_;
+    std::string imageError_;
     int fd_ = -1;
     mutable int readFd_ = -1;
 };

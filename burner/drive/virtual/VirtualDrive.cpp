@@ -99,6 +99,10 @@ std::string VirtualDrive::WrittenCuePath() const {
     std::lock_guard lock(commandMutex_);
     return lastCue_;
 }
+std::string VirtualDrive::ImageError() const {
+    std::lock_guard lock(commandMutex_);
+    return disc_ ? disc_->ImageError() : std::string{};
+}
 std::string VirtualDrive::WrittenBinPath() const {
     std::lock_guard lock(commandMutex_);
     return lastBin_;

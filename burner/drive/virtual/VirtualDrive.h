@@ -71,6 +71,9 @@ public:
     // Image files of the last disc burned in this drive (empty before the first write).
     std::string WrittenCuePath() const;
     std::string WrittenBinPath() const;
+    // Why the disc's image could not be written (its file and the system's reason), "" when
+    // nothing failed.
+    std::string ImageError() const;
 
     // --- faults ---
     void SetNotReady(bool on);                    // every media command: 02/04/00

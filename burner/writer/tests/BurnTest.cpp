@@ -380,6 +380,25 @@ TEST_F(Burn, TrackOfAPressedDiscInAnotherDriveIsCopiedSectorForSector) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + std::ptrdiff_t(burned.start) * 2352));
 }
 
+// A track file whose name uses all 255 bytes a name may have still gets its cache file; a
+// name of multi-byte characters is cut between characters.
+TEST_F(Burn, LongestTrackNamesStillGetTheirCacheFiles) {
+    const std::string wav = audio::test::Sox("five-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 5 sine 440");
+    std::string ascii(251, 'a');
+    std::string wide;
+    while (wide.size() + 2 <= 251) wide += "\xC3\xA9";  // é
+    for (const std::string& stem : {ascii, wide}) {
+        const std::string track = Path(stem + ".wav");
+        std::filesystem::copy_file(wav, track);
+        ASSERT_TRUE(writer.AddFile(track));
+        const std::string cache = writer.CacheFileOf(track, 1);
+        EXPECT_LE(std::filesystem::path(cache).filename().string().size(), 255u);
+    }
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(CacheFiles(), 0u);
+}
+
 // A host that stops feeding a writer for longer than its buffer holds ruins the track; one
 // that pauses for less does not. The writer drains its buffer in real time at 4x.
 class RealtimeBuffer : public writertest::VirtualWriterTest {
