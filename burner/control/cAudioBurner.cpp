@@ -267,23 +267,28 @@ std::optional<std::int32_t> cAudioBurner::Init() {
     std::optional<std::int32_t> result;
     // During a burn (a call from the host's handler) the writer and the drives stay as they are.
     if (writer_ && writer_->Burning()) return result;
-    try {
+    // Each step goes on after a failure of the one before, as the control always has; the
+    // failure itself reaches the host as an Error event instead of going nowhere.
+    auto step = [this](auto body) {
+        try {
+            body();
+        } catch (...) {
+            const ErrorReport e = CurrentErrorReport();
+            RaiseError(e.number, "FunInit:" + e.description);
+        }
+    };
+    step([&] {
         writer_.reset();
         Writer();
-    } catch (...) {
-    }
-    try {
+    });
+    step([&] {
         manager_ = std::make_unique<clsManager>();
         if (!manager_->Init(false)) {
             RaiseError(12, "No interfaces");
             result = 12;
         }
-    } catch (...) {
-    }
-    try {
-        Writer().Init();
-    } catch (...) {
-    }
+    });
+    step([&] { Writer().Init(); });
     return result;
 }
 

@@ -75,6 +75,7 @@ public:
     std::optional<std::vector<std::string>> GetCds();
     bool AddFile(const std::string& sAudioFile);
     // Empty when a route to the drives exists; 12 (after Error(12, "No interfaces")) when not.
+    // A step that fails raises Error with the prefix "FunInit:" and the next step still runs.
     std::optional<std::int32_t> Init();
     std::int32_t DeInit();
     std::string GetTracksXVal(std::int32_t lTrackIndex);  // 0-based
