@@ -32,6 +32,7 @@ public:
     void StartWriting() override;
     void Finished() override;
     void TrackPadded(std::int16_t Track, std::int32_t Milliseconds) override;
+    void TrackWarning(std::int16_t Track, const std::string& Text) override;
     void Error(std::int32_t errnum, const std::string& ErrDescription) override;
 
     void Note(const std::string& text);

@@ -44,6 +44,9 @@ public:
     void ClosingSession() override {
         Forward([](cAudioBurnerEvents& l) { l.ClosingSession(); });
     }
+    void TrackWarning(std::int16_t track, const std::string& text) override {
+        Forward([&](cAudioBurnerEvents& l) { l.TrackWarning(track, text); });
+    }
     void TrackPadded(std::int16_t track, std::uint32_t audioSectors) override {
         const auto ms = static_cast<std::int32_t>(audioSectors * 1000 / 75);
         Forward([&](cAudioBurnerEvents& l) { l.TrackPadded(track, ms); });

@@ -46,6 +46,9 @@ public:
     // least: it is burned padded with silence to four seconds. Raised before its StartWriting;
     // TrackPaddedText words it for the user.
     virtual void TrackPadded(std::int16_t /*Track*/, std::int32_t /*Milliseconds*/) {}
+    // Something the user should know of a track that is burned all the same ("…: its data size
+    // is 0 or larger than the file (an unfinished recording?); …"). Raised before its StartWriting.
+    virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*Text*/) {}
 };
 
 class cAudioBurner {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "burner/audio/DecWAV.h"
 #include "burner/audio/EncWAV.h"
 #include "burner/audio/FfmpegLibraries.h"
 #include "burner/audio/SourceSelection.h"
@@ -30,7 +31,9 @@ bool Refused(std::string& reason, const std::string& path, const std::string& wh
 
 bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, const std::string& path,
                         const std::string& cachePath, const std::function<bool()>& stopped,
-                        const std::function<void(std::int16_t)>& progress, std::string& reason) {
+                        const std::function<void(std::int16_t)>& progress, std::string& reason,
+                        std::string& warning) {
+    warning.clear();
     // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
     if (const std::string problem = audio::TrackFileProblem(path); !problem.empty()) return Refused(reason, path, problem);
     // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
@@ -42,6 +45,9 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
         audio::cSoundSTRM* source;
         ~CloseSource() { source->CloseSource(); }
     } closeSource{source};
+    if (const auto* wav = dynamic_cast<const audio::DecWAV*>(source); wav && wav->DataSizeRepaired())
+        warning = path + ": its data size is 0 or larger than the file (an unfinished recording?); "
+                         "the sound the file holds is burned";
 
     encoder.SetFormatX(44100, 2, 16);
     encoder.WriteWAVHeader(false);
@@ -135,7 +141,7 @@ void TrackCachePipeline::Work() {
         const std::size_t i = next_++;
         state_[i].state = State::Decoding;
         lock.unlock();
-        std::string reason;
+        std::string reason, warning;
         const bool ok = DecodeTrackToCache(
             sources, encoder, tracks_[i], caches_[i],
             [this] {
@@ -148,16 +154,18 @@ void TrackCachePipeline::Work() {
                 state_[i].percent = percent;
                 ++state_[i].blocks;
             },
-            reason);
+            reason, warning);
         lock.lock();
         state_[i].state = ok ? State::Done : State::Failed;
         state_[i].reason = reason;
+        state_[i].warning = warning;
         changed_.notify_all();
     }
 }
 
 bool TrackCachePipeline::Await(std::size_t i, const std::function<void(std::int16_t)>& progress,
-                               const std::function<void()>& whileWaiting, std::string& reason) {
+                               const std::function<void()>& whileWaiting, std::string& reason,
+                               std::string& warning) {
     std::unique_lock lock(mutex_);
     awaited_ = i;
     changed_.notify_all();
@@ -176,6 +184,7 @@ bool TrackCachePipeline::Await(std::size_t i, const std::function<void(std::int1
             awaited_ = i + 1;
             changed_.notify_all();
             reason = track.reason;
+            warning = track.warning;
             return track.state == State::Done;
         }
         lock.unlock();

@@ -22,9 +22,11 @@ class EncWAV;
 
 // Decodes path into cachePath; progress(percent) after each block; stops early (true, a cut
 // cache file) when stopped() says so. False with reason ("file: what is wrong") on failure.
+// warning: what the user should know of a file that was burned all the same ("" when nothing).
 bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, const std::string& path,
                         const std::string& cachePath, const std::function<bool()>& stopped,
-                        const std::function<void(std::int16_t percent)>& progress, std::string& reason);
+                        const std::function<void(std::int16_t percent)>& progress, std::string& reason,
+                        std::string& warning);
 
 // How many tracks to decode at once: the processors this process may run on (its affinity
 // mask), less one for the writing, at least 1 and at most 3.
@@ -43,8 +45,9 @@ public:
     // Waits until track i (0-based, in order) is in its cache file, which is then the caller's.
     // On the calling thread meanwhile: progress(percent) after decoded blocks, and whileWaiting
     // every few milliseconds (the host's messages). False with reason when decoding failed.
+    // warning: as DecodeTrackToCache gives it.
     bool Await(std::size_t i, const std::function<void(std::int16_t)>& progress,
-               const std::function<void()>& whileWaiting, std::string& reason);
+               const std::function<void()>& whileWaiting, std::string& reason, std::string& warning);
 
 private:
     enum class State { Waiting, Decoding, Done, Failed };
@@ -53,6 +56,7 @@ private:
         std::int16_t percent = 0;
         unsigned blocks = 0;  // decoded so far: progress is told per block, as decoding here would
         std::string reason;
+        std::string warning;
     };
     void Work();
 

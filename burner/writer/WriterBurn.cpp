@@ -88,13 +88,14 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     CacheFileGuard removeCache(cacheFile);
     if (caches) {
         Events().StartCaching();
-        std::string reason;
+        std::string reason, warning;
         if (!caches->Await(
                 static_cast<std::size_t>(index), [&](std::int16_t percent) { Events().CacheProgress(percent, track); },
-                [] { LetHostMessagesRun(); }, reason)) {
+                [] { LetHostMessagesRun(); }, reason, warning)) {
             failureReason_ = reason;
             return kBurnFileError;
         }
+        if (!warning.empty()) Events().TrackWarning(track, warning);
         toWrite = cacheFile;
     }
 

@@ -399,6 +399,27 @@ TEST_F(Burn, LongestTrackNamesStillGetTheirCacheFiles) {
     EXPECT_EQ(CacheFiles(), 0u);
 }
 
+// An unfinished recording (data size 0) is burned with all the sound it holds, and the user
+// is warned before it is written.
+TEST_F(Burn, AnUnfinishedWavRecordingIsBurnedWholeWithAWarning) {
+    struct Warned : EventLog {
+        std::vector<std::string> warnings;
+        void TrackWarning(std::int16_t, const std::string& text) override { warnings.push_back(text); }
+    } warned;
+    writer.SetEvents(&warned);
+    auto bytes = audio::test::ReadFileBytes(
+        audio::test::Sox("five-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 5 sine 440"));
+    ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    for (int i : {4, 5, 6, 7, 40, 41, 42, 43}) bytes[i] = 0;  // RIFF and data sizes as a recorder leaves them
+    const std::string path = Path("unfinished.wav");
+    audio::test::WriteFileBytes(path, bytes);
+    ASSERT_TRUE(writer.AddFile(path));
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 375);
+    ASSERT_EQ(warned.warnings.size(), 1u);
+    EXPECT_NE(warned.warnings[0].find(path + ": its data size is 0"), std::string::npos) << warned.warnings[0];
+}
+
 // A host that stops feeding a writer for longer than its buffer holds ruins the track; one
 // that pauses for less does not. The writer drains its buffer in real time at 4x.
 class RealtimeBuffer : public writertest::VirtualWriterTest {
