@@ -81,6 +81,7 @@ int32_t DecOGG::CloseSource() {
 void DecOGG::StartWorker() {
   worker_.reset();
   firstFrame_ = api_->ov_pcm_tell(&state_->file);
+  readerFrame_ = firstFrame_;
   segment_ = 0;
   offsetInStretch_ = 0;
   jumpPending_ = false;
@@ -133,12 +134,14 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
     // An even stretch after the helper's one: this thread's file state jumps over it.
     if (jumpPending_) {
       jumpPending_ = false;
-      if (api_->ov_pcm_seek(&state_->file, firstFrame_ + segment_ * segmentFrames_) != 0) {
+      readerFrame_ = firstFrame_ + segment_ * segmentFrames_;
+      if (api_->ov_pcm_seek(&state_->file, readerFrame_) != 0) {
         ended_ = true;
         return kReadEnd;
       }
     }
-    const int64_t left = firstFrame_ + (segment_ + 1) * segmentFrames_ - api_->ov_pcm_tell(&state_->file);
+    // Counted, not asked of the library: see OggSegmentWorker::Decode.
+    const int64_t left = firstFrame_ + (segment_ + 1) * segmentFrames_ - readerFrame_;
     if (left <= 0) {
       ++segment_;
       return ReadFromWorker(static_cast<uint8_t*>(pBuffer), cBytes, cBytesRead);
@@ -166,6 +169,7 @@ int32_t DecOGG::Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) {
       return kReadEnd;
     }
   }
+  readerFrame_ += got;
   InterleaveFullScaleWords(planes, channels, static_cast<size_t>(got), static_cast<uint8_t*>(pBuffer));
   cBytesRead = static_cast<uint32_t>(got) * 2 * channels;
   Delivered(static_cast<uint32_t>(got));

@@ -55,6 +55,7 @@ class DecOGG final : public cPcmSoundSource {
   int64_t firstFrame_ = 0;    // where stretch 0 starts (the open or seek position)
   int64_t segmentFrames_ = 0;
   int64_t segment_ = 0;       // the stretch being delivered: even ones are decoded here
+  int64_t readerFrame_ = 0;   // where this thread's file state is, counted from the last seek
   size_t offsetInStretch_ = 0;  // bytes of the helper's stretch already delivered
   bool jumpPending_ = false;  // this thread's file state must skip the helper's stretch first
   bool drained_ = false;      // the helper's last stretch has been handed out

@@ -25,8 +25,13 @@ int32_t DecWAV::OpenSource(const std::string& source) {
 
   // A truncated file (a copy that stopped, a recorder that crashed) declares more data than it
   // has; reading must still come to an end, so the data ends where the file does.
+  // A data size of 0 is what a recorder writes before it knows the length: one that never got
+  // to finish (a crash, a full disk) leaves it so, with all its sound after it. As other
+  // readers do, the data then runs to the end of the file.
   dataStart_ = data.offset;
-  dataSize_ = std::min<uint64_t>(data.size, file->Size() - std::min(file->Size(), data.offset));
+  const uint64_t held = file->Size() - std::min(file->Size(), data.offset);
+  dataSize_ = data.size == 0 ? held : std::min<uint64_t>(data.size, held);
+  sizeRepaired_ = data.size == 0 ? held > 0 : data.size > held;
   end_ = dataStart_ + dataSize_;
   pos_ = dataStart_;
   file_ = std::move(file);

@@ -33,8 +33,12 @@ class DecWAV final : public cSoundSource {
   uint32_t Bitrate() const override { return format_.header().nAvgBytesPerSec * 8u; }
   uint32_t Position() const override;
   uint32_t Duration() const override;
+  // The data chunk's size was 0 or ran past the file's end: the sound read is what the file
+  // holds (an unfinished or cut recording).
+  bool DataSizeRepaired() const { return sizeRepaired_; }
 
  private:
+  bool sizeRepaired_ = false;
   std::unique_ptr<FileByteSource> file_;
   FormatBlock format_;
   uint64_t dataStart_ = 0;  // D

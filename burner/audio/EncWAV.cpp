@@ -58,14 +58,22 @@ int32_t EncWAV::Init(const std::string& dstFilename, uint32_t srcSampleRate, uin
   std::memcpy(&target, target_.data(), sizeof target);
   if (!resampler_.Open(MakePcmFormat(srcSampleRate, srcChannels, srcBitsPerSample), target)) return 4;
   output_.reserve(resampler_.MaxOutputFor(std::min<size_t>(kEncoderInputBlock, resampler_.InputBytesFor(kEncoderInputBlock))));
+  lastErrno_ = 0;
   fd_ = ::open(dstFilename.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) {
+    lastErrno_ = errno;
     resampler_.Close();
     return 1;
   }
   if (writeHeader_) {
+    // Room for the header, written when the length is known.
     const std::vector<uint8_t> room(target_.size() + 28, 0);
-    WriteAll(room.data(), room.size());
+    if (!WriteAll(room.data(), room.size())) {
+      ::close(fd_);
+      fd_ = -1;
+      resampler_.Close();
+      return 9;
+    }
   }
   cbPCMData = kEncoderInputBlock;
   bytesProcessed_ = 0;
@@ -76,7 +84,10 @@ bool EncWAV::WriteAll(const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      lastErrno_ = n < 0 ? errno : ENOSPC;
+      return false;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -124,7 +135,11 @@ int32_t EncWAV::DeInit() {
   bool ok = WriteAll(output_.data(), output_.size());
   bytesProcessed_ += static_cast<double>(output_.size());
   if (writeHeader_) ok = WriteHeader() && ok;
-  ok = ::close(fd_) == 0 && ok;
+  if (!ok && lastErrno_ == 0) lastErrno_ = errno;
+  if (::close(fd_) != 0) {
+    if (ok) lastErrno_ = errno;
+    ok = false;
+  }
   fd_ = -1;
   resampler_.Close();
   output_ = {};

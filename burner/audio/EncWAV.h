@@ -40,8 +40,13 @@ class EncWAV final : public IEncoder {
   const std::string& FormatTag() const { return formatTag_; }
   const std::string& FormatID() const { return formatId_; }
 
+ // The system's reason (errno) of the last failure to create, write or close the file; 0 when
+  // there was none since Init.
+  int LastErrno() const { return lastErrno_; }
+
  private:
   bool WriteAll(const uint8_t* data, size_t size);
+  int lastErrno_ = 0;
   bool WriteHeader();
 
   std::vector<uint8_t> target_;

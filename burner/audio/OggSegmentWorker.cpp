@@ -81,13 +81,14 @@ void OggSegmentWorker::Decode(int64_t index, Segment& segment) {
   size_t frames = 0;
   bool ended = true;
   if (api_.ov_pcm_seek(&file_, first_ + index * segmentFrames_) == 0) {
-    // The library's own position decides where the stretch ends, so a gap in a damaged stream
-    // does not shift the following stretches. A run of errors ends the stream here, as it ends
-    // the reader's own decoding.
+    // The stretch ends after its count of samples from where the seek landed. The library's
+    // own position cannot tell: in a stream that starts later than 0 (its first page's granule
+    // position beyond the samples it holds) it jumps from the seek's count to the granule
+    // positions' once a page is decoded, and every stretch would lose that start. A run of
+    // errors ends the stream here, as it ends the reader's own decoding.
     int errors = 0;
     while (errors < 64) {
-      const int64_t at = api_.ov_pcm_tell(&file_);
-      if (at < 0) break;
+      const int64_t at = first_ + index * segmentFrames_ + static_cast<int64_t>(frames);
       if (at >= end) {
         ended = false;
         break;

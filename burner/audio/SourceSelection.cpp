@@ -1,6 +1,10 @@
 #include "burner/audio/SourceSelection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 
@@ -11,6 +15,7 @@
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWAV.h"
 #include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/FfmpegFallbackSource.h"
 
 namespace tavrin::audio {
 namespace {
@@ -36,6 +41,14 @@ bool TrackFileExists(const std::string& path) {
   return std::filesystem::exists(path, error) || ParseDriveTrackPath(path).has_value();
 }
 
+std::string TrackFileProblem(const std::string& path) {
+  if (ParseDriveTrackPath(path).has_value()) return {};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  return {};
+}
+
 cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTRM* const> sources) {
   // An empty extension would be "contained" in every list; a file without one has no source.
   const std::string extension = Lower(TrackFileExtension(path));
@@ -51,9 +64,9 @@ cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTR
 cAudioSources::cAudioSources() {
   Append(std::make_unique<DecAPE>());
   Append(std::make_unique<DecWMAMP3>());
-  Append(std::make_unique<DecOGG>());
+  Append(std::make_unique<FfmpegFallbackSource>(std::make_unique<DecOGG>()));
   Append(std::make_unique<DecWAV>());
-  Append(std::make_unique<DecSND>());
+  Append(std::make_unique<FfmpegFallbackSource>(std::make_unique<DecSND>()));
   Append(std::make_unique<DecCDA>());
 }
 

@@ -17,6 +17,10 @@ std::string TrackFileExtension(const std::string& path);
 // named as "D:/Track01.cda" (no file stands for it; whether the disc has that track is known
 // only when the CD track source opens it).
 bool TrackFileExists(const std::string& path);
+// Why a track file cannot be read, "" when it can be tried: it is missing, or it is no regular
+// file (a FIFO or a device would block its reader for ever, a folder holds no sound). A CD
+// track named by drive letter is always worth trying.
+std::string TrackFileProblem(const std::string& path);
 
 // The first source whose joined extension list ("wma;mp3;wmv") contains the extension as a
 // substring, without regard to case; nullptr when none does or the file has no extension.

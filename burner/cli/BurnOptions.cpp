@@ -15,6 +15,7 @@ const char* UsageText() {
            "  tavrin-burn --disc D               the disc in drive D\n"
            "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] FILE...\n"
            "                                     burn FILEs as an audio CD, one track each\n"
+           "  tavrin-burn --version              the version of the burner\n"
            "\n"
            "  --speed N     write at N times CD speed (default: the drive's fastest)\n"
            "  --eject       eject the disc when the burn ends\n"
@@ -36,6 +37,10 @@ bool ParseFactor(const std::string& text, int& factor) {
 
 bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options, std::string& error) {
     options = BurnOptions{};
+    if (args.empty()) {
+        error = "nothing to do: give --list, --disc D or --drive D FILE...";
+        return false;
+    }
     bool listAsked = false, discAsked = false, driveGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -49,6 +54,9 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
         };
         if (a == "--help" || a == "-h") {
             options.action = Action::Help;
+            return true;
+        } else if (a == "--version") {
+            options.action = Action::Version;
             return true;
         } else if (a == "--list") {
             listAsked = true;

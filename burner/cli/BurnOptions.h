@@ -7,7 +7,7 @@
 
 namespace tavrin::cli {
 
-enum class Action { Help, List, Disc, Burn };
+enum class Action { Help, Version, List, Disc, Burn };
 
 // The speed that asks a drive for its fastest.
 inline constexpr std::int32_t kFastestSpeed = 65535;

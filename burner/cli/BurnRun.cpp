@@ -75,6 +75,7 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.SetMessagePump([&] {
         if (interrupted && !cancelling) {
             cancelling = true;
+            display.Cancelling();
             display.Note("Cancelling: ending the current track and closing the disc...");
             burner.Cancel();
         }
@@ -86,6 +87,9 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.SetMessagePump(nullptr);
     burner.SetListener(nullptr);
     if (!display.SawFinished()) return 1;
+    // A virtual writer's disc is a file the user has to find.
+    const std::string image = burner.WrittenImage(options.drive);
+    if (!image.empty()) std::fprintf(out, "Image: %s\n", image.c_str());
     if (cancelling) {
         std::fprintf(out, "Cancelled.\n");
         return 130;

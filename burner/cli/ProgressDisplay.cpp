@@ -114,9 +114,22 @@ void ProgressDisplay::ClosingTrack(std::int16_t track) {
 
 void ProgressDisplay::ClosingSession() { Stage("Closing session"); }
 
+void ProgressDisplay::TrackWarning(std::int16_t, const std::string& text) {
+    EndBarLine();
+    std::fprintf(err_, "tavrin-burn: warning: %s\n", text.c_str());
+    std::fflush(err_);
+}
+
+void ProgressDisplay::TrackPadded(std::int16_t track, std::int32_t milliseconds) {
+    Stage(cAudioBurner::TrackPaddedText(track, milliseconds));
+}
+
 void ProgressDisplay::Finished() {
     finished_ = true;
-    Stage("Finished");
+    if (cancelling_)
+        EndBarLine();
+    else
+        Stage("Finished");
 }
 
 void ProgressDisplay::Error(std::int32_t errnum, const std::string& description) {

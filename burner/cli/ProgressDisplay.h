@@ -31,10 +31,14 @@ public:
     void StartCaching() override;
     void StartWriting() override;
     void Finished() override;
+    void TrackPadded(std::int16_t Track, std::int32_t Milliseconds) override;
+    void TrackWarning(std::int16_t Track, const std::string& Text) override;
     void Error(std::int32_t errnum, const std::string& ErrDescription) override;
 
     void Note(const std::string& text);
     bool SawFinished() const { return finished_; }
+    // A cancelled burn ends with the caller's "Cancelled.", not with "Finished".
+    void Cancelling() { cancelling_ = true; }
     int ErrorCount() const { return errors_; }
     // Percent of the whole burn for a stage percent of the current track.
     int OverallPercent(bool writing, int percent) const;
@@ -61,6 +65,7 @@ private:
     int lastShown_ = -1;
     int track_ = 1;  // the track being cached or written
     bool finished_ = false;
+    bool cancelling_ = false;
     int errors_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "burner/cli/BurnOptions.h"
 #include "burner/cli/BurnRun.h"
 #include "burner/control/cAudioBurner.h"
+#include "burner/control/tavrin.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -37,13 +38,9 @@ public:
 
 std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
     std::string text;
-    std::vector<int> shown;
     const std::int32_t count = burner.GetSpeedsX(letter);
     for (std::int32_t i = 1; i <= count; ++i) {
         const int kbps = std::stoi(burner.GetSpeedsXVal(i));
-        // A speed a drive offers with two rotation controls is one speed to the user.
-        if (std::find(shown.begin(), shown.end(), kbps) != shown.end()) continue;
-        shown.push_back(kbps);
         text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" + std::to_string(KBpsToSpeedFactor(kbps)) + "x)";
     }
     return text.empty() ? "none reported" : text;
@@ -52,6 +49,9 @@ std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
 std::string DiscText(cAudioBurner& burner, const std::string& letter) {
     if (burner.IsDriveOpened(letter)) return "tray open";
     const std::string refusal = burner.IsLegalMedia(letter);
+    // An empty drive is named as the burn names it, not as a medium that is wrong.
+    const std::string reason = burner.FailureReason();
+    if (!refusal.empty() && !reason.empty()) return reason;
     const std::int32_t capacity = burner.DiskCapacity(letter);
     // Capacities count 2048-byte blocks; an audio sector is one seventy-fifth of a second.
     auto minutes = [](std::int32_t bytes) {
@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
         std::printf("%s", UsageText());
         return 0;
     }
+    if (options.action == Action::Version) {
+        std::printf("tavrin-burn %s\n", tavrin_version());
+        return 0;
+    }
     cAudioBurner burner;
     ErrorPrinter printer;
     burner.SetListener(&printer);
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
         case Action::List: status = List(burner); break;
         case Action::Disc: status = ShowDisc(burner, options.drive); break;
         case Action::Burn: status = RunBurn(burner, options, stdout, stderr); break;
-        case Action::Help: break;
+        case Action::Help:
+        case Action::Version: break;
     }
     burner.DeInit();
     return status;

@@ -20,6 +20,10 @@ struct tavrin_burner final : tavrin::cAudioBurnerEvents {
     void StartCaching() override { Send(TAVRIN_EVENT_START_CACHING); }
     void StartWriting() override { Send(TAVRIN_EVENT_START_WRITING); }
     void Finished() override { Send(TAVRIN_EVENT_FINISHED); }
+    void TrackPadded(std::int16_t t, std::int32_t ms) override { Send(TAVRIN_EVENT_TRACK_PADDED, t, ms); }
+    void TrackWarning(std::int16_t t, const std::string& text) override {
+        Send(TAVRIN_EVENT_TRACK_WARNING, t, 0, text.c_str());
+    }
     void Error(std::int32_t n, const std::string& d) override { Send(TAVRIN_EVENT_ERROR, n, 0, d.c_str()); }
 };
 

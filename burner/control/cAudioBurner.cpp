@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace tavrin {
 
@@ -42,6 +43,13 @@ public:
     }
     void ClosingSession() override {
         Forward([](cAudioBurnerEvents& l) { l.ClosingSession(); });
+    }
+    void TrackWarning(std::int16_t track, const std::string& text) override {
+        Forward([&](cAudioBurnerEvents& l) { l.TrackWarning(track, text); });
+    }
+    void TrackPadded(std::int16_t track, std::uint32_t audioSectors) override {
+        const auto ms = static_cast<std::int32_t>(audioSectors * 1000 / 75);
+        Forward([&](cAudioBurnerEvents& l) { l.TrackPadded(track, ms); });
     }
 
 private:
@@ -98,6 +106,13 @@ std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
     }
 }
 
+std::string cAudioBurner::TrackPaddedText(std::int16_t track, std::int32_t milliseconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", milliseconds / 1000.0);
+    return "Track " + std::to_string(track) + " lasts " + seconds +
+           " s; it is padded with silence to 4 s, the shortest track a CD holds.";
+}
+
 std::string cAudioBurner::BurnFailureText(std::int32_t code, const std::string& reason) {
     if (reason.empty()) return BurnResultMessage(code);
     // The file's name and what is wrong with it follow the message; any other reason says
@@ -129,8 +144,11 @@ clsCDCDWriter& cAudioBurner::Writer() {
 
 // Every method converts its letter, so the control works on both routes to the drives.
 std::string cAudioBurner::Converted(const std::string& letter) {
-    lastDrvID_ = Manager().DrvChr2DrvID(letter);
-    return lastDrvID_;
+    std::string id = Manager().DrvChr2DrvID(letter);
+    // A burn on a worker thread converts its letter while the host's thread converts others.
+    std::lock_guard lock(lastDrvIDMutex_);
+    lastDrvID_ = id;
+    return id;
 }
 
 void cAudioBurner::RaiseError(std::int32_t number, const std::string& description) {
@@ -195,12 +213,19 @@ bool cAudioBurner::IsCDRWriter(const std::string& sDrvID) {
     return (drive.WriteCapabilities & ((1u << kWriteCdR) | (1u << kWriteCdRw))) != 0;
 }
 
+std::vector<std::int16_t> cAudioBurner::WriteSpeeds(const std::string& id) {
+    CDInf().GetInfo(id);
+    std::vector<std::int16_t> speeds;
+    for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) {
+        const auto kbps = static_cast<std::int16_t>(speed);
+        if (std::find(speeds.begin(), speeds.end(), kbps) == speeds.end()) speeds.push_back(kbps);
+    }
+    return speeds;
+}
+
 std::int32_t cAudioBurner::GetSpeedsX(const std::string& sDrvID) {
     return Guarded("FunGetSpeeds:", ErrorNumber, [&] {
-        const std::string id = Converted(sDrvID);
-        CDInf().GetInfo(id);
-        speeds_.clear();
-        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds_.push_back(static_cast<std::int16_t>(speed));
+        speeds_ = WriteSpeeds(Converted(sDrvID));
         return static_cast<std::int32_t>(speeds_.size());
     });
 }
@@ -211,13 +236,8 @@ std::string cAudioBurner::GetSpeedsXVal(std::int32_t lIndex) {
 
 std::optional<std::vector<std::int16_t>> cAudioBurner::GetSpeeds(const std::string& sDrvID) {
     using Speeds = std::optional<std::vector<std::int16_t>>;
-    return Guarded("FunGetSpeeds:", NoCollection<std::vector<std::int16_t>>, [&]() -> Speeds {
-        const std::string id = Converted(sDrvID);
-        CDInf().GetInfo(id);
-        std::vector<std::int16_t> speeds;
-        for (std::uint16_t speed : DriveInf().GetWriteSpeeds(id)) speeds.push_back(static_cast<std::int16_t>(speed));
-        return speeds;
-    });
+    return Guarded("FunGetSpeeds:", NoCollection<std::vector<std::int16_t>>,
+                   [&]() -> Speeds { return WriteSpeeds(Converted(sDrvID)); });
 }
 
 std::vector<std::string> cAudioBurner::CollectCds() {
@@ -250,23 +270,28 @@ std::optional<std::int32_t> cAudioBurner::Init() {
     std::optional<std::int32_t> result;
     // During a burn (a call from the host's handler) the writer and the drives stay as they are.
     if (writer_ && writer_->Burning()) return result;
-    try {
+    // Each step goes on after a failure of the one before, as the control always has; the
+    // failure itself reaches the host as an Error event instead of going nowhere.
+    auto step = [this](auto body) {
+        try {
+            body();
+        } catch (...) {
+            const ErrorReport e = CurrentErrorReport();
+            RaiseError(e.number, "FunInit:" + e.description);
+        }
+    };
+    step([&] {
         writer_.reset();
         Writer();
-    } catch (...) {
-    }
-    try {
+    });
+    step([&] {
         manager_ = std::make_unique<clsManager>();
         if (!manager_->Init(false)) {
             RaiseError(12, "No interfaces");
             result = 12;
         }
-    } catch (...) {
-    }
-    try {
-        Writer().Init();
-    } catch (...) {
-    }
+    });
+    step([&] { Writer().Init(); });
     return result;
 }
 
@@ -340,7 +365,7 @@ std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) 
         // A drive that is not ready refuses the speed too; its reason comes with the burn's.
         if (!speedSet && writer.IsLegalDriveMedia(id) == kBurnDone) RaiseError(0, "Error set the writing speed.");
         const std::int32_t code = writer.Burn(id);
-        if (code != kBurnDone) RaiseError(code, BurnFailureText(code, writer.FailureReason()));
+        if (code != kBurnDone) RaiseError(code, BurnFailureText(code, writer.FailureReason()) + ImageFailure(sDrvID));
         return 0;
     });
 }
@@ -348,6 +373,8 @@ std::int32_t cAudioBurner::Burn(const std::string& sDrvID, std::int32_t lSpeed) 
 std::string cAudioBurner::IsLegalMedia(const std::string& DrvID) {
     return BurnResultMessage(Writer().IsLegalDriveMedia(Converted(DrvID)));
 }
+
+std::string cAudioBurner::FailureReason() { return Writer().FailureReason(); }
 
 std::int32_t cAudioBurner::DiskCapacity(const std::string& sDrvID) {
     clsCDInf& disc = CDInf();
@@ -364,7 +391,10 @@ void cAudioBurner::Decode(bool value) { Writer().bDecode = value; }
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {
-        Writer().bCancel = true;
+        // Called from another thread than the burn's: the writer of a running burn exists
+        // already, and without one there is nothing to stop (creating one here would race with
+        // the host's own calls).
+        if (clsCDCDWriter* writer = writer_.get()) writer->bCancel = true;
         return 0;
     });
 }
@@ -403,9 +433,17 @@ void cAudioBurner::DetachImageWriter(const std::string& sDrvID) {
     imageWriters_.erase(it);
 }
 
+std::string cAudioBurner::ImageFailure(const std::string& sDrvID) const {
+    const auto attached = AttachedDrives();
+    const auto it = attached.find(UpperFirst(sDrvID));
+    const auto* drive = it == attached.end() ? nullptr : dynamic_cast<const VirtualDrive*>(it->second.get());
+    const std::string error = drive ? drive->ImageError() : std::string{};
+    // A virtual writer's "disc" is a file: its system's reason (a full disk) is the real one.
+    return error.empty() ? std::string{} : " The disc image could not be written: " + error;
+}
+
 std::string cAudioBurner::WrittenImage(const std::string& sDrvID) const {
     const char letter = UpperFirst(sDrvID);
-    if (std::find(imageWriters_.begin(), imageWriters_.end(), letter) == imageWriters_.end()) return {};
     const auto attached = AttachedDrives();
     const auto it = attached.find(letter);
     const auto* drive = it == attached.end() ? nullptr : dynamic_cast<const VirtualDrive*>(it->second.get());

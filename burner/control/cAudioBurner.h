@@ -4,10 +4,13 @@
 // through eight events. Installed as <tavrin/cAudioBurner.h>; needs nothing but the standard
 // library. A host in another language uses the C interface in <tavrin/tavrin.h>.
 //
-// Drive arguments are drive letters ("D", or "D:"; only the first character counts). Every
-// call runs on the host's thread, and so do the events. During Burn the control calls the
-// host's message pump at every progress event, between write retries and while decoding, so
-// the host can keep its window alive and call Cancel from there.
+// Drive arguments are drive letters ("D", or "D:"; only the first character counts). The
+// events come on the thread that called Burn. A host may call Burn on a worker thread of its
+// own: meanwhile its own thread may call Cancel and ask about drives and discs (IsLegalMedia,
+// GetSpeedsX, DiskSize, …); the track list and Init/DeInit are left alone until Burn returns.
+// A host that burns on its window thread instead sets a message pump: during Burn the control
+// calls it, on that thread only, at every progress event, between write retries and while
+// decoding, so the host can keep its window alive and call Cancel from there.
 //
 // Errors: the methods with a "Fun…:" prefix catch their own failures and raise Error with the
 // prefix; the others let a failure (an index outside a collection) reach the caller as an
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +42,13 @@ public:
     virtual void StartWriting() {}
     virtual void Finished() {}
     virtual void Error(std::int32_t /*errnum*/, const std::string& /*ErrDescription*/) {}
+    // The track's audio lasts Milliseconds, under the four seconds a CD track must last at
+    // least: it is burned padded with silence to four seconds. Raised before its StartWriting;
+    // TrackPaddedText words it for the user.
+    virtual void TrackPadded(std::int16_t /*Track*/, std::int32_t /*Milliseconds*/) {}
+    // Something the user should know of a track that is burned all the same ("…: its data size
+    // is 0 or larger than the file (an unfinished recording?); …"). Raised before its StartWriting.
+    virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*Text*/) {}
 };
 
 class cAudioBurner {
@@ -57,6 +68,8 @@ public:
     std::int32_t OpenDrive(const std::string& sDrvID);
     std::int32_t TrackLength(std::int16_t iIndex);  // 1-based, seconds
     bool IsCDRWriter(const std::string& sDrvID);
+    // Each speed once, fastest first as the drive lists them (a drive may offer one speed with
+    // two rotation controls).
     std::int32_t GetSpeedsX(const std::string& sDrvID);
     std::string GetSpeedsXVal(std::int32_t lIndex);  // 1-based, kilobytes per second as text
     std::optional<std::vector<std::int16_t>> GetSpeeds(const std::string& sDrvID);
@@ -65,6 +78,7 @@ public:
     std::optional<std::vector<std::string>> GetCds();
     bool AddFile(const std::string& sAudioFile);
     // Empty when a route to the drives exists; 12 (after Error(12, "No interfaces")) when not.
+    // A step that fails raises Error with the prefix "FunInit:" and the next step still runs.
     std::optional<std::int32_t> Init();
     std::int32_t DeInit();
     std::string GetTracksXVal(std::int32_t lTrackIndex);  // 0-based
@@ -80,6 +94,10 @@ public:
     std::int32_t Burn(const std::string& sDrvID, std::int32_t lSpeed);
     // "" when a blank CD-R or CD-RW is in the drive, else why it cannot be burned.
     std::string IsLegalMedia(const std::string& DrvID);
+    // After IsLegalMedia or Burn: what the drive said beyond the message, when it said more
+    // ("There is no disc in the drive.", "The drive's tray is open.", the file that cannot be
+    // read, …); "" otherwise.
+    std::string FailureReason();
     std::int32_t DiskCapacity(const std::string& sDrvID);
     std::int32_t DiskSize(const std::string& sDrvID);
     void EjectAfterWrite(bool value);
@@ -93,9 +111,12 @@ public:
     // "" when every letter is taken. The writer goes with the control.
     std::string AttachImageWriter(const std::string& cuePath, const std::string& sDrvID = {});
     void DetachImageWriter(const std::string& sDrvID);
-    // The CUE sheet of the image the last burn into that image writer wrote; "" before one.
+    // The CUE sheet of the image the last burn into that virtual writer (an image writer of
+    // this control or one of TAVRIN_VIRTUAL_DRIVES) wrote; "" before one and for real drives.
     std::string WrittenImage(const std::string& sDrvID) const;
 
+    // "Track 2 lasts 1.5 s; it is padded with silence to 4 s, the shortest track a CD holds."
+    static std::string TrackPaddedText(std::int16_t track, std::int32_t milliseconds);
     // The message of a burn result code ("" for success and unknown codes).
     static std::string BurnResultMessage(std::int32_t code);
     // What Error reports for a failed burn: the message, with the writer's reason (the file and
@@ -110,6 +131,10 @@ private:
     clsCDInf& CDInf();
     clsCDCDWriter& Writer();
     std::string Converted(const std::string& letter);
+    std::vector<std::int16_t> WriteSpeeds(const std::string& id);
+    // " The disc image could not be written: <file>: <reason>" for a virtual writer whose image
+    // failed; "" otherwise.
+    std::string ImageFailure(const std::string& sDrvID) const;
     // "D: vendor product revision" of every CD writer.
     std::vector<std::string> CollectCds();
     void RaiseError(std::int32_t number, const std::string& description);
@@ -124,6 +149,7 @@ private:
     std::unique_ptr<clsCDInf> cdInf_;
     std::unique_ptr<clsCDCDWriter> writer_;
     std::unique_ptr<WriterEventsAdapter> adapter_;
+    std::mutex lastDrvIDMutex_;
     std::string lastDrvID_;
     std::vector<std::int16_t> speeds_;
     std::vector<std::string> cds_;

@@ -1,9 +1,12 @@
 /* The audio CD burner for hosts in any language: the C interface of libtavrin.so.
  *
- * One burner object per host window. Drive arguments are drive letters ("D"). All calls and
- * all events happen on the caller's thread; during tavrin_burner_burn the burner calls the
- * message pump at every progress event, between write retries and while decoding, so the host
- * can keep its user interface alive and call tavrin_burner_cancel from there.
+ * One burner object per host window. Drive arguments are drive letters ("D"). Events come on
+ * the thread that called tavrin_burner_burn. A host may burn on a worker thread of its own and
+ * meanwhile call tavrin_burner_cancel and the drive and disc queries from its own thread (not
+ * the track list functions, init or deinit). A host that burns on its user-interface thread
+ * sets a message pump instead: during tavrin_burner_burn the burner calls it, on that thread
+ * only, at every progress event, between write retries and while decoding, so the host can
+ * keep its user interface alive and call tavrin_burner_cancel from there.
  *
  * Texts are UTF-8. Functions that return a text copy it into buffer (at most size - 1 bytes
  * and a terminating NUL) and return its full length in bytes, or -1 when the call failed (an
@@ -30,7 +33,11 @@ enum tavrin_event {
     TAVRIN_EVENT_START_CACHING,
     TAVRIN_EVENT_START_WRITING,
     TAVRIN_EVENT_FINISHED,
-    TAVRIN_EVENT_ERROR /* a = error number, text = description */
+    TAVRIN_EVENT_ERROR, /* a = error number, text = description */
+    TAVRIN_EVENT_TRACK_PADDED, /* a = track, b = its audio in milliseconds, under the 4 s a CD
+                                  track lasts at least: it is burned padded with silence to 4 s */
+    TAVRIN_EVENT_TRACK_WARNING /* a = track, text = what the user should know of a track that
+                                  is burned all the same (an unfinished WAV recording) */
 };
 
 /* text is NULL except for TAVRIN_EVENT_ERROR; it is valid during the call only. */

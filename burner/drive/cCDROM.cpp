@@ -1,13 +1,12 @@
 #include "burner/drive/cCDROM.h"
 
 #include <cctype>
-#include <chrono>
-#include <future>
 #include <vector>
 
 #include "burner/drive/AddressMath.h"
 #include "burner/drive/AttachedDrives.h"
 #include "burner/drive/ByteView.h"
+#include "burner/drive/CommandThread.h"
 #include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
 #include "burner/drive/virtual/VirtualDriveSettings.h"
@@ -22,12 +21,25 @@ char UpperLetter(const std::string& text) {
     return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
 // A long command (a write, closing a session) can take minutes on a real drive. When the host
-// has a message pump, the command runs on a helper thread while the host's messages keep
+// has a message pump, the command runs on this thread's helper while the host's messages keep
 // running here; the call still returns only after the command has ended.
 ScsiOutcome ExecuteWhileHostRuns(ScsiTarget& target, const ScsiCommand& command) {
-    std::future<ScsiOutcome> result = std::async(std::launch::async, [&] { return target.Execute(command); });
-    while (result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) LetHostMessagesRun();
-    return result.get();
+    thread_local CommandThread helper;
+    ScsiOutcome outcome;
+    // A long command sent from inside the pump finds the helper busy and runs here.
+    if (!helper.Run([&] { outcome = target.Execute(command); }, [] { LetHostMessagesRun(); }))
+        outcome = target.Execute(command);
+    return outcome;
+}
+
+// The sense data of each thread's last completed command.
+struct LastSense {
+    std::uint16_t key = 0, asc = 0, ascq = 0;
+    std::uint32_t transferred = 0;
+};
+LastSense& ThreadSense() {
+    thread_local LastSense sense;
+    return sense;
 }
 
 std::string AddressId(const ScsiAddress& a) {
@@ -45,6 +57,11 @@ cCDROM::cCDROM() : devices_(MakeLinuxDeviceSystem()) {
     AttachVirtualDrivesFromEnvironment();
 }
 
+std::uint16_t cCDROM::LastSK() const { return ThreadSense().key; }
+std::uint16_t cCDROM::LastASC() const { return ThreadSense().asc; }
+std::uint16_t cCDROM::LastASCQ() const { return ThreadSense().ascq; }
+std::uint32_t cCDROM::LastTransferred() const { return ThreadSense().transferred; }
+
 DriveTable& cCDROM::Table() {
     const std::uint64_t generation = AttachedDrivesGeneration();
     if (!table_ || generation != attachedGeneration_) {
@@ -56,20 +73,22 @@ DriveTable& cCDROM::Table() {
 }
 
 void cCDROM::SetDeviceSystem(std::shared_ptr<DeviceSystem> devices) {
+    std::lock_guard lock(tableMutex_);
     Goodbye();
     table_.reset();
     devices_ = std::move(devices);
     addressRoute_ = false;
-    lastSK_ = lastASC_ = lastASCQ_ = 0;
-    lastTransferred_ = 0;
+    ThreadSense() = LastSense{};
 }
 
 void cCDROM::Goodbye() {
+    std::lock_guard lock(tableMutex_);
     if (table_) table_->Close();
 }
 
 std::shared_ptr<ScsiTarget> cCDROM::TargetOf(const std::string& DrvID) {
     if (DrvID.empty()) return nullptr;
+    std::lock_guard lock(tableMutex_);
     if (!addressRoute_) return Table().ByLetter(UpperLetter(DrvID));
     const auto host = static_cast<unsigned char>(DrvID.front());
     const auto target = static_cast<unsigned char>(DrvID.back());
@@ -89,25 +108,27 @@ bool cCDROM::ExecCMD(const std::string& strDrvID, const std::uint8_t* cdb, int C
     command.timeoutSeconds = longWait ? kLongWaitSeconds : (TimeOut == 0 ? kDefaultSeconds : TimeOut);
     const ScsiOutcome outcome =
         longWait && HasMessagePump() ? ExecuteWhileHostRuns(*target, command) : target->Execute(command);
+    LastSense& last = ThreadSense();
     if (!outcome.completed) {
-        lastTransferred_ = 0;
+        last.transferred = 0;
         return false;
     }
     const auto& s = outcome.sense;
     if ((s[0] & 0x7F) == 0x72 || (s[0] & 0x7F) == 0x73) {  // descriptor-format sense
-        lastSK_ = s[1] & 0x0F;
-        lastASC_ = s[2];
-        lastASCQ_ = s[3];
+        last.key = s[1] & 0x0F;
+        last.asc = s[2];
+        last.ascq = s[3];
     } else {
-        lastSK_ = s[2] & 0x0F;
-        lastASC_ = s[12];
-        lastASCQ_ = s[13];
+        last.key = s[2] & 0x0F;
+        last.asc = s[12];
+        last.ascq = s[13];
     }
-    lastTransferred_ = outcome.transferred;
+    last.transferred = outcome.transferred;
     return outcome.status == 0;
 }
 
 bool cCDROM::LetterRouteWorks() {
+    std::lock_guard lock(tableMutex_);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (!Table().IsOptical(letter)) continue;
         const std::shared_ptr<ScsiTarget> target = Table().ByLetter(letter);
@@ -123,12 +144,14 @@ bool cCDROM::LetterRouteWorks() {
 }
 
 bool cCDROM::InterfaceAvailable(int which) {
+    std::lock_guard lock(tableMutex_);
     if (which == kInterfaceAddressRoute) return devices_->GenericDriverPresent();
     if (which == kInterfaceLetterRoute) return LetterRouteWorks();
     return false;
 }
 
 bool cCDROM::ChooseInterface(bool ForceASPI) {
+    std::lock_guard lock(tableMutex_);
     bool chosen = false;
     if (InterfaceAvailable(kInterfaceAddressRoute)) {
         addressRoute_ = true;
@@ -141,12 +164,16 @@ bool cCDROM::ChooseInterface(bool ForceASPI) {
     return chosen;
 }
 
-bool cCDROM::IsCDROM(const std::string& drive) { return Table().IsOptical(UpperLetter(drive)); }
+bool cCDROM::IsCDROM(const std::string& drive) {
+    std::lock_guard lock(tableMutex_);
+    return Table().IsOptical(UpperLetter(drive));
+}
 
 std::string cCDROM::DrvIDFromDrvChr(const std::string& letter) {
     const char l = UpperLetter(letter);
     if (l == '\0') return {};
     if (!addressRoute_) return std::string(1, l);
+    std::lock_guard lock(tableMutex_);
     const auto address = Table().AddressOf(l);
     if (address && Table().ByAddress(*address)) return AddressId(*address);
     return std::string(2, '\0');
@@ -156,11 +183,13 @@ std::string cCDROM::DrvChrFromDrvID(const std::string& DrvID) {
     if (!addressRoute_) return DrvID;
     if (DrvID.empty()) return {};
     const ScsiAddress address{static_cast<unsigned char>(DrvID.front()), static_cast<unsigned char>(DrvID.back())};
+    std::lock_guard lock(tableMutex_);
     const auto letter = Table().LetterAt(address);
     return letter ? std::string(1, *letter) : std::string{};
 }
 
 std::string cCDROM::HAIDFromDrvChr(const std::string& letter) {
+    std::lock_guard lock(tableMutex_);
     const auto address = Table().AddressOf(UpperLetter(letter));
     return address ? AddressId(*address) : std::string{};
 }

@@ -7,8 +7,10 @@
 // host adapter and target (/dev/sgN). Drive identifiers (DrvID) are the letter itself on the
 // letter route and two characters (host code, target code) on the address route.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "burner/drive/DriveTable.h"
@@ -26,13 +28,16 @@ public:
     // True only when the command completed with GOOD status. LastSK/LastASC/LastASCQ then hold
     // the sense of this command; a command that did not complete (no drive, time-out) leaves
     // them as they were. longWait gives the command 9999 s; otherwise TimeOut seconds, 10 when 0.
+    // Safe from any thread. The sense data (and LastTransferred) are those of the calling
+    // thread's last command: a burn on a worker thread and a host asking about a drive meanwhile
+    // each read their own.
     bool ExecCMD(const std::string& strDrvID, const std::uint8_t* cdb, int CmdLen, bool longWait, int eDir,
                  void* BufPtr, std::uint32_t buflen, std::uint32_t TimeOut);
-    std::uint16_t LastSK() const { return lastSK_; }
-    std::uint16_t LastASC() const { return lastASC_; }
-    std::uint16_t LastASCQ() const { return lastASCQ_; }
+    std::uint16_t LastSK() const;
+    std::uint16_t LastASC() const;
+    std::uint16_t LastASCQ() const;
     // Data bytes that arrived with the last completed command (0 after one that did not complete).
-    std::uint32_t LastTransferred() const { return lastTransferred_; }
+    std::uint32_t LastTransferred() const;
 
     bool ChooseInterface(bool ForceASPI);
     int CurrentInterface() const { return addressRoute_ ? kInterfaceAddressRoute : kInterfaceLetterRoute; }
@@ -63,12 +68,12 @@ private:
     bool LetterRouteWorks();
     std::shared_ptr<ScsiTarget> TargetOf(const std::string& DrvID);
 
+    // Guards the device services and the drive table: threads list and open drives through them.
+    std::recursive_mutex tableMutex_;
     std::shared_ptr<DeviceSystem> devices_;
     std::unique_ptr<DriveTable> table_;
     std::uint64_t attachedGeneration_ = 0;
-    bool addressRoute_ = false;
-    std::uint16_t lastSK_ = 0, lastASC_ = 0, lastASCQ_ = 0;
-    std::uint32_t lastTransferred_ = 0;
+    std::atomic<bool> addressRoute_{false};
 };
 
 }  // namespace tavrin

@@ -24,5 +24,8 @@ inline constexpr std::uint32_t kSectorBytes = 2352;
 inline constexpr std::uint32_t kSectorsPerWrite = 20;
 inline constexpr std::uint32_t kSectorsPerChunk = 1001;
 inline constexpr std::uint32_t kChunkBytes = kSectorsPerChunk * kSectorBytes;  // 2 354 352
+// The shortest track a CD may hold, four seconds: writers refuse a shorter one, so a shorter
+// track is padded with silence to this length.
+inline constexpr std::uint32_t kMinTrackSectors = 300;
 
 }  // namespace tavrin

@@ -9,7 +9,8 @@
 
 namespace tavrin {
 
-// folder (ending in "/") + the track file's name + ".tavrin-<pid>-<writer>.tmp"
+// folder (ending in "/") + the track file's name + ".tavrin-<pid>-<writer>.tmp", the name cut
+// (at a character boundary) so that the file name stays within 255 bytes
 std::string CacheFileName(const std::string& folder, const std::string& trackPath, pid_t pid, unsigned writer);
 
 // The process whose cache file this name is, or 0 when it is no cache file name.

@@ -21,7 +21,8 @@ OverlappedFile::~OverlappedFile() { Close(); }
 
 bool OverlappedFile::Open(const std::string& path, std::uint64_t& length) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put in a file's place must be refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -19,7 +19,8 @@ bool TrackDataWriter::Open(const std::string& path) {
     endFlag_ = false;
     std::uint64_t length = 0;
     if (!file_.Open(path, length)) return false;
-    fileLength_ = static_cast<double>(length) + 1;
+    // A padded track's progress counts its silence too, so that it ends at 100 %.
+    fileLength_ = static_cast<double>(std::max<std::uint64_t>(length, std::uint64_t{kMinTrackSectors} * kSectorBytes)) + 1;
     // An empty file still makes a track of one silent sector.
     emptyFile_ = length == 0;
     if (emptyFile_) length = kSectorBytes;
@@ -51,10 +52,14 @@ void TrackDataWriter::WaitRead(ReadBuffer& b) {
     // A buffer made after the last chunk was asked for holds nothing and is ready at once.
     if (!b.reading) {
         b.ready = true;
+        if (emptyFile_ && b.offset == 0) b.bytesRead = kMinTrackSectors * kSectorBytes;
         return;
     }
     b.reading = false;
     b.ready = file_.Wait(b.bytesRead);
+    // A track under four seconds fits in its first chunk, whose zeros beyond the file's end
+    // are the silence that makes it four seconds long.
+    if (b.offset == 0 && b.bytesRead < kMinTrackSectors * kSectorBytes) b.bytesRead = kMinTrackSectors * kSectorBytes;
 }
 
 bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "burner/writer/BurnResult.h"
 #include "burner/writer/OverlappedFile.h"
 #include "burner/writer/WriterEvents.h"
 
@@ -20,8 +21,12 @@ public:
     TrackDataWriter(std::string DrvID, std::int16_t track, std::uint32_t trackStart, const std::atomic<bool>& cancel,
                     clsCDCDWriterEvents& events);
 
-    // False when the file cannot be opened or its length read.
+    // False when the file cannot be opened or its length read. A file shorter than four seconds
+    // is written padded with silence to four seconds.
     bool Open(const std::string& path);
+    // Sectors of the file itself, and whether the track is padded beyond them.
+    std::uint64_t FileSectors() const { return emptyFile_ ? 0 : roundedLength_ / kSectorBytes; }
+    bool Padded() const { return FileSectors() < kMinTrackSectors; }
     // Written also when cancelled: the track's data simply ends there.
     Outcome Write();
     void Close() { file_.Close(); }

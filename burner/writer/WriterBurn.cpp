@@ -4,17 +4,31 @@
 #include <stdexcept>
 
 #include "burner/drive/ByteView.h"
+#include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
+#include "burner/drive/SenseCodes.h"
+#include "burner/drive/cCDROM.h"
 #include "burner/drive/clsCDInf.h"
 #include "burner/drive/clsDriveInf.h"
 #include "burner/drive/clsWriterParams.h"
 #include "burner/writer/CacheFileNames.h"
 #include "burner/writer/TrackDataWriter.h"
+#include "burner/writer/TrackDecoding.h"
 #include "burner/writer/clsCDCDWriter.h"
 
 namespace tavrin {
 
 namespace {
+
+// A write the drive refused, in the words of its sense data where they say more than the
+// result's message; empty otherwise.
+std::string WriteFailureReason() {
+    const cCDROM& transport = cCDROM::Instance();
+    if (transport.LastSK() == sense::kMediumError && transport.LastASC() == sense::kAscWriteError &&
+        transport.LastASCQ() == sense::kAscqLossOfStreaming)
+        return "Write error... The drive's buffer ran empty (buffer underrun): the data did not come fast enough.";
+    return {};
+}
 
 void RemoveFile(const std::string& path) {
     std::error_code ignored;
@@ -58,7 +72,7 @@ bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunP
 }
 
 std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::string& entry, int index,
-                                      bool underrunProtection, bool& wroteData) {
+                                      bool underrunProtection, TrackCachePipeline* caches, bool& wroteData) {
     const auto track = static_cast<std::int16_t>(index + 1);
     wroteData = false;
     if (!SendWriteParameters(DrvID, underrunProtection)) return kBurnWriteParametersFailed;
@@ -70,11 +84,18 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
 
     std::string toWrite = entry;
     // Only a cache file of this burn is ever deleted, never a file of the user.
-    const std::string cacheFile = bDecode ? CacheFileOf(entry) : std::string{};
+    const std::string cacheFile = caches ? CacheFileOf(entry, track) : std::string{};
     CacheFileGuard removeCache(cacheFile);
-    if (bDecode) {
+    if (caches) {
         Events().StartCaching();
-        if (!DecodeToCache(entry, cacheFile, track)) return kBurnFileError;
+        std::string reason, warning;
+        if (!caches->Await(
+                static_cast<std::size_t>(index), [&](std::int16_t percent) { Events().CacheProgress(percent, track); },
+                [] { LetHostMessagesRun(); }, reason, warning)) {
+            failureReason_ = reason;
+            return kBurnFileError;
+        }
+        if (!warning.empty()) Events().TrackWarning(track, warning);
         toWrite = cacheFile;
     }
 
@@ -83,9 +104,12 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
         Refuse(toWrite, "cannot be opened for reading");
         return kBurnFileError;
     }
+    if (writer.Padded()) Events().TrackPadded(track, static_cast<std::uint32_t>(writer.FileSectors()));
     Events().StartWriting();
     const TrackDataWriter::Outcome outcome = writer.Write();
     if (outcome != TrackDataWriter::Outcome::Written) {
+        // What the drive said about the failed write, before the commands below replace it.
+        failureReason_ = outcome == TrackDataWriter::Outcome::WriteFailed ? WriteFailureReason() : std::string{};
         // Whatever reached the drive is flushed and the disc is released before giving up.
         writer.Close();
         mmc::SyncCache(DrvID);
@@ -110,22 +134,24 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
 }
 
 namespace {
+// Set by the constructor's caller (one atomic step decides which of two burns runs), cleared
+// on every way out.
 class BurningFlag {
 public:
-    explicit BurningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    explicit BurningFlag(std::atomic<bool>& flag) : flag_(flag) {}
     ~BurningFlag() { flag_ = false; }
     BurningFlag(const BurningFlag&) = delete;
     BurningFlag& operator=(const BurningFlag&) = delete;
 
 private:
-    bool& flag_;
+    std::atomic<bool>& flag_;
 };
 }  // namespace
 
 std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
-    // The host's messages run during a burn, and its handlers may call anything: a second burn
-    // would share the drive, the sources and the cache writer with this one.
-    if (burning_) throw std::logic_error("A burn is already running.");
+    // The host's messages run during a burn, and its handlers (or another thread) may call
+    // anything: a second burn would share the drive, the sources and the cache writer with this one.
+    if (burning_.exchange(true)) throw std::logic_error("A burn is already running.");
     const BurningFlag burning(burning_);
     bCancel = false;
     clsCDInf disc;
@@ -145,10 +171,18 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     drive.GetInfo(DrvID);
     const bool underrunProtection = (drive.WriteCapabilities >> kWriteUnderrunProtection) & 1;
 
+    // The tracks are decoded ahead while earlier ones are written.
+    std::unique_ptr<TrackCachePipeline> caches;
+    if (bDecode) {
+        std::vector<std::string> cacheFiles;
+        for (std::size_t i = 0; i < tracks.size(); ++i) cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
+        caches = std::make_unique<TrackCachePipeline>(tracks, std::move(cacheFiles), bCancel, TrackDecodeThreads());
+    }
     bool discHoldsData = false;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         bool wroteData = false;
-        const std::int32_t result = BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, wroteData);
+        const std::int32_t result =
+            BurnTrack(DrvID, tracks[i], static_cast<int>(i), underrunProtection, caches.get(), wroteData);
         discHoldsData = discHoldsData || wroteData;
         if (result != kBurnDone) return result;
         if (bCancel) break;

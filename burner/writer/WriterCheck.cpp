@@ -41,18 +41,20 @@ bool clsCDCDWriter::Refuse(const std::string& path, const std::string& reason) {
 }
 
 bool clsCDCDWriter::MeasureTrack(const std::string& entry, std::int64_t& sectors) {
+    // Nothing is opened before the file is known to be a regular one: a FIFO would block.
+    if (const std::string problem = audio::TrackFileProblem(entry); !problem.empty()) return Refuse(entry, problem);
     if (!bDecode) {
-        const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return Refuse(entry, std::strerror(errno));
         struct stat st {};
         const bool known = ::fstat(fd, &st) == 0;
         const int error = errno;
         ::close(fd);
         if (!known) return Refuse(entry, std::strerror(error));
+        if (!S_ISREG(st.st_mode)) return Refuse(entry, "not a regular file");
         sectors = std::max<std::int64_t>(1, (st.st_size + kSectorBytes - 1) / kSectorBytes);
         return true;
     }
-    if (!audio::TrackFileExists(entry)) return Refuse(entry, "no such file");
     // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
     const audio::FfmpegMissMark ffmpeg;
     audio::cSoundSTRM* source = OpenSourceFor(entry);
@@ -91,7 +93,9 @@ std::int32_t clsCDCDWriter::CheckTracks(const std::vector<std::string>& tracks, 
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         std::int64_t sectors = 0;
         if (!MeasureTrack(tracks[i], sectors)) return kBurnFileError;
-        // Every track after the first starts with a two-second pause.
+        // A short track is padded to four seconds; every track after the first starts with a
+        // two-second pause.
+        sectors = std::max<std::int64_t>(sectors, kMinTrackSectors);
         total += sectors + (i > 0 ? kPauseSectors : 0);
     }
     if (discSectors > 0 && total > discSectors) {

@@ -2,6 +2,7 @@
 // What the writing engine reports while it burns. Tracks are numbered from 1.
 
 #include <cstdint>
+#include <string>
 
 namespace tavrin {
 
@@ -15,6 +16,12 @@ public:
     virtual void Finished() {}
     virtual void ClosingTrack(std::int16_t /*Track*/) {}
     virtual void ClosingSession() {}
+    // The track holds less than four seconds of audio (audioSectors) and is padded with
+    // silence to kMinTrackSectors. Raised before its StartWriting.
+    virtual void TrackPadded(std::int16_t /*Track*/, std::uint32_t /*audioSectors*/) {}
+    // Something the user should know of a track that is burned all the same (a WAV file whose
+    // recording never finished). Raised before its StartWriting.
+    virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*text*/) {}
 };
 
 }  // namespace tavrin

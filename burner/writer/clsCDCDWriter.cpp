@@ -86,6 +86,8 @@ audio::cSoundSTRM* clsCDCDWriter::OpenSourceFor(const std::string& path) {
     if (current_) current_->CloseSource();
     current_ = nullptr;
     if (!sources_) Init();
+    // A FIFO or a device would block the source's reader for ever.
+    if (!audio::TrackFileProblem(path).empty()) return nullptr;
     audio::cSoundSTRM* source = sources_->ForFile(path);
     if (!source || source->OpenSource(path) != 0) return nullptr;
     current_ = source;
@@ -133,10 +135,12 @@ std::int32_t clsCDCDWriter::JudgeMedium(const std::string& DrvID, clsCDInf& disc
     return kBurnInvalidMedium;
 }
 
-std::string clsCDCDWriter::CacheFileOf(const std::string& path) const {
+std::string clsCDCDWriter::CacheFileOf(const std::string& path, int track) const {
     // Two burns at once (two drives, two programs) may well have track files of the same name;
     // the process and the writer in the name keep them from sharing or deleting one cache file.
-    return CacheFileName(TempDir, path, ::getpid(), instance_);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return CacheFileName(TempDir, track > 0 ? std::to_string(track) + "-" + name : name, ::getpid(), instance_);
 }
 
 }  // namespace tavrin

@@ -5,7 +5,9 @@
 // already), then written from that file.
 //
 // Runs on its caller's thread; during a burn it lets the host's pending messages run
-// (LetHostMessagesRun in burner/drive/HostWait.h), from where the host may set bCancel.
+// (LetHostMessagesRun in burner/drive/HostWait.h), from where the host may set bCancel. The
+// tracks after the one being written are decoded meanwhile on threads of the burn's own
+// (TrackDecoding.h); every event still comes on the caller's thread.
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +21,7 @@
 namespace tavrin {
 
 class clsCDInf;
+class TrackCachePipeline;
 
 namespace audio {
 class cAudioSources;
@@ -73,16 +76,17 @@ public:
     const std::string& FailureReason() const { return failureReason_; }
 
     // Cache file of a track file: TempDir + its file name + this writer's own mark + ".tmp"
-    // (CacheFileNames.h).
-    std::string CacheFileOf(const std::string& path) const;
+    // (CacheFileNames.h); with a track number (from 1) the name starts with it, so that one
+    // file listed twice gets two cache files.
+    std::string CacheFileOf(const std::string& path, int track = 0) const;
 
 private:
     // Closes the current source and opens the file with the first source that takes it.
     audio::cSoundSTRM* OpenSourceFor(const std::string& path);
+    // caches: the decoded tracks, or nullptr when the entries are burned as they are.
     std::int32_t BurnTrack(const std::string& DrvID, const std::string& entry, int index, bool underrunProtection,
-                           bool& wroteData);
+                           TrackCachePipeline* caches, bool& wroteData);
     bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
-    bool DecodeToCache(const std::string& path, const std::string& cachePath, std::int16_t track);
     // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
     std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
     bool MeasureTrack(const std::string& entry, std::int64_t& sectors);
@@ -99,7 +103,7 @@ private:
     clsCDCDWriterEvents* events_ = nullptr;
     clsCDCDWriterEvents silent_;
     unsigned instance_ = 0;
-    bool burning_ = false;
+    std::atomic<bool> burning_{false};
     std::string failureReason_;
 };
 

@@ -4,12 +4,14 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "burner/audio/DecAPE.h"
 #include "burner/audio/DecOGG.h"
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/FfmpegFallbackSource.h"
 #include "burner/audio/tests/AudioTestMedia.h"
 
 namespace tavrin::audio {
@@ -24,6 +26,29 @@ std::vector<std::pair<std::string, std::string>> TagList(const StrmTags& tags) {
   std::vector<std::pair<std::string, std::string>> list;
   for (const StrmTag& t : tags) list.emplace_back(t.TagName(), t.TagValue());
   return list;
+}
+
+// A VOC file by hand: 8-bit 8000 Hz sound in a first block (type 1) that goes on in a
+// continuation block (type 2), as long VOC recordings are stored.
+std::string VocWithContinuation() {
+  const std::string path = test::ScratchPath("continued.voc");
+  std::vector<uint8_t> v = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ', 'F', 'i', 'l', 'e', 0x1A,
+                            26,  0,   0x0A, 0x01, 0x29, 0x11};
+  auto tone = [](size_t n, size_t from) {
+    std::vector<uint8_t> t;
+    for (size_t i = from; i < from + n; ++i) t.push_back(static_cast<uint8_t>(128 + 90 * std::sin(i * 2 * M_PI * 440 / 8000)));
+    return t;
+  };
+  const auto first = tone(2000, 0), rest = tone(4000, 2000);
+  const uint32_t firstSize = static_cast<uint32_t>(first.size() + 2);
+  v.insert(v.end(), {1, uint8_t(firstSize), uint8_t(firstSize >> 8), uint8_t(firstSize >> 16), 256 - 125, 0});
+  v.insert(v.end(), first.begin(), first.end());
+  const auto restSize = static_cast<uint32_t>(rest.size());
+  v.insert(v.end(), {2, uint8_t(restSize), uint8_t(restSize >> 8), uint8_t(restSize >> 16)});
+  v.insert(v.end(), rest.begin(), rest.end());
+  v.push_back(0);  // terminator
+  test::WriteFileBytes(path, v);
+  return path;
 }
 
 // Every decoder's output against FFmpeg's own decoding of the same file.
@@ -85,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"voc", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1.3 sine 440 gain -6"); },
                    0},
+        // Files their library refuses, read by FFmpeg through the same source.
+        DecodeCase{"ogg_opus", [] { return std::make_unique<FfmpegFallbackSource>(std::make_unique<DecOGG>()); },
+                   [] { return test::Ffmpeg("opus.ogg", Sine(2, 1.3, 48000) + " -c:a libopus -b:a 64k -f ogg"); }, 0},
+        DecodeCase{"voc_continued", [] { return std::make_unique<FfmpegFallbackSource>(std::make_unique<DecSND>()); },
+                   VocWithContinuation, 0},
         DecodeCase{"vox", [] { return std::make_unique<DecSND>(); },
                    [] { return test::Sox("mono.vox", "-n -r 8000 -c 1 -e oki-adpcm {out} synth 1.3 sine 440 gain -6"); }, 0,
                    30,
@@ -115,6 +145,73 @@ std::vector<int16_t> VorbisFileWords(const std::string& path) {
   }
   ov_clear(&file);
   return words;
+}
+
+// The Ogg page checksum (CRC-32, polynomial 0x04C11DB7, no reflection, initial 0).
+uint32_t OggCrc(const std::vector<uint8_t>& page) {
+  uint32_t crc = 0;
+  for (uint8_t byte : page) {
+    crc ^= uint32_t{byte} << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// A copy of an Ogg Vorbis file whose audio pages' granule positions are moved by `offset`: a
+// positive one makes a stream that starts at a later time (as one cut from a live stream); a
+// negative one a stream whose first samples are to be dropped (its first page ends before the
+// samples it decodes to).
+std::string ShiftedGranules(const std::string& from, const std::string& name, int64_t offset) {
+  const std::vector<uint8_t> in = test::ReadFileBytes(from);
+  std::vector<uint8_t> out;
+  for (size_t at = 0, page = 0; at + 27 <= in.size(); ++page) {
+    const size_t segments = in[at + 26];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += in[at + 27 + i];
+    std::vector<uint8_t> p(in.begin() + at, in.begin() + at + 27 + segments + body);
+    int64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | p[6 + i];
+    if (page >= 2 && granule != -1) {
+      granule += offset;
+      for (int i = 0; i < 8; ++i) p[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+    }
+    std::fill(p.begin() + 22, p.begin() + 26, 0);
+    const uint32_t crc = OggCrc(p);
+    for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    out.insert(out.end(), p.begin(), p.end());
+    at += p.size();
+  }
+  const std::string path = test::ScratchPath(name);
+  test::WriteFileBytes(path, out);
+  return path;
+}
+
+// Where a Vorbis stream starts is told by the granule position of its first audio page. One
+// that starts later than 0 (cut from a live stream) holds every sample it decodes to: all of
+// them are burned, as players (libvorbisfile's and FFmpeg's alike) play them, on one thread or
+// two. Granule positions that end before the samples decoded ask for samples to be dropped:
+// the burn follows libvorbisfile's own output there, on one thread or two.
+TEST(DecOGG, TheFirstPagesGranulePositionDecidesWhereTheStreamStarts) {
+  for (double seconds : {3.0, 20.0}) {
+    const std::string plain = test::Ffmpeg("start-" + std::to_string(int(seconds)) + ".ogg",
+                                           Sine(2, seconds) + " -c:a libvorbis");
+    const auto all = test::FfmpegS16(plain);
+    for (const int64_t offset : {int64_t{11968}, int64_t{-1000}}) {
+      SCOPED_TRACE(std::to_string(seconds) + " s, offset " + std::to_string(offset));
+      const std::string shifted =
+          ShiftedGranules(plain, "shifted-" + std::to_string(int(seconds)) + "-" + std::to_string(offset) + ".ogg", offset);
+      DecOGG ogg;
+      ASSERT_EQ(ogg.OpenSource(shifted), 0);
+      EXPECT_EQ(ogg.DecodesOnTwoThreads(), seconds > 15);
+      const auto ours = test::AsS16(test::ReadAll(ogg, 8192));
+      const auto library = VorbisFileWords(shifted);
+      if (offset > 0) {
+        ASSERT_EQ(ours.size(), all.size());
+        EXPECT_LE(test::MaxAbsDifference(ours, all), 3);
+      }
+      EXPECT_EQ(ours, library);
+    }
+  }
 }
 
 // A full-scale square wave beside a sine: the decoded overshoot around its edges goes past full

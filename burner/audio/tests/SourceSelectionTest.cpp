@@ -5,7 +5,9 @@
 #include "burner/audio/DecSND.h"
 #include "burner/audio/DecWAV.h"
 #include "burner/audio/DecWMAMP3.h"
+#include "burner/audio/FfmpegFallbackSource.h"
 #include "burner/audio/SourceSelection.h"
+#include "burner/audio/tests/AudioTestMedia.h"
 
 namespace tavrin::audio {
 namespace {
@@ -32,9 +34,28 @@ TEST(SourceSelection, PicksTheFirstSourceWhoseExtensionsContainTheFilesOne) {
       EXPECT_EQ(source, nullptr);
     } else {
       ASSERT_NE(source, nullptr);
+      // Ogg and libsndfile's kinds are read by FFmpeg when their library refuses a file.
+      if (auto* wrapped = dynamic_cast<FfmpegFallbackSource*>(source)) source = &wrapped->Primary();
       EXPECT_EQ(typeid(*source), *c.expected);
     }
   }
+}
+
+TEST(SourceSelection, OggAndSndFilesTheirLibrariesRefuseAreReadByFfmpeg) {
+  const cAudioSources sources;
+  const std::string vorbis = test::Ffmpeg("sel-vorbis.ogg", "-f lavfi -i sine=duration=1 -c:a libvorbis");
+  const std::string opus = test::Ffmpeg("sel-opus.ogg", "-f lavfi -i sine=duration=1 -c:a libopus -f ogg");
+  const std::string voc = test::Sox("sel.voc", "-n -r 11025 -c 1 -e unsigned -b 8 {out} synth 1 sine 440");
+  for (const auto& [path, byFfmpeg] : {std::pair{vorbis, false}, {opus, true}, {voc, false}}) {
+    SCOPED_TRACE(path);
+    auto* source = dynamic_cast<FfmpegFallbackSource*>(sources.ForFile(path));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->OpenSource(path), 0);
+    EXPECT_EQ(source->ReadByFfmpeg(), byFfmpeg);
+    EXPECT_NEAR(source->Duration(), 1000, 30);
+    EXPECT_EQ(source->CloseSource(), 0);
+  }
+  EXPECT_NE(sources.ForFile("x.ogg")->OpenSource(QUORVEX_SOURCE_DIR "/burner/audio/README.md"), 0);
 }
 
 TEST(SourceSelection, ExtensionIsAtMostTwelveCharactersAfterTheLastDot) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 
 #include "burner/audio/EncWAV.h"
@@ -112,6 +114,22 @@ TEST(EncWAV, RefusalsLeaveNothingBehind) {
   EXPECT_EQ(encoder.Encode(tooBig.data(), 8388608), 0);
   EXPECT_EQ(encoder.DeInit(), 0);
   EXPECT_EQ(std::filesystem::file_size(path), 8388608u);
+}
+
+// A full disk: every write that fails is a failure with the system's reason, the header's room
+// included.
+TEST(EncWAV, WritesThatFailAreFailuresWithTheSystemsReason) {
+  EncWAV encoder;
+  uint32_t accepted = 0;
+  EXPECT_EQ(encoder.Init("/dev/full", 44100, 2, 16, accepted), 9);
+  EXPECT_EQ(encoder.LastErrno(), ENOSPC);
+  encoder.WriteWAVHeader(false);
+  ASSERT_EQ(encoder.Init("/dev/full", 44100, 2, 16, accepted), 0);
+  const std::vector<uint8_t> block(4 * 44100);
+  EXPECT_EQ(encoder.Encode(block.data(), static_cast<uint32_t>(block.size())), 9);
+  EXPECT_EQ(encoder.LastErrno(), ENOSPC);
+  EXPECT_EQ(encoder.Init(test::ScratchPath("no-such-folder/track.cd"), 44100, 2, 16, accepted), 1);
+  EXPECT_EQ(encoder.LastErrno(), ENOENT);
 }
 
 TEST(EncWAV, SetFormatXDescribesItsTarget) {

@@ -75,6 +75,22 @@ TEST(DecWAV, RefusesWhatIsNotAReadableWaveFile) {
   }
 }
 
+// An unfinished recording: the recorder wrote 0 as the data size (and as the RIFF size) and
+// never came back to fix them. The sound is all the file holds after the data header.
+TEST(DecWAV, ADataSizeOfZeroReadsToTheEndOfTheFile) {
+  auto bytes = RiffForm("WAVE", {PcmFmtChunk(8000, 1, 8), Chunk("data", {})});
+  const std::vector<uint8_t> sound = test::Pattern(24000);
+  bytes.insert(bytes.end(), sound.begin(), sound.end());
+  for (int i = 4; i < 8; ++i) bytes[i] = 0;
+  const std::string path = test::ScratchPath("unfinished.wav");
+  test::WriteFileBytes(path, bytes);
+  DecWAV wav;
+  ASSERT_EQ(wav.OpenSource(path), 0);
+  EXPECT_TRUE(wav.DataSizeRepaired());
+  EXPECT_EQ(wav.Duration(), 3000u);
+  EXPECT_EQ(test::ReadAll(wav, 4096), sound);
+}
+
 TEST(DecWAV, TruncatedFileEndsWhereTheFileEnds) {
   auto bytes = RiffForm("WAVE", {PcmFmtChunk(8000, 1, 8), Chunk("data", test::Pattern(1000))});
   bytes.resize(bytes.size() - 900);

@@ -27,8 +27,10 @@ TEST(BurnOptions, ActionsAndValues) {
     EXPECT_EQ(o.action, Action::List);
     ASSERT_TRUE(ParseBurnOptions({"--disc", "E"}, o, error));
     EXPECT_EQ(o.action, Action::Disc);
-    ASSERT_TRUE(ParseBurnOptions({}, o, error));
+    ASSERT_TRUE(ParseBurnOptions({"--help"}, o, error));
     EXPECT_EQ(o.action, Action::Help);
+    ASSERT_TRUE(ParseBurnOptions({"--version"}, o, error));
+    EXPECT_EQ(o.action, Action::Version);
 }
 
 TEST(BurnOptions, MistakesAreExplained) {
@@ -46,6 +48,7 @@ TEST(BurnOptions, MistakesAreExplained) {
         {{"--drive", "V", "--speed", "fast", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"fast\""},
         {{"--list", "--disc", "V"}, "use one of --list, --disc and --drive"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{}, "nothing to do: give --list, --disc D or --drive D FILE..."},
     };
     for (const auto& m : mistakes) {
         BurnOptions o;

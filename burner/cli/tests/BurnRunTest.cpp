@@ -1,6 +1,7 @@
 // A burn as tavrin-burn runs it, in-process on a virtual writer; and the program itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -61,10 +62,13 @@ std::string Wav(const char* name, const char* seconds) {
 
 TEST_F(BurnRun, BurnsAndShowsEveryStage) {
     ASSERT_EQ(burner.Init(), std::nullopt);
-    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-a.wav", "2"), Wav("cli-b.wav", "1")}), out, err), 0);
+    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-five.wav", "5"), Wav("cli-b.wav", "1")}), out, err), 0);
     EXPECT_EQ(Text(out),
               "Track 1/2: caching\nTrack 1/2: writing\nTrack 1/2: closing track\n"
-              "Track 2/2: caching\nTrack 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n");
+              "Track 2/2: caching\n"
+              "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
+              "Track 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n"
+              "Image: " + Path("disc.cue") + "\n");
     EXPECT_EQ(Text(err), "");
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }
@@ -84,7 +88,8 @@ TEST_F(BurnRun, CtrlCCancelsThroughTheBurnerAndClosesTheDisc) {
     EXPECT_EQ(RunBurn(burner, Options({Wav("cli-ten.wav", "10"), Wav("cli-a.wav", "2")}), out, err), 130);
     const std::string text = Text(out);
     EXPECT_NE(text.find("Cancelling"), std::string::npos) << text;
-    EXPECT_NE(text.find("Closing session\nFinished\nCancelled.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Closing session\nCancelled.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Finished"), std::string::npos) << text;
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 60);
     EXPECT_TRUE(drive->Disc()->SessionClosed());
@@ -131,6 +136,7 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     EXPECT_NE(output.find("Finished"), std::string::npos) << output;
     std::ifstream cue(dir + "/disc.cue");
     EXPECT_TRUE(cue.good());
+    EXPECT_NE(output.find("Finished\nImage: " + dir + "/disc.cue\n"), std::string::npos) << output;
 
     output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive W '" + Wav("cli-a.wav", "2") + "'", status);
     EXPECT_EQ(status, 1) << output;
@@ -139,6 +145,16 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
     output = RunProgram(TAVRIN_BURN_PROGRAM " --speed", status);
     EXPECT_EQ(status, 2) << output;
     EXPECT_NE(output.find("Usage:"), std::string::npos) << output;
+    // Mistakes are named before the usage; no arguments at all is one.
+    for (const char* args : {" --frobnicate", ""}) {
+        output = RunProgram(TAVRIN_BURN_PROGRAM + std::string(args), status);
+        EXPECT_EQ(status, 2) << output;
+        EXPECT_EQ(output.rfind("tavrin-burn: ", 0), 0u) << output;
+        EXPECT_LT(output.find("tavrin-burn: "), output.find("Usage:")) << output;
+    }
+    output = RunProgram(TAVRIN_BURN_PROGRAM " --version", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.rfind("tavrin-burn 1.", 0), 0u) << output;
 
     // A mistake in the setting is told once, however often the library looks for drives; a
     // speed above the drive's fastest says which speed is used.
@@ -160,6 +176,60 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
         EXPECT_NE(output.find("TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:"), std::string::npos) << output;
     }
     std::filesystem::remove_all(dir);
+}
+
+// A FIFO given as a track would block its reader for ever: it is refused before the burn, when
+// decoding and when burning files as they are.
+TEST(TavrinBurnProgram, AFifoAsATrackIsRefusedInsteadOfWaitedOn) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-fifo-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/track.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string env = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue' timeout 60 ";
+    for (const char* mode : {"", " --no-decode"}) {
+        int status = -1;
+        const std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive V" + mode + " '" + fifo + "'", status);
+        EXPECT_EQ(status, 1) << mode << output;
+        EXPECT_NE(output.find(fifo + ": not a regular file"), std::string::npos) << mode << output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A disk that takes no more (here a file size limit, as a full disk would) is named with the
+// system's reason, for the cache file and for a virtual writer's image alike.
+TEST(TavrinBurnProgram, AFullDiskIsNamedWithTheSystemsReason) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-full-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string wav = Wav("cli-five.wav", "5");
+    const std::string raw = dir + "/raw.wav";
+    std::filesystem::copy_file(wav, raw);
+    const std::string limited = "bash -c \"ulimit -f 300; trap '' XFSZ; TMPDIR='" + dir +
+                                "' TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue' " TAVRIN_BURN_PROGRAM;
+    int status = -1;
+    std::string output = RunProgram(limited + " --drive V '" + wav + "'\"", status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("the cache file could not be written whole: File too large"), std::string::npos) << output;
+    output = RunProgram(limited + " --no-decode --drive V '" + raw + "'\"", status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("Write error... The disc image could not be written: " + dir + "/disc.bin.part: File too large"),
+              std::string::npos)
+        << output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TavrinBurnProgram, AnEmptyDriveIsNamedAsTheBurnNamesIt) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string env = "TAVRIN_VIRTUAL_DRIVES='E=empty' ";
+    int status = -1;
+    std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --list", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("  disc:   There is no disc in the drive.\n"), std::string::npos) << output;
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --disc E", status);
+    EXPECT_EQ(output, "Drive E: There is no disc in the drive.\n");
+    output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive E '" + Wav("cli-a.wav", "2") + "'", status);
+    EXPECT_NE(output.find("There is no disc in the drive."), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The public burner class: drives and speeds, the track list, results and error events.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <functional>
 #include <stdexcept>
 
@@ -117,6 +119,35 @@ TEST_F(ControlTest, DiscQuestions) {
     EXPECT_EQ(burner.DiskCapacity("V"), -1);
     EXPECT_EQ(burner.CloseDrive("V"), 0);
     EXPECT_EQ(burner.CloseDrive("Q"), 1);
+}
+
+TEST_F(ControlTest, ADiscThisBurnerClosedIsNotEmptyAndHasItsSize) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    ASSERT_TRUE(burner.AddFile(TwoSecondWav()));
+    for (bool rewritable : {false, true}) {
+        SCOPED_TRACE(rewritable ? "CD-RW" : "CD-R");
+        drive->InsertBlank(rewritable, Path(rewritable ? "rw.cue" : "r.cue"));
+        ASSERT_EQ(burner.Burn("V", 65535), 0);
+        ASSERT_EQ(listener.Errors(), Errors{});
+        EXPECT_EQ(burner.IsLegalMedia("V"), "Disk isn't empty.");
+        EXPECT_GT(burner.DiskSize("V"), 0);
+        EXPECT_FALSE(burner.IsDriveOpened("V"));
+    }
+    // A burn that failed in mid-track leaves a disc that holds data too.
+    drive->InsertBlank(false, Path("failed.cue"));
+    drive->FailWriteAt(200);
+    ASSERT_EQ(burner.Burn("V", 65535), 0);
+    drive->ClearFaults();
+    EXPECT_EQ(burner.IsLegalMedia("V"), "Disk isn't empty.");
+}
+
+TEST_F(ControlTest, EachWriteSpeedIsListedOnce) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    const std::int32_t count = burner.GetSpeedsX("V");
+    std::vector<std::string> speeds;
+    for (std::int32_t i = 1; i <= count; ++i) speeds.push_back(burner.GetSpeedsXVal(i));
+    EXPECT_EQ(speeds, (std::vector<std::string>{"7056", "5645", "4234", "2822"}));
+    EXPECT_EQ(burner.GetSpeeds("V"), (std::optional<std::vector<std::int16_t>>({7056, 5645, 4234, 2822})));
 }
 
 TEST_F(ControlTest, ImageWriterTakesAFreeLetterBurnsToItsImageAndGoesWithTheControl) {
@@ -280,7 +311,7 @@ TEST_F(ControlTest, BurnSetsTheSpeedAndForwardsEveryEventInOrder) {
                                         "StartWriting", "BurnProgress", "ClosingTrack", "ClosingSession", "Finished"}));
     EXPECT_GT(pumped, 0);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
-    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 150);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 300);  // two seconds, padded to four
 }
 
 TEST_F(ControlTest, ASpeedTheDriveRefusesIsReportedAndTheBurnGoesOn) {
@@ -371,6 +402,51 @@ TEST_F(ControlTest, DecodeOffBurnsTheFileAsItIs) {
     EXPECT_EQ(burner.Burn("V", 65535), 0);
     EXPECT_EQ(drive->Medium(), VirtualMedium::TrayOpen);  // ejected
     EXPECT_EQ(listener.Names().front(), "StartWriting");
+}
+
+// A host that burns on a worker thread: its own thread keeps asking about other drives (each
+// answer depends on that drive's sense data) and cancels, while the burn writes in real time.
+TEST_F(ControlTest, ABurnOnAWorkerThreadLeavesTheHostsQueriesAndCancelToTheHost) {
+    VirtualDriveOptions slow;
+    slow.maxWriteSpeed = 706;  // 4x: ten seconds of audio take 2.5 s
+    slow.underrunProtection = false;
+    slow.realtimeBufferSeconds = 1;
+    auto realtime = std::make_shared<VirtualDrive>(slow);
+    realtime->InsertBlank(false, Path("worker.cue"));
+    AttachDrive('R', realtime);
+    auto open = std::make_shared<VirtualDrive>();
+    open->OpenTray();
+    AttachDrive('O', open);
+    auto finished = std::make_shared<VirtualDrive>();
+    finished->InsertFinishedDisc();
+    AttachDrive('F', finished);
+
+    struct Counting : controltest::RecordingListener {
+        std::atomic<int> progress{0};
+        void BurnProgress(std::int16_t p, std::int16_t t) override {
+            RecordingListener::BurnProgress(p, t);
+            ++progress;
+        }
+    } counting;
+    burner.SetListener(&counting);
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    ASSERT_TRUE(burner.AddFile(audio::test::Sox("ctl-ten.wav", "-n -r 44100 -c 2 -b 16 {out} synth 10 sine 440")));
+    std::thread worker([&] { burner.Burn("R", 65535); });
+    while (counting.progress < 3) std::this_thread::yield();
+    int wrongAnswers = 0;
+    for (int i = 0; i < 50; ++i) {
+        wrongAnswers += !burner.IsDriveOpened("O");
+        wrongAnswers += burner.IsLegalMedia("F") != "Disk isn't empty.";
+    }
+    EXPECT_EQ(burner.Cancel(), 0);
+    worker.join();
+    EXPECT_EQ(wrongAnswers, 0);
+    EXPECT_TRUE(counting.Errors().empty());
+    EXPECT_EQ(counting.Names().back(), "Finished");
+    ASSERT_EQ(realtime->Disc()->Tracks().size(), 1u);
+    EXPECT_LT(realtime->Disc()->Tracks()[0].length, 750);  // cancelled before its end
+    EXPECT_TRUE(realtime->Disc()->SessionClosed());
+    EXPECT_EQ(realtime->Underruns(), 0);
 }
 
 }  // namespace

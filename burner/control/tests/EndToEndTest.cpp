@@ -95,7 +95,9 @@ TEST_F(EndToEnd, EveryFormatBecomesATrackWithFfmpegsSamples) {
         EXPECT_EQ(tracks[i].start - tracks[i].pregapStart, pause) << source.name;
         const std::vector<std::int16_t> reference = audio::test::FfmpegS16(paths[i], ReferenceOptions(source));
         const std::size_t referenceBytes = reference.size() * 2;
-        EXPECT_EQ(tracks[i].length, static_cast<std::int32_t>((referenceBytes + 2351) / 2352)) << source.name;
+        // Tracks under four seconds are padded to four seconds (300 sectors) of silence.
+        EXPECT_EQ(tracks[i].length, std::max<std::int32_t>(300, static_cast<std::int32_t>((referenceBytes + 2351) / 2352)))
+            << source.name;
         const std::size_t from = std::size_t(tracks[i].start) * 2352;
         ASSERT_LE(from + std::size_t(tracks[i].length) * 2352, bin.size());
         const std::vector<std::uint8_t> trackBytes(bin.begin() + static_cast<std::ptrdiff_t>(from),

@@ -173,10 +173,40 @@ TEST_F(VirtualBurn, AnImageThatCannotBeWrittenFailsTheSessionCloseAndLeavesNoIma
     }
 }
 
-TEST_F(VirtualBurn, AQuoteInTheImageNameIsRefusedSoTheSheetReadsBack) {
-    drive->InsertBlank(false, (folder / "say \"hi\".cue").string());
-    EXPECT_EQ(testing::BurnAudioTrack("V", 1, track1), -1);
-    EXPECT_TRUE(fs::is_empty(folder));
+TEST_F(VirtualBurn, AQuoteOrALineBreakInTheImageNameIsRefusedSoTheSheetReadsBack) {
+    for (const char* name : {"say \"hi\".cue", "two\nlines.cue"}) {
+        drive->InsertBlank(false, (folder / name).string());
+        EXPECT_EQ(testing::BurnAudioTrack("V", 1, track1), -1) << name;
+        EXPECT_TRUE(fs::is_empty(folder)) << name;
+    }
+}
+
+// A dangling link at the BIN's name would stop the image from taking it when the session
+// closes: the name counts as taken from the start.
+TEST_F(VirtualBurn, ADanglingLinkTakesItsNameToo) {
+    fs::create_symlink(folder / "nowhere", folder / "disc.bin");
+    BurnTwoTracks();
+    EXPECT_EQ(drive->WrittenCuePath(), (folder / "disc-2.cue").string());
+    EXPECT_TRUE(fs::is_symlink(folder / "disc.bin"));
+}
+
+// A burner killed in mid-burn left its partial image; the next burn into that folder removes
+// it and takes the name, while a partial image a live burn holds stays.
+TEST_F(VirtualBurn, PartialImagesOfDeadBurnsAreRemovedAndTheirNamesReused) {
+    std::ofstream(folder / "disc.bin.part") << "left by kill -9";
+    std::ofstream(folder / "other.bin.part") << "left too";
+    auto live = std::make_shared<VirtualDrive>();
+    AttachDrive('W', live);
+    live->InsertBlank(false, (folder / "busy.cue").string());
+    ASSERT_EQ(testing::BurnAudioTrack("W", 1, track1), 0);
+    ASSERT_TRUE(fs::exists(folder / "busy.bin.part"));
+    BurnTwoTracks();
+    EXPECT_EQ(drive->WrittenCuePath(), (folder / "disc.cue").string());
+    EXPECT_FALSE(fs::exists(folder / "disc.bin.part"));
+    EXPECT_FALSE(fs::exists(folder / "other.bin.part"));
+    EXPECT_TRUE(fs::exists(folder / "busy.bin.part"));
+    ASSERT_TRUE(mmc::CloseTrackSession("W", 2, 0));
+    EXPECT_TRUE(fs::exists(folder / "busy.cue"));
 }
 
 TEST_F(VirtualBurn, ATestWriteLeavesTheDiscBlankAndWritesNothing) {

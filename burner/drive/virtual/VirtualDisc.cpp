@@ -1,6 +1,8 @@
 #include "burner/drive/virtual/VirtualDisc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -28,9 +30,33 @@ constexpr int kMaxTracks = 99;
 // 99:59:74, the last address a CD can have.
 constexpr std::int32_t kLongestDisc = 99 * 4500 + 59 * 75 + 74 - 150;
 
+// A name is taken by anything there, a dangling symbolic link included: the image could not be
+// moved to it at the end of the burn.
 bool Exists(const fs::path& p) {
     std::error_code ec;
-    return fs::exists(p, ec);
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+constexpr std::string_view kPartialBinSuffix = ".bin.part";
+
+// A partial image is locked by the burn writing it; one nobody holds was left by a burner that
+// died (kill -9, a crash) and is never finished.
+bool Abandoned(const fs::path& partial) {
+    const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return unlocked;
+}
+
+void RemoveAbandonedPartialImages(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!name.ends_with(kPartialBinSuffix) || !it->is_regular_file(typeError) || !Abandoned(it->path())) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 }  // namespace
 
@@ -105,21 +131,63 @@ VirtualDisc VirtualDisc::Dvd() {
     return disc;
 }
 
-std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePath, std::string& error) {
-    std::ifstream in(cuePath, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + cuePath;
-        return std::nullopt;
+namespace {
+// A CUE sheet is a few lines of text; anything larger is not one (an endless device, a disc
+// image named by mistake) and is not read into memory.
+constexpr std::uintmax_t kLargestCueSheet = 1024 * 1024;
+
+// Opened without blocking and checked to be a regular file before anything is read: a FIFO or
+// a device named as an image would hang the program (or never end).
+int OpenRegularFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return -1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<CueSheet> sheet = ParseCueSheet(text.str(), error);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + " is not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadCueSheetText(const std::string& path, std::string& text, std::string& error) {
+    const int fd = OpenRegularFile(path, error);
+    if (fd < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = "cannot read " + path + ": " + std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kLargestCueSheet) {
+            error = path + " is larger than a CUE sheet can be (1 MiB)";
+            break;
+        }
+    }
+    ::close(fd);
+    return error.empty();
+}
+}  // namespace
+
+std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePath, std::string& error) {
+    error.clear();
+    std::string text;
+    if (!ReadCueSheetText(cuePath, text, error)) return std::nullopt;
+    const std::optional<CueSheet> sheet = ParseCueSheet(text, error);
     if (!sheet) return std::nullopt;
     fs::path bin(sheet->binFile);
     if (bin.is_relative()) bin = fs::path(cuePath).parent_path() / bin;
-    std::error_code ec;
-    const auto bytes = fs::file_size(bin, ec);
-    if (ec) {
+    const int binFd = OpenRegularFile(bin.string(), error);
+    if (binFd < 0) return std::nullopt;
+    struct stat binStat {};
+    const bool sized = ::fstat(binFd, &binStat) == 0;
+    ::close(binFd);
+    const auto bytes = static_cast<std::uintmax_t>(binStat.st_size);
+    if (!sized) {
         error = "cannot read " + bin.string();
         return std::nullopt;
     }
@@ -165,8 +233,10 @@ bool VirtualDisc::OpenImageForWriting() {
                                                        : fs::path(requestedImage_);
     const fs::path folder = requested.parent_path();
     const std::string stem = requested.stem().string();
-    // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it.
-    if (stem.find('"') != std::string::npos) return false;
+    // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it; a line
+    // break would split its FILE line.
+    if (!UsableImageName(stem)) return false;
+    RemoveAbandonedPartialImages(folder);
     for (int n = 1; n < 10000 && fd_ < 0; ++n) {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const fs::path cue = folder / (name + ".cue");
@@ -175,7 +245,12 @@ bool VirtualDisc::OpenImageForWriting() {
         if (Exists(cue) || Exists(bin) || Exists(partial) || Exists(cue.string() + ".part")) continue;
         // Exclusive: another drive burning to the same name takes the next one.
         fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd_ < 0 && errno != EEXIST) return false;
+        if (fd_ < 0 && errno != EEXIST) {
+            imageError_ = partial.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        // Held until the image is published or discarded: the mark of a live burn.
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
         if (fd_ >= 0) {
             pendingCue_ = cue.string();
             pendingBin_ = bin.string();
@@ -201,7 +276,11 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
         std::size_t done = 0;
         while (done < bytes) {
             const ssize_t n = ::pwrite(fd_, data + done, bytes - done, offset + static_cast<off_t>(done));
-            if (n <= 0) return kWriteFault;
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                imageError_ = partialBin_ + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+                return kWriteFault;
+            }
             done += static_cast<std::size_t>(n);
         }
     }
@@ -237,9 +316,13 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
         // session counts as closed.
         const bool flushed = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 &&
                              ::fsync(fd_) == 0;
+        if (!flushed) imageError_ = partialBin_ + ": " + std::strerror(errno);
+        // Published before the file (and its lock) is let go, so that no other burner takes
+        // the partial image for an abandoned one meanwhile.
+        const bool published = flushed && PublishImage();
         const bool closed = fd_ >= 0 && ::close(fd_) == 0;
         fd_ = -1;
-        if (!flushed || !closed || !PublishImage()) return kWriteFault;
+        if (!published || !closed) return kWriteFault;
     }
     sessionClosed_ = true;
     leadOut_ = LeadOut();

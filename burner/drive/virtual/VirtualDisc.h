@@ -16,6 +16,10 @@ namespace tavrin {
 
 enum class DiscKind { BlankCdR, BlankCdRw, FinishedCd, PressedAudioCd, Dvd };
 
+// The CUE sheet names its BIN in quotes, one FILE line: a name with a quote or a line break
+// cannot be written into it.
+inline bool UsableImageName(const std::string& name) { return name.find_first_of("\"\r\n") == std::string::npos; }
+
 // Why a disc operation was refused, as sense key / ASC / ASCQ.
 struct DiscRefusal {
     std::uint8_t key, asc, ascq;
@@ -36,9 +40,11 @@ inline constexpr std::int32_t kBlankLeadOutLimit = 79 * 4500 + 59 * 75 + 74 - 15
 class VirtualDisc {
 public:
     // imagePath names the CUE sheet to write; the BIN goes beside it. When either already
-    // exists, the image gets a free name (name-2.cue, name-3.cue, …) at the first write. Until
-    // the session is closed the data goes to name.bin.part; the CUE sheet and the BIN appear
-    // under their own names only when the session closes, so an image that is there is whole.
+    // exists (a dangling symbolic link too), the image gets a free name (name-2.cue, name-3.cue,
+    // …) at the first write. Until the session is closed the data goes to name.bin.part, locked
+    // while the burn lives; the CUE sheet and the BIN appear under their own names only when the
+    // session closes, so an image that is there is whole. Partial images nobody holds (their
+    // burner died) are removed from the folder at the first write.
     static VirtualDisc Blank(bool rewritable, std::string imagePath);
     static std::optional<VirtualDisc> FromAudioImage(const std::string& cuePath, std::string& error);
     // A closed CD-R with one minute of silence on one audio track.
@@ -77,6 +83,8 @@ public:
     const std::string& CuePath() const { return cuePath_; }
     const std::string& BinPath() const { return binPath_; }
     const std::string& RequestedImagePath() const { return requestedImage_; }
+    // Why the image could not be written (the file and the system's reason), "" when it could.
+    const std::string& ImageError() const { return imageError_; }
 
 private:
     VirtualDisc() = default;
@@ -102,6 +110,7 @@ private:
     std::string pendingCue_;
     std::string pendingBin_;
     std::string partialBin_;
+    std::string imageError_;
     int fd_ = -1;
     mutable int readFd_ = -1;
 };

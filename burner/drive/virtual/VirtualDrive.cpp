@@ -94,8 +94,19 @@ VirtualMedium VirtualDrive::Medium() const {
     return VirtualMedium::NoDisc;
 }
 
-std::string VirtualDrive::WrittenCuePath() const { return lastCue_; }
-std::string VirtualDrive::WrittenBinPath() const { return lastBin_; }
+// The host asks where the image went while a burn on another thread may be writing it.
+std::string VirtualDrive::WrittenCuePath() const {
+    std::lock_guard lock(commandMutex_);
+    return lastCue_;
+}
+std::string VirtualDrive::ImageError() const {
+    std::lock_guard lock(commandMutex_);
+    return disc_ ? disc_->ImageError() : std::string{};
+}
+std::string VirtualDrive::WrittenBinPath() const {
+    std::lock_guard lock(commandMutex_);
+    return lastBin_;
+}
 
 void VirtualDrive::SetNotReady(bool on) { notReady_ = on; }
 void VirtualDrive::BecomeReadyAfter(int times) { becomingReady_ = std::max(times, 0); }
@@ -133,7 +144,7 @@ std::optional<ScsiOutcome> VirtualDrive::NotReadyForMedia() const {
 }
 
 ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
-    std::lock_guard lock(commandMutex_);
+    std::unique_lock lock(commandMutex_);
     if (!c.cdb || c.cdbLength < 6) return ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidOpcode, 0);
     const std::uint8_t opcode = c.cdb[0];
     ++counts_[opcode];
@@ -149,7 +160,16 @@ ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
     if (IsMediaCommand(opcode))
         if (auto missing = NotReadyForMedia()) return *missing;
 
+    const bool realtime = options_.realtimeBufferSeconds > 0;
+    if (realtime && opcode == 0x2A)
+        if (auto lost = FeedRealtimeBuffer(0, lock)) return *lost;
     Reply reply = Dispatch(c);
+    if (realtime && reply.outcome.status == 0) {
+        if (opcode == 0x2A) FeedRealtimeBuffer(c.bufferLength, lock);
+        if (opcode == 0x35) DrainRealtimeBuffer(lock);
+    }
+    // A closed track (or session) ends the stream; the next track starts a new one.
+    if (opcode == 0x5B) streaming_ = streamLost_ = false;
     if (reply.outcome.status == 0 && c.dataIn && c.buffer && !reply.data.empty()) {
         const std::size_t n = std::min<std::size_t>({reply.data.size(), AllocationLength(c), c.bufferLength});
         std::memcpy(c.buffer, reply.data.data(), n);

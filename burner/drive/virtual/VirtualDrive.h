@@ -8,6 +8,7 @@
 // VirtualDriveSettings.h). Faults can be injected for tests.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -39,6 +40,15 @@ struct VirtualDriveOptions {
     // Closing the tray after a burned disc was ejected puts a new blank disc in (same kind,
     // same image name, numbered so that nothing is overwritten).
     bool freshBlankAfterEject = false;
+    // Offers buffer underrun protection (BURN-Proof and the like), which a host switches on.
+    bool underrunProtection = true;
+    // Above 0: the drive's buffer holds this many seconds of writing at its current write
+    // speed and drains in real time, as a real writer's does. A WRITE(10) that finds the buffer
+    // full waits until there is room; one that comes after the buffer ran empty in mid-track
+    // fails with the sense of a lost stream (03/0C/09), as does every later write of that
+    // track; with underrun protection switched on the drive pauses instead. SYNCHRONIZE CACHE
+    // waits for the buffer to drain. 0: data is taken as fast as it comes.
+    double realtimeBufferSeconds = 0;
 };
 
 class VirtualDrive final : public ScsiTarget {
@@ -61,6 +71,9 @@ public:
     // Image files of the last disc burned in this drive (empty before the first write).
     std::string WrittenCuePath() const;
     std::string WrittenBinPath() const;
+    // Why the disc's image could not be written (its file and the system's reason), "" when
+    // nothing failed.
+    std::string ImageError() const;
 
     // --- faults ---
     void SetNotReady(bool on);                    // every media command: 02/04/00
@@ -74,6 +87,8 @@ public:
     // --- what happened ---
     int CommandCount(std::uint8_t opcode) const;
     bool Locked() const { return locked_; }
+    // Write commands refused because the host let the real-time buffer run empty.
+    int Underruns() const;
     std::uint16_t CurrentReadSpeed() const { return readSpeed_; }
     std::uint16_t CurrentWriteSpeed() const { return writeSpeed_; }
     // The write parameters page as the drive holds it now (page code first, 56 bytes).
@@ -112,6 +127,11 @@ private:
     Reply Write(const ScsiCommand& c);
     Reply CloseTrackSession(const ScsiCommand& c);
     Reply ReadBufferCapacity() const;
+    // Real-time buffer: what a WRITE of `bytes` finds (a refusal after an underrun), and
+    // the wait for room; the flush at SYNCHRONIZE CACHE.
+    std::optional<ScsiOutcome> FeedRealtimeBuffer(std::uint64_t bytes, std::unique_lock<std::mutex>& lock);
+    void DrainRealtimeBuffer(std::unique_lock<std::mutex>& lock);
+    void LeakRealtimeBuffer();
     Reply SetSpeed(const ScsiCommand& c);
     Reply StartStop(const ScsiCommand& c);
 
@@ -132,8 +152,15 @@ private:
     std::optional<std::int32_t> failWriteAt_;
     std::map<std::uint8_t, int> neverComplete_;
     std::map<std::uint8_t, int> counts_;
+    // Real-time buffer: bytes held as of bufferCheckedAt_; streaming_ while a track is being
+    // written (from its first write to the flush); streamLost_ after an underrun in that track.
+    double bufferedBytes_ = 0;
+    std::chrono::steady_clock::time_point bufferCheckedAt_{};
+    bool streaming_ = false;
+    bool streamLost_ = false;
+    int underruns_ = 0;
     // A long command may run on the transport's helper thread while the host issues another.
-    std::mutex commandMutex_;
+    mutable std::mutex commandMutex_;
 };
 
 }  // namespace tavrin

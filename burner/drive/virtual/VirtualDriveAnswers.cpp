@@ -132,7 +132,8 @@ VirtualDrive::Data VirtualDrive::ModePage(std::uint8_t page, int control) const 
             if (changeable) return p;
             p[2] = 0x03;  // reads CD-R, CD-RW
             p[3] = 0x07;  // writes CD-R, CD-RW, test write
-            p[4] = 0xF1;  // underrun protection, multi-session, mode 2 forms, audio play
+            // underrun protection, multi-session, mode 2 forms, audio play
+            p[4] = static_cast<std::uint8_t>(options_.underrunProtection ? 0xF1 : 0x71);
             p[5] = 0x33;  // ISRC, C2 pointers, accurate CD-DA stream, CD-DA commands
             p[6] = static_cast<std::uint8_t>(0x29 | (locked_ ? 0x02 : 0));  // tray, eject, lock
             PutBE16(&p[8], options_.maxReadSpeed);
@@ -195,7 +196,10 @@ VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
     const bool cd = profile == kProfileCdR || profile == kProfileCdRw || profile == kProfileCdRom;
     features.push_back({0x001E, cd, {0x03, 0, 0, 0}});  // CD read: CD-Text, C2
     const bool writable = profile == kProfileCdR || profile == kProfileCdRw;
-    features.push_back({0x002D, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0) | 0x02), 0, 0, 0x01}});
+    features.push_back({0x002D, writable,
+                        {static_cast<std::uint8_t>((options_.underrunProtection ? 0x40 : 0) |
+                                                   (options_.testWrite ? 0x04 : 0) | 0x02),
+                         0, 0, 0x01}});
     if (options_.sessionAtOnce)
         features.push_back({0x002E, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0)), 0, 0, 0}});
 

@@ -16,6 +16,19 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
 }
+// "realtime" or "realtime=SECONDS" (more than 0, at most a minute); false for anything else.
+bool ParseRealtime(std::string_view option, double& seconds) {
+    if (option == "realtime") {
+        seconds = kDefaultRealtimeBufferSeconds;
+        return true;
+    }
+    constexpr std::string_view prefix = "realtime=";
+    if (option.substr(0, prefix.size()) != prefix) return false;
+    const std::string number(option.substr(prefix.size()));
+    char* end = nullptr;
+    seconds = std::strtod(number.c_str(), &end);
+    return !number.empty() && end == number.c_str() + number.size() && seconds > 0 && seconds <= 60;
+}
 bool KnownKind(const std::string& kind) {
     for (const char* k : {"blank-cdr", "blank-cdrw", "audio", "finished", "dvd", "empty", "open"})
         if (kind == k) return true;
@@ -33,28 +46,51 @@ std::vector<VirtualDriveSetting> ParseVirtualDriveSettings(std::string_view text
         const auto equals = entry.find('=');
         const char letter = entry.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
         if (equals != 1 || letter < 'A' || letter > 'Z') {
-            errors.push_back("\"" + std::string(entry) + "\": expected LETTER=KIND[:PATH]");
+            errors.push_back("\"" + std::string(entry) + "\": expected LETTER=KIND[,OPTION][:PATH]");
             continue;
         }
         const std::string_view value = entry.substr(2);
         const auto colon = value.find(':');
         VirtualDriveSetting s;
         s.letter = letter;
-        s.kind = std::string(Trim(value.substr(0, colon)));
-        for (char& c : s.kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string kindAndOptions(Trim(value.substr(0, colon)));
+        for (char& c : kindAndOptions) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto comma = kindAndOptions.find(',');
+        s.kind = std::string(Trim(std::string_view(kindAndOptions).substr(0, comma)));
         if (colon != std::string_view::npos) s.path = std::string(Trim(value.substr(colon + 1)));
         if (!KnownKind(s.kind)) {
             errors.push_back(std::string(1, letter) + ": unknown disc kind \"" + s.kind + "\"");
+            continue;
+        }
+        bool optionsKnown = true;
+        std::string badOption;
+        if (comma != std::string::npos) {
+            std::string_view rest = std::string_view(kindAndOptions).substr(comma + 1);
+            for (;;) {
+                const auto next = rest.find(',');
+                const std::string_view option = Trim(rest.substr(0, next));
+                if (!ParseRealtime(option, s.realtimeBufferSeconds)) {
+                    optionsKnown = false;
+                    badOption = std::string(option);
+                    break;
+                }
+                if (next == std::string_view::npos) break;
+                rest = rest.substr(next + 1);
+            }
+        }
+        if (!optionsKnown) {
+            errors.push_back(std::string(1, letter) + ": unknown option \"" + badOption +
+                             "\" (known: realtime, realtime=SECONDS)");
             continue;
         }
         if (s.kind == "audio" && s.path.empty()) {
             errors.push_back(std::string(1, letter) + ": audio needs the path of a CUE sheet");
             continue;
         }
-        // The CUE sheet names its BIN in quotes, with no way to escape one inside the name.
-        if (s.kind.rfind("blank", 0) == 0 &&
-            std::filesystem::path(s.path).filename().string().find('"') != std::string::npos) {
-            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" (" + s.path + ")");
+        // The CUE sheet names its BIN in quotes, with no way to escape one inside the name, and
+        // on one line.
+        if (s.kind.rfind("blank", 0) == 0 && !UsableImageName(std::filesystem::path(s.path).filename().string())) {
+            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" or a line break (" + s.path + ")");
             continue;
         }
         bool duplicate = false;
@@ -71,6 +107,10 @@ std::vector<VirtualDriveSetting> ParseVirtualDriveSettings(std::string_view text
 std::shared_ptr<VirtualDrive> MakeVirtualDrive(const VirtualDriveSetting& setting, std::string& error) {
     VirtualDriveOptions options;
     options.freshBlankAfterEject = setting.kind == "blank-cdr" || setting.kind == "blank-cdrw";
+    if (setting.realtimeBufferSeconds > 0) {
+        options.realtimeBufferSeconds = setting.realtimeBufferSeconds;
+        options.underrunProtection = false;
+    }
     auto drive = std::make_shared<VirtualDrive>(options);
     if (options.freshBlankAfterEject) {
         std::string path = setting.path;

@@ -3,7 +3,7 @@
 //
 //   TAVRIN_VIRTUAL_DRIVES="V=blank-cdr:/home/me/disc.cue;W=audio:/music/album.cue"
 //
-// Entries are separated by ";", each LETTER=KIND[:PATH]. Kinds:
+// Entries are separated by ";", each LETTER=KIND[,OPTION...][:PATH]. Kinds:
 //   blank-cdr[:CUE]   a blank CD-R; what is burned goes to CUE and the BIN beside it
 //   blank-cdrw[:CUE]  the same with a CD-RW
 //   audio:CUE         a pressed audio CD played from a BIN/CUE image
@@ -14,6 +14,11 @@
 // A blank writer without a path writes to the temporary folder ("tavrin-V.cue" for letter V).
 // Existing images are never overwritten: a taken name gets "-2", "-3", … Ejecting a burned disc
 // and closing the tray again puts a new blank in.
+// Options of a writer:
+//   realtime[=SECONDS]  the drive's buffer holds SECONDS (default 3) of writing at the write
+//                       speed and drains in real time; a host that stops feeding it for longer
+//                       gets a buffer underrun, as from a writer without underrun protection
+//                       (which such a drive then lacks). For trying a host's behaviour under load.
 
 #include <memory>
 #include <string>
@@ -25,11 +30,14 @@
 namespace tavrin {
 
 inline constexpr const char* kVirtualDrivesVariable = "TAVRIN_VIRTUAL_DRIVES";
+inline constexpr double kDefaultRealtimeBufferSeconds = 3;
 
 struct VirtualDriveSetting {
     char letter = 0;
     std::string kind;
     std::string path;
+    // The realtime option: seconds the drive's buffer holds; 0 when not asked.
+    double realtimeBufferSeconds = 0;
 };
 
 // Entries that cannot be used are left out, each with a reason in errors.

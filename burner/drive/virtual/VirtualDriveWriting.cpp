@@ -1,6 +1,7 @@
 // The virtual drive's side of a burn: write parameters, writes, closing, buffer, speed, tray.
 
 #include <algorithm>
+#include <thread>
 
 #include "burner/drive/ByteView.h"
 #include "burner/drive/SenseCodes.h"
@@ -77,6 +78,64 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
         return {Refused(refusal->key, refusal->asc, refusal->ascq), {}};
     bufferBusy_ = false;
     return {ScsiOutcome::Good(), {}};
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// kB/s as drives count them (1x = 176.4 kB/s = 176 400 bytes of audio per second).
+double BytesPerSecond(std::uint16_t kBps) { return std::max<double>(kBps, 1) * 1000; }
+}  // namespace
+
+void VirtualDrive::LeakRealtimeBuffer() {
+    const Clock::time_point now = Clock::now();
+    if (streaming_) {
+        bufferedBytes_ -= std::chrono::duration<double>(now - bufferCheckedAt_).count() * BytesPerSecond(writeSpeed_);
+        if (bufferedBytes_ < 0) {
+            bufferedBytes_ = 0;
+            // With underrun protection on (BUFE in the write parameters page) the laser waits
+            // for data; without it the track is ruined from here on.
+            if (!(page05_[2] & 0x40)) streamLost_ = true;
+        }
+    }
+    bufferCheckedAt_ = now;
+}
+
+std::optional<ScsiOutcome> VirtualDrive::FeedRealtimeBuffer(std::uint64_t bytes, std::unique_lock<std::mutex>& lock) {
+    LeakRealtimeBuffer();
+    if (bytes == 0) {
+        if (!streamLost_) return std::nullopt;
+        ++underruns_;
+        return Refused(sense::kMediumError, sense::kAscWriteError, sense::kAscqLossOfStreaming);
+    }
+    bufferedBytes_ += static_cast<double>(bytes);
+    streaming_ = true;
+    const double rate = BytesPerSecond(writeSpeed_);
+    const double capacity = options_.realtimeBufferSeconds * rate;
+    if (bufferedBytes_ > capacity) {
+        // The command completes once its data fits: the host is held back to the write speed.
+        // Other commands (a host asking about the drive meanwhile) are answered during the wait.
+        const auto wait = std::chrono::duration<double>((bufferedBytes_ - capacity) / rate);
+        lock.unlock();
+        std::this_thread::sleep_for(wait);
+        lock.lock();
+        LeakRealtimeBuffer();
+    }
+    return std::nullopt;
+}
+
+void VirtualDrive::DrainRealtimeBuffer(std::unique_lock<std::mutex>& lock) {
+    LeakRealtimeBuffer();
+    const auto wait = std::chrono::duration<double>(bufferedBytes_ / BytesPerSecond(writeSpeed_));
+    lock.unlock();
+    std::this_thread::sleep_for(wait);
+    lock.lock();
+    bufferedBytes_ = 0;
+    streaming_ = false;
+}
+
+int VirtualDrive::Underruns() const {
+    std::lock_guard lock(commandMutex_);
+    return underruns_;
 }
 
 VirtualDrive::Reply VirtualDrive::CloseTrackSession(const ScsiCommand& c) {

@@ -5,11 +5,13 @@
 // the drive from them. Goal: write_x of at least 100 (no real writer goes beyond 52x).
 // The second run has a host message pump installed, as a host of the control does, which makes
 // the long drive commands wait on a helper thread while the pump runs.
+// The last one runs the command-line program over seven MP3s, the path a user's burn takes.
 // The media are generated once into the build tree; the disc image goes to the temporary
 // folder and is removed afterwards.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -103,5 +105,44 @@ void BM_BurnSeventyMinutes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BurnSeventyMinutes)->ArgName("host_pump")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The whole burn as a user runs it: tavrin-burn with seven ten-minute MP3s (70 minutes) to a
+// virtual writer. "burn_x" is the audio's length over the program's whole run; "write_x" adds
+// up, from the program's own stage lines as they arrive, the time from each track's "writing"
+// to its "closing track". Goals: burn_x of at least 1000, write_x of at least 2000.
+void BM_TavrinBurnSeventyMinutesOfMp3(benchmark::State& state) {
+    const std::string mp3 = Make("ten-minutes.mp3", 600, "-c:a libmp3lame -b:a 192k -f mp3");
+    const fs::path folder = fs::temp_directory_path() / ("tavrin-cli-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::string files;
+    for (int i = 0; i < 7; ++i) files += " '" + mp3 + "'";
+    for (auto _ : state) {
+        const fs::path cue = folder / "disc.cue";
+        const std::string command = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + cue.string() + "' TMPDIR='" +
+                                    folder.string() + "' '" TAVRIN_BURN_PROGRAM "' --drive V" + files;
+        const Clock::time_point start = Clock::now();
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) throw std::runtime_error("cannot start tavrin-burn");
+        double write = 0;
+        Clock::time_point writing{};
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            const std::string text = line;
+            if (text.find(": writing") != std::string::npos) writing = Clock::now();
+            if (text.find(": closing track") != std::string::npos)
+                write += std::chrono::duration<double>(Clock::now() - writing).count();
+        }
+        const int status = ::pclose(pipe);
+        const double whole = std::chrono::duration<double>(Clock::now() - start).count();
+        if (status != 0) state.SkipWithError("tavrin-burn failed");
+        const double audioSeconds = 7 * 600;
+        state.counters["burn_x"] = audioSeconds / whole;
+        state.counters["write_x"] = audioSeconds / write;
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    }
+    fs::remove_all(folder);
+}
+
+BENCHMARK(BM_TavrinBurnSeventyMinutesOfMp3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -102,19 +102,31 @@ TEST_F(Burn, WriteParametersAskForTrackAtOnceRawAudioWithTwoSecondPauses) {
     EXPECT_EQ((page[14] << 8) | page[15], 150);
 }
 
-TEST_F(Burn, ShortAndEmptyFilesArePaddedToWholeSectors) {
+// Writers refuse tracks under four seconds (300 sectors): shorter ones, empty ones included,
+// are padded with silence, and the padding is told before the track is written.
+TEST_F(Burn, TracksUnderFourSecondsArePaddedWithSilenceToFourSeconds) {
+    struct Padding : EventLog {
+        std::vector<std::pair<int, std::uint32_t>> padded;
+        void TrackPadded(std::int16_t t, std::uint32_t sectors) override {
+            padded.emplace_back(t, sectors);
+            EventLog::TrackPadded(t, sectors);
+        }
+    } padding;
+    writer.SetEvents(&padding);
     writer.bDecode = false;
     const Bytes odd = Pattern(2352 * 3 + 100, 5);
     ASSERT_TRUE(writer.AddFile(RawTrack("odd.wav", odd)));
     ASSERT_TRUE(writer.AddFile(RawTrack("empty.wav", {})));
+    ASSERT_TRUE(writer.AddFile(RawTrack("four-seconds.wav", Pattern(2352 * 300, 2))));
+    ASSERT_TRUE(writer.AddFile(RawTrack("just-under.wav", Pattern(2352 * 299, 3))));
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
-    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
-    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 4);
-    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 1);
-    ASSERT_EQ(proxy->written.size(), 5u * 2352);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 4u);
+    for (const auto& track : drive->Disc()->Tracks()) EXPECT_EQ(track.length, 300) << track.number;
+    EXPECT_EQ(padding.padded, (std::vector<std::pair<int, std::uint32_t>>{{1, 4}, {2, 0}, {4, 299}}));
+    ASSERT_EQ(proxy->written.size(), 4u * 300 * 2352);
     EXPECT_TRUE(std::equal(odd.begin(), odd.end(), proxy->written.begin()));
-    EXPECT_TRUE(std::all_of(proxy->written.begin() + static_cast<std::ptrdiff_t>(odd.size()), proxy->written.end(),
-                            [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(proxy->written.begin() + static_cast<std::ptrdiff_t>(odd.size()),
+                            proxy->written.begin() + 600 * 2352, [](auto b) { return b == 0; }));
 }
 
 TEST_F(Burn, DiscsThatCannotTakeTheTracksAreRefusedBeforeAnyWrite) {
@@ -202,11 +214,11 @@ TEST_F(Burn, MediumWriteErrorSynchronizesReleasesAndEjects) {
 
 TEST_F(Burn, FullDriveBufferIsWaitedFor) {
     writer.bDecode = false;
-    ASSERT_TRUE(writer.AddFile(RawTrack("t.wav", Pattern(2352 * 100, 1))));
+    ASSERT_TRUE(writer.AddFile(RawTrack("t.wav", Pattern(2352 * 300, 1))));
     drive->FillBuffer(3);
     EXPECT_EQ(writer.Burn("V"), kBurnDone);
-    EXPECT_EQ(proxy->Count(writertest::kWrite10), 5 + 3);
-    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 100);
+    EXPECT_EQ(proxy->Count(writertest::kWrite10), 15 + 3);
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 300);
     EXPECT_FALSE(sleeps.empty());
 }
 
@@ -315,7 +327,7 @@ TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 3750);
     ASSERT_EQ(events.cachePercents.size(), 1u);
     EXPECT_NEAR(events.cachePercents[0], 95, 1);  // 47.5 of 50 seconds, as far as the source has read
-    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 75);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].length, 300);  // one second, padded to four
     EXPECT_EQ(drive->Disc()->Tracks()[1].start - drive->Disc()->Tracks()[1].pregapStart, 150);
 }
 
@@ -360,12 +372,98 @@ TEST_F(Burn, TrackOfAPressedDiscInAnotherDriveIsCopiedSectorForSector) {
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     const auto& burned = drive->Disc()->Tracks()[0];
-    ASSERT_EQ(burned.length, 299);
+    ASSERT_EQ(burned.length, 300);  // its 299 sectors and one of silence: four seconds
     std::ifstream bin(drive->WrittenBinPath(), std::ios::binary);
     Bytes image((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
     const Bytes expected = audio::testing::SectorRange(7, 600, 299);
     ASSERT_GE(image.size(), std::size_t(burned.start + 299) * 2352);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.begin() + std::ptrdiff_t(burned.start) * 2352));
+}
+
+// A track file whose name uses all 255 bytes a name may have still gets its cache file; a
+// name of multi-byte characters is cut between characters.
+TEST_F(Burn, LongestTrackNamesStillGetTheirCacheFiles) {
+    const std::string wav = audio::test::Sox("five-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 5 sine 440");
+    std::string ascii(251, 'a');
+    std::string wide;
+    while (wide.size() + 2 <= 251) wide += "\xC3\xA9";  // é
+    for (const std::string& stem : {ascii, wide}) {
+        const std::string track = Path(stem + ".wav");
+        std::filesystem::copy_file(wav, track);
+        ASSERT_TRUE(writer.AddFile(track));
+        const std::string cache = writer.CacheFileOf(track, 1);
+        EXPECT_LE(std::filesystem::path(cache).filename().string().size(), 255u);
+    }
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(CacheFiles(), 0u);
+}
+
+// An unfinished recording (data size 0) is burned with all the sound it holds, and the user
+// is warned before it is written.
+TEST_F(Burn, AnUnfinishedWavRecordingIsBurnedWholeWithAWarning) {
+    struct Warned : EventLog {
+        std::vector<std::string> warnings;
+        void TrackWarning(std::int16_t, const std::string& text) override { warnings.push_back(text); }
+    } warned;
+    writer.SetEvents(&warned);
+    auto bytes = audio::test::ReadFileBytes(
+        audio::test::Sox("five-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 5 sine 440"));
+    ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    for (int i : {4, 5, 6, 7, 40, 41, 42, 43}) bytes[i] = 0;  // RIFF and data sizes as a recorder leaves them
+    const std::string path = Path("unfinished.wav");
+    audio::test::WriteFileBytes(path, bytes);
+    ASSERT_TRUE(writer.AddFile(path));
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 375);
+    ASSERT_EQ(warned.warnings.size(), 1u);
+    EXPECT_NE(warned.warnings[0].find(path + ": its data size is 0"), std::string::npos) << warned.warnings[0];
+}
+
+// A host that stops feeding a writer for longer than its buffer holds ruins the track; one
+// that pauses for less does not. The writer drains its buffer in real time at 4x.
+class RealtimeBuffer : public writertest::VirtualWriterTest {
+protected:
+    struct StallingHost : EventLog {
+        std::chrono::milliseconds stall{0};
+        int writes = 0;
+        void WriteProgress(std::int16_t p, std::int16_t t) override {
+            EventLog::WriteProgress(p, t);
+            if (++writes == 5) std::this_thread::sleep_for(stall);
+        }
+    };
+    std::int32_t BurnWhileStalling(std::chrono::milliseconds stall) {
+        VirtualDriveOptions options;
+        options.maxWriteSpeed = 706;
+        options.underrunProtection = false;
+        options.realtimeBufferSeconds = 0.5;
+        realtime = std::make_shared<VirtualDrive>(options);
+        realtime->InsertBlank(false, Path("realtime.cue"));
+        AttachDrive('R', realtime);
+        const std::string track = Path("four-seconds.wav");
+        audio::test::WriteFileBytes(track, Pattern(4 * 176'400, 1));
+        writer.Init();
+        writer.bDecode = false;
+        host.stall = stall;
+        writer.SetEvents(&host);
+        EXPECT_TRUE(writer.AddFile(track));
+        return writer.Burn("R");
+    }
+    std::shared_ptr<VirtualDrive> realtime;
+    StallingHost host;
+    clsCDCDWriter writer;
+};
+
+TEST_F(RealtimeBuffer, AStallLongerThanTheBufferIsAnUnderrun) {
+    EXPECT_EQ(BurnWhileStalling(std::chrono::milliseconds(1500)), kBurnWriteError);
+    EXPECT_EQ(realtime->Underruns(), 1);
+    EXPECT_NE(writer.FailureReason().find("buffer underrun"), std::string::npos) << writer.FailureReason();
+}
+
+TEST_F(RealtimeBuffer, AShortPauseIsBridgedByTheBuffer) {
+    EXPECT_EQ(BurnWhileStalling(std::chrono::milliseconds(50)), kBurnDone);
+    EXPECT_EQ(realtime->Underruns(), 0);
+    EXPECT_EQ(host.entries.back(), "finished");
 }
 
 }  // namespace
