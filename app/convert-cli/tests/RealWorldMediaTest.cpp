@@ -1,0 +1,127 @@
+// Sources as users have them (uneven time stamps, gaps in the sound, phone clips turned upright)
+// through the shipped scenarios, each output counted frame by frame with the ffprobe program.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "app/convert-cli/ScenarioConversion.h"
+#include "platform/converter/tests/ProbeCounts.h"
+
+namespace quorvex {
+namespace {
+
+using testing::ProbeCounts;
+using testing::RunFfmpeg;
+using testing::StreamCounts;
+
+// Sources made once per test program with the ffmpeg program, by name.
+std::string Source(const std::string& name) {
+    // 3 s each, 25 fps where there is a picture. The sound's packet times are uneven as in
+    // millisecond containers written by other programs: every third packet is stamped a few
+    // milliseconds early, so its decoded frame overlaps the one before.
+    static const std::map<std::string, std::string> kMake = {
+        {"vp8.webm", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+                     "sine=frequency=440:sample_rate=48000:duration=3 -c:v libvpx -b:v 200k "
+                     "-c:a libvorbis -bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
+        {"ms.asf", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+                   "sine=frequency=440:sample_rate=8000:duration=3 -c:v msmpeg4 -c:a wmav2 -b:a 32k "
+                   "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
+        {"surround.mkv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+                         "sine=frequency=440:sample_rate=48000:duration=3 -c:v mpeg4 -c:a aac -ac 6 "
+                         "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,15\\,0)'"},
+    };
+    static QTemporaryDir folder;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    const std::string path = folder.path().toStdString() + "/" + name;
+    if (!QFile::exists(QString::fromStdString(path))) {
+        EXPECT_TRUE(RunFfmpeg(kMake.at(name) + " '" + path + "'")) << name;
+    }
+    return path;
+}
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "convert_media_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+class RealWorldMedia : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(app_.isValid());
+        ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
+        const QDir shipped(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/"));
+        for (const QString& name : shipped.entryList({"*.xml"})) {
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), app_.path() + "/Scens/" + name));
+        }
+    }
+
+    // The output's path, empty when the conversion failed.
+    std::string Convert(const QString& scenario, const std::string& source) {
+        ScenarioJob job;
+        job.scenario = scenario;
+        job.destination = app_.path() + "/out";
+        job.files = {QString::fromStdString(source)};
+        job.overwrite = true;
+        job.appFolder = app_.path();
+        QString outText;
+        errText_.clear();
+        QTextStream out(&outText);
+        QTextStream err(&errText_);
+        if (ConvertWithScenario(job, out, err) != 0) return {};
+        const QStringList made = QDir(job.destination).entryList(QDir::Files);
+        return made.size() == 1 ? (job.destination + "/" + made.first()).toStdString() : std::string();
+    }
+
+    QTemporaryDir app_;
+    QString errText_;
+};
+
+struct UnevenCase {
+    const char* label;
+    const char* source;
+    const char* scenario;
+    bool picture;
+};
+
+class UnevenTimes : public RealWorldMedia, public ::testing::WithParamInterface<UnevenCase> {};
+
+TEST_P(UnevenTimes, OutputTimesComeFromTheSamplesAndTheFrameClock) {
+    const UnevenCase& c = GetParam();
+    const std::string source = Source(c.source);
+    const StreamCounts given = ProbeCounts(source);
+    const std::string output = Convert(c.scenario, source);
+    ASSERT_FALSE(output.empty()) << errText_.toStdString();
+    const StreamCounts made = ProbeCounts(output);
+    ASSERT_TRUE(made.readable) << output;
+    // The sound runs from the start to where the source's sound ends: the overlaps are a few
+    // milliseconds, and the encoders add up to two frames of their own.
+    EXPECT_NEAR(made.audioSeconds(), given.audioEnd(), 0.06) << output;
+    if (c.picture) {
+        EXPECT_EQ(made.videoFrames, given.videoFrames) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, UnevenTimes,
+    ::testing::Values(UnevenCase{"WebmToGeneral", "vp8.webm", "A General", true},
+                      UnevenCase{"WebmToAvi", "vp8.webm", "Video AVI - Audio Video Interleave (DIVX)", true},
+                      UnevenCase{"AsfToAvi", "ms.asf", "Video AVI - Audio Video Interleave (DIVX)", true},
+                      UnevenCase{"MkvSurroundToGeneral", "surround.mkv", "A General", true},
+                      UnevenCase{"MkvSurroundToOgg", "surround.mkv", "Audio OGG - Ogg Vorbis", false}),
+    [](const ::testing::TestParamInfo<UnevenCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quorvex
