@@ -25,8 +25,8 @@ using testing::StreamCounts;
 // Sources made once per test program with the ffmpeg program, by name.
 std::string Source(const std::string& name) {
     // 3 s each, 25 fps where there is a picture. The sound's packet times are uneven as in
-    // millisecond containers written by other programs: every third packet is stamped a few
-    // milliseconds early, so its decoded frame overlaps the one before.
+    // containers written by other programs: every third packet is stamped a little early, so
+    // its decoded frame overlaps the one before.
     static const std::map<std::string, std::string> kMake = {
         {"vp8.webm", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
                      "sine=frequency=440:sample_rate=48000:duration=3 -c:v libvpx -b:v 200k "
@@ -37,6 +37,11 @@ std::string Source(const std::string& name) {
         {"surround.mkv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
                          "sine=frequency=440:sample_rate=48000:duration=3 -c:v mpeg4 -c:a aac -ac 6 "
                          "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,15\\,0)'"},
+        // 5 s of picture; 3.9 s of sound with a gap of 1.1 s in its times at 2.7 s (packet 58 of
+        // 46 ms, times in milliseconds), so that it ends with the picture.
+        {"gap.wmv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 -f lavfi -i "
+                    "sine=frequency=440:sample_rate=44100:duration=3.9 -c:v wmv2 -c:a wmav2 "
+                    "-bsf:a 'setts=ts=TS+if(gte(N\\,58)\\,1100\\,0)'"},
     };
     static QTemporaryDir folder;
     static std::mutex mutex;
@@ -122,6 +127,35 @@ INSTANTIATE_TEST_SUITE_P(
                       UnevenCase{"MkvSurroundToGeneral", "surround.mkv", "A General", true},
                       UnevenCase{"MkvSurroundToOgg", "surround.mkv", "Audio OGG - Ogg Vorbis", false}),
     [](const ::testing::TestParamInfo<UnevenCase>& info) { return std::string(info.param.label); });
+
+struct GapCase {
+    const char* label;
+    const char* source;
+    const char* scenario;
+};
+
+class SoundGaps : public RealWorldMedia, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(SoundGaps, AreFilledWithSilenceSoSoundAndPictureStayTogether) {
+    const GapCase& c = GetParam();
+    const std::string source = Source(c.source);
+    const StreamCounts given = ProbeCounts(source);
+    const std::string output = Convert(c.scenario, source);
+    ASSERT_FALSE(output.empty()) << errText_.toStdString();
+    const StreamCounts made = ProbeCounts(output);
+    ASSERT_TRUE(made.readable) << output;
+    EXPECT_NEAR(made.audioSeconds(), given.audioEnd(), 0.08) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SoundGaps,
+    // The 5 s picture with its sound that has a gap, and the narrow-band sound, which starts
+    // after the picture.
+    ::testing::Values(GapCase{"WmvToGeneral", "gap.wmv", "A General"},
+                      GapCase{"WmvToAvi", "gap.wmv", "Video AVI - Audio Video Interleave (DIVX)"},
+                      GapCase{"WmvToSwf", "gap.wmv", "Video SWF - Shockwave Flash Multimedia"},
+                      GapCase{"NarrowBandAsfToSwf", "ms.asf", "Video SWF - Shockwave Flash Multimedia"}),
+    [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace quorvex
