@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/convert-cli/ScenarioConversion.h"
+#include "platform/converter/MediaProbe.h"
 #include "platform/converter/tests/ProbeCounts.h"
 
 namespace quorvex {
@@ -21,6 +22,10 @@ namespace {
 using testing::ProbeCounts;
 using testing::RunFfmpeg;
 using testing::StreamCounts;
+
+constexpr const char* kTurnable =
+    "-f lavfi -i color=red:size=160x180:rate=25:duration=1,pad=320:180:0:0:blue -c:v libx264 "
+    "-f matroska - | ffmpeg -v error -y -i - -c copy -metadata:s:v:0 ";
 
 // Sources made once per test program with the ffmpeg program, by name.
 std::string Source(const std::string& name) {
@@ -42,6 +47,10 @@ std::string Source(const std::string& name) {
         {"gap.wmv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 -f lavfi -i "
                     "sine=frequency=440:sample_rate=44100:duration=3.9 -c:v wmv2 -c:a wmav2 "
                     "-bsf:a 'setts=ts=TS+if(gte(N\\,58)\\,1100\\,0)'"},
+        // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
+        {"turn90.mp4", kTurnable + std::string("rotate=90")},
+        {"turn180.mp4", kTurnable + std::string("rotate=180")},
+        {"turn270.mp4", kTurnable + std::string("rotate=270")},
     };
     static QTemporaryDir folder;
     static std::mutex mutex;
@@ -156,6 +165,48 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"WmvToSwf", "gap.wmv", "Video SWF - Shockwave Flash Multimedia"},
                       GapCase{"NarrowBandAsfToSwf", "ms.asf", "Video SWF - Shockwave Flash Multimedia"}),
     [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.label); });
+
+struct TurnCase {
+    const char* source;
+    const char* shown;  // the size players show
+};
+
+class UprightClips : public RealWorldMedia, public ::testing::WithParamInterface<TurnCase> {};
+
+// The picture comes out as players show the source, at the size they show it.
+TEST_P(UprightClips, AreTurnedBeforeScaling) {
+    const TurnCase& c = GetParam();
+    const std::string source = Source(c.source);
+    MediaInfo info;
+    ASSERT_EQ(ProbeMedia(source, info, nullptr), 0);
+    EXPECT_EQ(info.videoResolution, c.shown);
+
+    const std::string shown = testing::TinyPicture(source);
+    ASSERT_EQ(shown.size(), 12u);
+    for (const char* scenario : {"A General", "Mobile 3GP - 3rd Generation Portables"}) {
+        const std::string output = Convert(scenario, source);
+        ASSERT_FALSE(output.empty()) << errText_.toStdString();
+        if (QString(scenario) == "A General") {
+            const StreamCounts made = ProbeCounts(output);
+            EXPECT_EQ(std::to_string(made.width) + "x" + std::to_string(made.height), c.shown);
+        }
+        const std::string picture = testing::TinyPicture(output);
+        ASSERT_EQ(picture.size(), 12u) << output;
+        for (size_t i = 0; i < picture.size(); ++i) {
+            EXPECT_NEAR(static_cast<unsigned char>(picture[i]), static_cast<unsigned char>(shown[i]), 48)
+                << scenario << ", byte " << i;
+        }
+        QDir(app_.path() + "/out").removeRecursively();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, UprightClips,
+                         ::testing::Values(TurnCase{"turn90.mp4", "180x320"}, TurnCase{"turn180.mp4", "320x180"},
+                                           TurnCase{"turn270.mp4", "180x320"}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             const std::string name = info.param.source;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace quorvex

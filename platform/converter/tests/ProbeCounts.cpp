@@ -38,6 +38,17 @@ bool RunFfmpeg(const std::string& arguments) {
     return std::system(line.c_str()) == 0;
 }
 
+std::string TinyPicture(const std::string& path) {
+    const std::string command = "ffmpeg -nostdin -v error -i " + Quoted(path) +
+                                " -frames:v 1 -vf scale=2:2 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string bytes(12, '\0');
+    const size_t read = std::fread(bytes.data(), 1, bytes.size(), pipe);
+    const bool ok = pclose(pipe) == 0 && read == bytes.size();
+    return ok ? bytes : std::string();
+}
+
 StreamCounts ProbeCounts(const std::string& path) {
     StreamCounts counts;
     const std::string command =

@@ -26,6 +26,10 @@ struct StreamCounts {
 
 StreamCounts ProbeCounts(const std::string& path);
 
+// The first picture of `path` as the ffmpeg program shows it (turned as its display matrix
+// says), scaled to 2x2: 12 bytes of RGB, empty when it cannot be read.
+std::string TinyPicture(const std::string& path);
+
 // Runs the ffmpeg program with `arguments` (quiet, overwriting); false when it fails.
 bool RunFfmpeg(const std::string& arguments);
 
