@@ -227,7 +227,14 @@ std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, O
                                            std::string& why) {
     auto pipe = std::make_unique<EncodePipe>(source, target, file, window, std::move(decoder),
                                              std::move(encoder));
-    if (!pipe->BuildFilter(filter, why)) return nullptr;
+    std::string chain = filter;
+    if (source->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && window.lengthSeconds > 0) {
+        // The sound frame that reaches past the range's end is cut there, to the sample.
+        char trim[64];
+        std::snprintf(trim, sizeof trim, "atrim=end=%.6f,", window.lengthSeconds);
+        chain = trim + chain;
+    }
+    if (!pipe->BuildFilter(chain, why)) return nullptr;
     pipe->StartWorker();
     return pipe;
 }

@@ -6,13 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
+#include "app/convert-cli/SplitCommand.h"
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/tests/ProbeCounts.h"
 
@@ -47,6 +50,11 @@ std::string Source(const std::string& name) {
         {"gap.wmv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 -f lavfi -i "
                     "sine=frequency=440:sample_rate=44100:duration=3.9 -c:v wmv2 -c:a wmav2 "
                     "-bsf:a 'setts=ts=TS+if(gte(N\\,58)\\,1100\\,0)'"},
+        // 9.2 s of picture, 9.7 s of sound: in three parts of 3 s the fourth holds the rest.
+        {"long.asf", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=9.2 -f lavfi -i "
+                     "sine=frequency=440:sample_rate=22050:duration=9.7 -c:v msmpeg4 -c:a wmav2 -b:a 32k"},
+        {"clip.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+                     "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
         {"turn180.mp4", kTurnable + std::string("rotate=180")},
@@ -95,8 +103,36 @@ protected:
         QTextStream out(&outText);
         QTextStream err(&errText_);
         if (ConvertWithScenario(job, out, err) != 0) return {};
-        const QStringList made = QDir(job.destination).entryList(QDir::Files);
+        const QString base = QFileInfo(job.files.first()).completeBaseName();
+        const QStringList made = QDir(job.destination).entryList({base + ".*"}, QDir::Files);
         return made.size() == 1 ? (job.destination + "/" + made.first()).toStdString() : std::string();
+    }
+
+    int Split(const std::string& source, int parts) {
+        ScenarioJob job;
+        job.scenario = "A General";
+        job.destination = app_.path() + "/out";
+        job.files = {QString::fromStdString(source)};
+        job.appFolder = app_.path();
+        QString outText;
+        errText_.clear();
+        QTextStream out(&outText);
+        QTextStream err(&errText_);
+        return SplitWithScenario(job, SplitMode::ByParts, parts, out, err);
+    }
+
+    std::string Join(const QStringList& files) {
+        JoinJob job;
+        job.scenario = "Video MP4 - MPEG4 Container";
+        job.namePattern = "joined.[dest_extension]";
+        job.destination = app_.path() + "/out";
+        job.files = files;
+        job.appFolder = app_.path();
+        QString outText;
+        errText_.clear();
+        QTextStream out(&outText);
+        QTextStream err(&errText_);
+        return JoinWithScenarios(job, out, err) == 0 ? (job.destination + "/joined.mp4").toStdString() : "";
     }
 
     QTemporaryDir app_;
@@ -136,6 +172,49 @@ INSTANTIATE_TEST_SUITE_P(
                       UnevenCase{"MkvSurroundToGeneral", "surround.mkv", "A General", true},
                       UnevenCase{"MkvSurroundToOgg", "surround.mkv", "Audio OGG - Ogg Vorbis", false}),
     [](const ::testing::TestParamInfo<UnevenCase>& info) { return std::string(info.param.label); });
+
+// Every picture and all the sound of the range, from the range's first instant.
+TEST_F(RealWorldMedia, SplitPartsHoldWhatTheSourceHasInTheirRange) {
+    const std::string source = Source("long.asf");
+    const StreamCounts given = ProbeCounts(source);
+    ASSERT_EQ(Split(source, 3), 0) << errText_.toStdString();
+    long frames = 0;
+    for (int part = 1; part <= 4; ++part) {
+        const std::string path = (app_.path() + "/out/" + QString::number(part) + ".AVI").toStdString();
+        const StreamCounts made = ProbeCounts(path);
+        ASSERT_TRUE(made.readable) << path;
+        const double expected = part < 4 ? 3.0 : given.audioEnd() - 9.0;
+        EXPECT_NEAR(made.audioSeconds(), expected, 0.08) << path;
+        EXPECT_LT(made.firstAudio, 0.001) << path;
+        if (part == 2 || part == 3) {
+            EXPECT_EQ(made.videoFrames, 75) << path;
+        }
+        frames += made.videoFrames;
+    }
+    // The source's first picture comes a little after 0, so the first part holds one picture
+    // fewer; together the parts hold every picture.
+    EXPECT_EQ(frames, given.videoFrames);
+}
+
+TEST_F(RealWorldMedia, JoinsAndScriptsKeepEveryPicture) {
+    const std::string clip = Source("clip.mp4");
+    const std::string joined = Join({QString::fromStdString(clip), QString::fromStdString(clip),
+                                     QString::fromStdString(clip)});
+    ASSERT_FALSE(joined.empty()) << errText_.toStdString();
+    EXPECT_EQ(ProbeCounts(joined).videoFrames, 225);
+
+    // An effects script joining two clips, converted to MP4.
+    const QString script = app_.path() + "/two.avs";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray path = QByteArray::fromStdString(clip);
+    file.write("#The files:\r\nFile1 = Directshowsource(\"" + path + "\")\r\nFile2 = Directshowsource(\"" +
+               path + "\")\r\nvideoclip = File1 ++ File2\r\n\r\n#Return the results:\r\nreturn videoclip\r\n");
+    file.close();
+    const std::string output = Convert("Video MP4 - MPEG4 Container", script.toStdString());
+    ASSERT_FALSE(output.empty()) << errText_.toStdString();
+    EXPECT_EQ(ProbeCounts(output).videoFrames, 150);
+}
 
 struct GapCase {
     const char* label;
