@@ -41,6 +41,9 @@ public:
     virtual void SetRangeStartSeconds(int v) = 0;
     virtual void SetRangeLengthSeconds(int v) = 0;
     virtual void SetRangeSizeLimitMB(int v) = 0;
+    // A source without sound gets a silent track as long as its picture (the joiner's bridging
+    // files, so that the joined sound stays in step).
+    virtual void SetSilenceForSilentSource(bool) {}
 
     virtual void SetTagsEnabled(bool v) = 0;
     virtual void SetTagTitle(const QString& v) = 0;

@@ -41,6 +41,7 @@ public:
     void SetRangeStartSeconds(int v) override;
     void SetRangeLengthSeconds(int v) override;
     void SetRangeSizeLimitMB(int v) override;
+    void SetSilenceForSilentSource(bool v) override;
 
     void SetTagsEnabled(bool v) override;
     void SetTagTitle(const QString& v) override;

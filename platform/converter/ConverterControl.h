@@ -111,6 +111,8 @@ public:
     void SetRangeLengthSeconds(int v) { rangeLength_ = v; }
     int RangeSizeLimitMB() const { return s_.sizeLimitMB; }
     void SetRangeSizeLimitMB(int v) { s_.sizeLimitMB = v; }
+    bool SilenceForSilentSource() const { return s_.silenceForSilentSource; }
+    void SetSilenceForSilentSource(bool v) { s_.silenceForSilentSource = v; }
 
     bool TagsEnabled() const { return s_.tagsEnabled; }
     void SetTagsEnabled(bool v) { s_.tagsEnabled = v; }

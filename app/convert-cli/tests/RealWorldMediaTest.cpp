@@ -55,6 +55,7 @@ std::string Source(const std::string& name) {
                      "sine=frequency=440:sample_rate=22050:duration=9.7 -c:v msmpeg4 -c:a wmav2 -b:a 32k"},
         {"clip.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
                      "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
+        {"mute.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -c:v libx264"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
         {"turn180.mp4", kTurnable + std::string("rotate=180")},
@@ -214,6 +215,16 @@ TEST_F(RealWorldMedia, JoinsAndScriptsKeepEveryPicture) {
     const std::string output = Convert("Video MP4 - MPEG4 Container", script.toStdString());
     ASSERT_FALSE(output.empty()) << errText_.toStdString();
     EXPECT_EQ(ProbeCounts(output).videoFrames, 150);
+}
+
+// A clip without sound between clips with sound keeps the later sound where it belongs.
+TEST_F(RealWorldMedia, AJoinedClipWithoutSoundGivesSilenceOfItsLength) {
+    const QString clip = QString::fromStdString(Source("clip.mp4"));
+    const std::string joined = Join({clip, QString::fromStdString(Source("mute.mp4")), clip});
+    ASSERT_FALSE(joined.empty()) << errText_.toStdString();
+    const StreamCounts made = ProbeCounts(joined);
+    EXPECT_EQ(made.videoFrames, 225);
+    EXPECT_NEAR(made.audioSeconds(), 9.0, 0.15);
 }
 
 struct GapCase {
