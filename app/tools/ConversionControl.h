@@ -52,6 +52,8 @@ public:
 
     // 0 when the source can be read; valid source facts follow.
     virtual int OpenMedia(const QString& path) = 0;
+    // After a failed OpenMedia: why, when the control knows (an effects script's "line N: …").
+    virtual QString OpenMediaProblem() const { return {}; }
     virtual int SourceLengthSeconds() const = 0;
 
     virtual void PrepareConversion() = 0;

@@ -49,6 +49,7 @@ public:
     void SetTagComment(const QString& v) override;
 
     int OpenMedia(const QString& path) override;
+    QString OpenMediaProblem() const override;
     int SourceLengthSeconds() const override;
     void PrepareConversion() override;
     void StartConversion() override;

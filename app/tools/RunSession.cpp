@@ -167,7 +167,10 @@ bool RunSession::openItemSource(int row, const QString& source, QString& sourceN
     sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
     appendLog(QStringLiteral(" - Opening ") + sourceName);
     if (control_.OpenMedia(source) == 0) return true;
-    const QString text = QStringLiteral("Error opening the source file.");
+    QString text = QStringLiteral("Error opening the source file.");
+    // What was wrong, when the control can tell: a script's mistake names its line.
+    const QString problem = control_.OpenMediaProblem();
+    if (!problem.isEmpty()) text += QStringLiteral("\n\n") + problem;
     host_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);
     appendLog(text);
     // The item fails on its own; the rest of the list still converts.

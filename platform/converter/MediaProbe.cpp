@@ -78,7 +78,10 @@ namespace {
 int ProbeScript(const std::string& path, MediaInfo& info) {
     ff::AvsDescription d;
     std::string why;
-    if (!ff::DescribeAvs(path, d, why)) return ErrorCode(ConverterError::SourceUnreadable);
+    if (!ff::DescribeAvs(path, d, why)) {
+        info.problem = why;
+        return ErrorCode(ConverterError::SourceUnreadable);
+    }
     info.videoCodec = "rawvideo";
     info.videoResolution = std::to_string(d.width) + "x" + std::to_string(d.height);
     info.videoFps = FpsText(d.fps);

@@ -9,10 +9,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
 #include "app/convert-cli/SplitCommand.h"
@@ -225,6 +229,38 @@ TEST_F(RealWorldMedia, AJoinedClipWithoutSoundGivesSilenceOfItsLength) {
     const StreamCounts made = ProbeCounts(joined);
     EXPECT_EQ(made.videoFrames, 225);
     EXPECT_NEAR(made.audioSeconds(), 9.0, 0.15);
+}
+
+// What is wrong with an effects script reaches the user; a script that is no regular file or
+// is far too large is refused without being read.
+TEST_F(RealWorldMedia, ScriptProblemsAreShown) {
+    const QString folder = app_.path();
+    const QString mistaken = folder + "/mistaken.avs";
+    QFile file(mistaken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#The files:\r\nFile1 = Directshowsource(\"" + QByteArray::fromStdString(Source("clip.mp4")) +
+               "\")\r\nvideoclip = Sparkle (videoclip)\r\nreturn videoclip\r\n");
+    file.close();
+    const QString fifo = folder + "/pipe.avs";
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = folder + "/huge.avs";
+    ASSERT_TRUE(QFile(huge).open(QIODevice::WriteOnly));
+    std::filesystem::resize_file(huge.toStdString(), 1024 * 1024 * 1024);  // sparse
+
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {{mistaken, ": line 3: "}, {fifo, ": not a regular file"}, {huge, "larger than 1 MiB"}};
+    for (const auto& c : cases) {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(PrintMediaInfo(c.path, out, err), 1);
+        EXPECT_TRUE(errText.contains("not a readable media file (1): effects script " + c.path)) << errText.toStdString();
+        EXPECT_TRUE(errText.contains(c.why)) << errText.toStdString();
+        EXPECT_TRUE(Convert("A General", c.path.toStdString()).empty());
+        EXPECT_TRUE(errText_.contains("Error opening the source file. effects script")) << errText_.toStdString();
+        EXPECT_TRUE(errText_.contains(c.why)) << errText_.toStdString();
+    }
 }
 
 struct GapCase {
