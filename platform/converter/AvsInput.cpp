@@ -11,6 +11,7 @@
 
 #include "platform/converter/AvsFilterGraph.h"
 #include "platform/converter/AvsScript.h"
+#include "platform/converter/DisplayTurn.h"
 #include "platform/converter/FfmpegLog.h"
 
 extern "C" {
@@ -44,8 +45,10 @@ bool Examine(const std::string& path, AvsSourceFacts& facts, std::string& reason
     facts.hasVideo = v >= 0;
     if (v >= 0) {
         const AVStream* st = input->streams[v];
-        facts.width = st->codecpar->width;
-        facts.height = st->codecpar->height;
+        const DisplayTurn turn = DisplayTurnOf(st);
+        facts.turn = turn.filter;
+        facts.width = turn.swapsSides ? st->codecpar->height : st->codecpar->width;
+        facts.height = turn.swapsSides ? st->codecpar->width : st->codecpar->height;
         const AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240) {
             facts.fpsNum = rate.num;

@@ -324,6 +324,24 @@ TEST_P(UprightClips, AreTurnedBeforeScaling) {
         }
         QDir(app_.path() + "/out").removeRecursively();
     }
+
+    // An effects script over the clip shows it upright too.
+    const QString script = app_.path() + "/turned.avs";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#The files:\r\nFile1 = Directshowsource(\"" + QByteArray::fromStdString(source) +
+               "\")\r\nvideoclip = File1\r\n\r\n#Return the results:\r\nreturn videoclip\r\n");
+    file.close();
+    const std::string output = Convert("A General", script.toStdString());
+    ASSERT_FALSE(output.empty()) << errText_.toStdString();
+    const StreamCounts made = ProbeCounts(output);
+    EXPECT_EQ(std::to_string(made.width) + "x" + std::to_string(made.height), c.shown);
+    const std::string picture = testing::TinyPicture(output);
+    ASSERT_EQ(picture.size(), 12u) << output;
+    for (size_t i = 0; i < picture.size(); ++i) {
+        EXPECT_NEAR(static_cast<unsigned char>(picture[i]), static_cast<unsigned char>(shown[i]), 48)
+            << "script, byte " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, UprightClips,
