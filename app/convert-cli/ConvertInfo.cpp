@@ -14,7 +14,9 @@ int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
     ConverterControl control;
     const int result = control.OpenMedia(path);
     if (result != 0) {
-        err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")\n";
+        const QString problem = control.OpenMediaProblem();
+        err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")"
+            << (problem.isEmpty() ? QString() : ": " + problem) << "\n";
         return 1;
     }
     out << "File: " << path << "\n"

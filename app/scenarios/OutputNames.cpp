@@ -29,13 +29,18 @@ struct FilterPair {
     const char* patterns;
 };
 
-constexpr std::array<FilterPair, 25> kSupportedFiles{{
+// The 25 pairs of the original program, in its order, then the formats the media engine opens
+// that users have today (web video, camcorder streams, lossless and modern sound). The first
+// entry, which the dialog selects, takes the newer formats too: it is the one users look in.
+constexpr std::array<FilterPair, 36> kSupportedFiles{{
     {"All supported media files (*.3gp;*.3g2;*.ac3;*.avi;*.avs;*.divx;*.flv;*.hdmov;*.mkv;*.mjpg;"
      "*.mp2;*.mp3;*.mpg;*.m2v;*.mpeg;*.mpv;*.ts;*.mp4;*.m4v;*.nsv;*.nut;*.ogg;*.*.qt;*.mov;*.rm;"
-     "*.ram;*.smk;*.vob;*.ogm;*.wav;*.wmv;*.asf;)",
+     "*.ram;*.smk;*.vob;*.ogm;*.wav;*.wmv;*.asf;*.webm;*.mka;*.m4a;*.m4b;*.mqv;*.mts;*.m2ts;*.m2t;"
+     "*.flac;*.opus;*.oga;*.wv;*.aif;*.aiff;*.aifc;*.wma;*.aac;)",
      "*.3gp;*.3g2;*.ac3;*.avi;*.avs;*.divx;*.flv;*.hdmov;*.mkv;*.mjpg;*.mp2;*.mp3;*.mpg;*.m2v;"
      "*.mpeg;*.mpv;*.ts;*.mp4;*.m4v;*.nsv;*.nut;*.ogg;*.*.qt;*.mov;*.rm;*.ram;*.smk;*.vob;*.ogm;"
-     "*.wav;*.wmv;*.asf;"},
+     "*.wav;*.wmv;*.asf;*.webm;*.mka;*.m4a;*.m4b;*.mqv;*.mts;*.m2ts;*.m2t;*.flac;*.opus;*.oga;*.wv;"
+     "*.aif;*.aiff;*.aifc;*.wma;*.aac;"},
     {"3GP files (*.3gp;*.3g2)", "*.3gp;*.3g2"},
     {"AC3 Dolby Digital (*.ac3)", "*.ac3"},
     {"AVI files (*.avi)", "*.avi"},
@@ -60,6 +65,17 @@ constexpr std::array<FilterPair, 25> kSupportedFiles{{
     {"Vorbis files (*.ogm)", "*.ogm"},
     {"Waveform audio format (*.wav)", "*.wav"},
     {"Windows Media Video files (*.wmv;*.asf)", "*.wmv;*.asf"},
+    {"WebM files (*.webm)", "*.webm"},
+    {"Matroska audio files (*.mka)", "*.mka"},
+    {"MPEG-4 audio files (*.m4a;*.m4b)", "*.m4a;*.m4b"},
+    {"Sony QuickTime files (*.mqv)", "*.mqv"},
+    {"AVCHD and Blu-ray streams (*.mts;*.m2ts;*.m2t)", "*.mts;*.m2ts;*.m2t"},
+    {"FLAC files (*.flac)", "*.flac"},
+    {"Opus files (*.opus)", "*.opus"},
+    {"Ogg audio files (*.oga)", "*.oga"},
+    {"WavPack files (*.wv)", "*.wv"},
+    {"AIFF files (*.aif;*.aiff;*.aifc)", "*.aif;*.aiff;*.aifc"},
+    {"Windows Media Audio and AAC files (*.wma;*.aac)", "*.wma;*.aac"},
 }};
 
 }  // namespace
@@ -117,6 +133,8 @@ QString SupportedFilesDialogFilter() {
     for (const FilterPair& pair : kSupportedFiles) {
         parts << QLatin1String(pair.description) << QLatin1String(pair.patterns);
     }
+    // Any file can be chosen; one the engine cannot open gets the usual refusal when added.
+    parts << QStringLiteral("All files (*)") << QStringLiteral("*");
     return parts.join(QLatin1Char('|'));
 }
 

@@ -37,9 +37,11 @@ inline constexpr char kInitialJoinedPattern[] = "Joined_File-[date]-[time].[dest
 // Full path of split part `part` (from 1): folder, number, ".", the format code with capitals.
 QString BuildPartName(const QString& destinationFolder, int part, const QString& formatCode);
 
-// The open-file dialog's filter: 25 description / pattern pairs, each element followed by NUL.
+// The open-file dialog's filter: description / pattern pairs (the original 25 first), each
+// element followed by NUL.
 QString SupportedFilesFilter();
-// The same pairs as IUserDialogs takes them: "Description|patterns|Description|patterns…".
+// The same pairs as IUserDialogs takes them, "Description|patterns|Description|patterns…", and
+// last "All files (*)".
 QString SupportedFilesDialogFilter();
 // True when "*." and the name's lower-cased last extension occur in the filter text.
 bool CheckFormatSupported(const QString& fileName);

@@ -41,6 +41,9 @@ public:
     virtual void SetRangeStartSeconds(int v) = 0;
     virtual void SetRangeLengthSeconds(int v) = 0;
     virtual void SetRangeSizeLimitMB(int v) = 0;
+    // A source without sound gets a silent track as long as its picture (the joiner's bridging
+    // files, so that the joined sound stays in step).
+    virtual void SetSilenceForSilentSource(bool) {}
 
     virtual void SetTagsEnabled(bool v) = 0;
     virtual void SetTagTitle(const QString& v) = 0;
@@ -49,6 +52,8 @@ public:
 
     // 0 when the source can be read; valid source facts follow.
     virtual int OpenMedia(const QString& path) = 0;
+    // After a failed OpenMedia: why, when the control knows (an effects script's "line N: …").
+    virtual QString OpenMediaProblem() const { return {}; }
     virtual int SourceLengthSeconds() const = 0;
 
     virtual void PrepareConversion() = 0;

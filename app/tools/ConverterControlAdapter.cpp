@@ -37,6 +37,8 @@ void ConverterControlAdapter::SetOutputFileName(const QString& v) { control_.Set
 void ConverterControlAdapter::SetRangeStartSeconds(int v) { control_.SetRangeStartSeconds(v); }
 void ConverterControlAdapter::SetRangeLengthSeconds(int v) { control_.SetRangeLengthSeconds(v); }
 void ConverterControlAdapter::SetRangeSizeLimitMB(int v) { control_.SetRangeSizeLimitMB(v); }
+void ConverterControlAdapter::SetSilenceForSilentSource(bool v) { control_.SetSilenceForSilentSource(v); }
+QString ConverterControlAdapter::OpenMediaProblem() const { return control_.OpenMediaProblem(); }
 
 void ConverterControlAdapter::SetTagsEnabled(bool v) { control_.SetTagsEnabled(v); }
 void ConverterControlAdapter::SetTagTitle(const QString& v) { control_.SetTagTitle(v); }

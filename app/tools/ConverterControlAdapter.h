@@ -41,6 +41,7 @@ public:
     void SetRangeStartSeconds(int v) override;
     void SetRangeLengthSeconds(int v) override;
     void SetRangeSizeLimitMB(int v) override;
+    void SetSilenceForSilentSource(bool v) override;
 
     void SetTagsEnabled(bool v) override;
     void SetTagTitle(const QString& v) override;
@@ -48,6 +49,7 @@ public:
     void SetTagComment(const QString& v) override;
 
     int OpenMedia(const QString& path) override;
+    QString OpenMediaProblem() const override;
     int SourceLengthSeconds() const override;
     void PrepareConversion() override;
     void StartConversion() override;

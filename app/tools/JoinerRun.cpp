@@ -124,6 +124,7 @@ void JoinerRun::startJoinStage() {
     session_.beginRun(bridging);
     session_.setTotal(session_.totalText(current_));
     ApplyScenario(host_.workingScenario(), control_);
+    control_.SetSilenceForSilentSource(bridging);
     session_.setCurrentBar(0, PercentText(0));
     session_.setRunBar(0, PercentText(0), true);
     bridging ? bridgeNextItem() : convertJoinedFile();

@@ -210,7 +210,9 @@ bool RunSession::openItemSource(int index, const QString& source, QString& sourc
     appendLog(QStringLiteral(" - Opening ") + sourceName);
     if (control_.OpenMedia(source) == 0) return true;
     const QString text = QStringLiteral("Error opening the source file.");
-    appendLog(text + QLatin1Char(' ') + source);
+    // What was wrong, when the control can tell: a script's mistake names its line.
+    const QString problem = control_.OpenMediaProblem();
+    appendLog(text + QLatin1Char(' ') + source + (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')')));
     // The item fails on its own; the rest of the list still converts, and nobody has to be
     // there to press OK before it does.
     noteFailure(text);

@@ -1,6 +1,7 @@
 #include "app/tools/RunTexts.h"
 
 #include "app/common/TimeText.h"
+#include "platform/converter/ConverterErrors.h"
 
 #include <QRegularExpression>
 
@@ -60,9 +61,16 @@ QString ErrorShortText(const QString& text) {
 }
 
 QString ConversionErrorMessage(const QString& shortText, int code) {
-    return QStringLiteral("Erorr:") + shortText + QStringLiteral(" (") + QString::number(code) +
-           QStringLiteral(")\n\nFormat is not supported!\n\n"
-                          "Try to set a different Codec, FPS, Rate or the format himself.") +
+    const QString first = QStringLiteral("Erorr:") + shortText + QStringLiteral(" (") + QString::number(code) +
+                          QLatin1Char(')');
+    // A file that cannot be read, created or written (a read-only folder, a full disk) is no
+    // matter of the format: the converter's text already names the system's reason.
+    const bool notTheFormat = code == ErrorCode(ConverterError::OutputUnwritable) ||
+                              code == ErrorCode(ConverterError::ReadFailed) ||
+                              code == ErrorCode(ConverterError::WriteFailed);
+    if (notTheFormat) return first;
+    return first + QStringLiteral("\n\nFormat is not supported!\n\n"
+                                  "Try to set a different Codec, FPS, Rate or the format himself.") +
            QString(17, QLatin1Char(' '));
 }
 

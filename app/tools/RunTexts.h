@@ -36,7 +36,8 @@ QString TimeLeftText(qint64 seconds);
 // An error event's text as the log and the message show it: its first line with every "Error"
 // taken out.
 QString ErrorShortText(const QString& text);
-// The message shown for the first error of a run.
+// The message shown for the first error of a run; "Format is not supported!…" only where the
+// cause can be the format, not for a file that could not be read, created or written.
 QString ConversionErrorMessage(const QString& shortText, int code);
 // Error events that the runs do not count as failures.
 bool IsIgnoredConvertError(int code, const QString& text);

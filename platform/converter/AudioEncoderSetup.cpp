@@ -117,7 +117,11 @@ bool PlanAudioEncoder(const ConversionSettings& s, const AVCodecContext* decoder
 
     char layoutName[128] = {};
     av_channel_layout_describe(&enc->ch_layout, layoutName, sizeof layoutName);
-    plan.filter = "aresample=" + std::to_string(rate) +
+    // The sound follows its time stamps as players do: a gap in them becomes silence and an
+    // overlap is dropped (async=1: no stretching), and the sound starts at the output's time 0
+    // (silence before a late start, a frame reaching back before the range start trimmed), so
+    // sound and picture stay together and the samples written are the sound's clock.
+    plan.filter = "aresample=" + std::to_string(rate) + ":async=1:first_pts=0" +
                   ",aformat=sample_fmts=" + av_get_sample_fmt_name(enc->sample_fmt) +
                   ":channel_layouts=" + layoutName;
     plan.encoder = std::move(enc);

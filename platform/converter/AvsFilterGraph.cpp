@@ -256,8 +256,10 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
             g += source + "[v" + n + "];anullsrc=r=" + std::to_string(kJoinSampleRate) +
                  ":cl=stereo,atrim=duration=" + Num(facts[i].seconds) + "[a" + n + "];";
         }
-        g += "[v" + n + "]scale=" + std::to_string(width) + ":" + std::to_string(height) + ",setsar=1,fps=" + fps +
-             ",format=yuv420p[jv" + n + "];";
+        // A source ends at the start of its last picture; the frame-rate filter keeps only
+        // pictures that start before the end, so a copy of the last one marks where it ends.
+        g += "[v" + n + "]" + (facts[i].turn.empty() ? "" : facts[i].turn + ",") + "tpad=stop=1:stop_mode=clone,scale=" + std::to_string(width) + ":" +
+             std::to_string(height) + ",setsar=1,fps=" + fps + ",format=yuv420p[jv" + n + "];";
         g += "[a" + n + "]aresample=" + std::to_string(kJoinSampleRate) +
              ",aformat=sample_fmts=fltp:channel_layouts=stereo[ja" + n + "];";
         joined += "[jv" + n + "][ja" + n + "]";

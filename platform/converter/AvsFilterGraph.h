@@ -18,6 +18,8 @@ struct AvsSourceFacts {
     int fpsNum = 25;
     int fpsDen = 1;
     double seconds = 0;
+    std::string turn;  // filters that turn the picture as players show it; width and height
+                       // are already the turned ones
 };
 
 struct AvsGraph {

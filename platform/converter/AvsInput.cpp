@@ -1,11 +1,17 @@
 #include "platform/converter/AvsInput.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/converter/AvsFilterGraph.h"
 #include "platform/converter/AvsScript.h"
+#include "platform/converter/DisplayTurn.h"
 #include "platform/converter/FfmpegLog.h"
 
 extern "C" {
@@ -39,8 +45,10 @@ bool Examine(const std::string& path, AvsSourceFacts& facts, std::string& reason
     facts.hasVideo = v >= 0;
     if (v >= 0) {
         const AVStream* st = input->streams[v];
-        facts.width = st->codecpar->width;
-        facts.height = st->codecpar->height;
+        const DisplayTurn turn = DisplayTurnOf(st);
+        facts.turn = turn.filter;
+        facts.width = turn.swapsSides ? st->codecpar->height : st->codecpar->width;
+        facts.height = turn.swapsSides ? st->codecpar->width : st->codecpar->height;
         const AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 240) {
             facts.fpsNum = rate.num;
@@ -53,17 +61,63 @@ bool Examine(const std::string& path, AvsSourceFacts& facts, std::string& reason
     return true;
 }
 
-// Reads the script and its sources and writes the graph; false with `reason` set.
-bool GraphOf(const std::string& path, AvsGraph& graph, std::string& reason) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        reason = path + ": " + ErrorText(AVERROR(ENOENT));
+// A script is a few lines of text the effects creator wrote; far more than any of them.
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
+
+// Reads a script file whole. A FIFO or a device named as a script would block or never end,
+// and a huge file would be read into memory: only a regular file of at most kMaxScriptBytes is
+// read. False with `reason` set.
+bool ReadScriptText(const std::string& path, std::string& text, std::string& reason) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer before anything can be checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    struct stat facts {};
+    bool ok = ::fstat(fd, &facts) == 0;
+    if (!ok) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(facts.st_mode)) {
+        reason = "not a regular file";
+        ok = false;
+    } else if (static_cast<uint64_t>(facts.st_size) > kMaxScriptBytes) {
+        reason = "the script is larger than 1 MiB, too large for an effects script";
+        ok = false;
+    }
+    if (ok) {
+        text.resize(kMaxScriptBytes + 1);
+        size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                reason = std::strerror(errno);
+                ok = false;
+            }
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            if (got == text.size()) break;
+        }
+        text.resize(got);
+        if (ok && got > kMaxScriptBytes) {  // it grew since it was looked at
+            reason = "the script is larger than 1 MiB, too large for an effects script";
+            ok = false;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Reads the script and its sources and writes the graph; false with `reason` set.
+bool GraphOf(const std::string& path, AvsGraph& graph, std::string& reason) {
+    std::string text;
+    if (!ReadScriptText(path, text, reason)) {
+        reason = "effects script " + path + ": " + reason;
+        return false;
+    }
     AvsScript script;
-    if (!ParseAvsScript(text.str(), script, reason)) {
+    if (!ParseAvsScript(text, script, reason)) {
         reason = "effects script " + path + ": " + reason;
         return false;
     }

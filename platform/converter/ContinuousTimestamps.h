@@ -1,8 +1,9 @@
 #pragma once
 // Files made by putting whole MPEG program or transport streams one after another (the joiner
 // does exactly that) restart their clock at every seam. Decoders and muxers need times that only
-// go forward, so a job over such a source shifts each later piece to begin where the one before
-// it ended. The shift is one for the whole input, so sound and picture keep their distance.
+// go forward, so a job over such a source shifts each later piece to begin where the picture of
+// the one before it ended. The shift is one for the whole input, so sound and picture keep their
+// distance.
 
 #include <cstdint>
 #include <vector>
@@ -26,8 +27,12 @@ public:
 private:
     struct Track {
         int64_t lastDts = AV_NOPTS_VALUE;  // in AV_TIME_BASE units, after the shift
-        int64_t end = AV_NOPTS_VALUE;      // lastDts plus the packet's duration
+        int64_t end = AV_NOPTS_VALUE;      // where its packets shown so far end
+        int64_t first = AV_NOPTS_VALUE;    // when its first packet of the current piece is shown
     };
+
+    bool IsVideo(size_t track) const;
+    int64_t PieceEnd(const Track& fallback) const;
 
     const AVFormatContext* input_;
     bool active_ = false;

@@ -38,6 +38,10 @@ struct ConversionSettings {
     double rangeLengthSeconds = 0;
     int sizeLimitMB = 0;
 
+    // A source without sound still gets a sound track, silent and as long as its picture, when
+    // the output takes sound: a joined file's later sound then stays where it belongs.
+    bool silenceForSilentSource = false;
+
     bool tagsEnabled = false;
     std::string tagTitle;
     std::string tagAuthor;

@@ -111,6 +111,8 @@ public:
     void SetRangeLengthSeconds(int v) { rangeLength_ = v; }
     int RangeSizeLimitMB() const { return s_.sizeLimitMB; }
     void SetRangeSizeLimitMB(int v) { s_.sizeLimitMB = v; }
+    bool SilenceForSilentSource() const { return s_.silenceForSilentSource; }
+    void SetSilenceForSilentSource(bool v) { s_.silenceForSilentSource = v; }
 
     bool TagsEnabled() const { return s_.tagsEnabled; }
     void SetTagsEnabled(bool v) { s_.tagsEnabled = v; }
@@ -135,6 +137,8 @@ public:
 
     // Reads `path`; 0 when it is a readable media file. Clears the range either way.
     int OpenMedia(const QString& path);
+    // After a failed OpenMedia: why, when known (an effects script's "line N: …"), else empty.
+    QString OpenMediaProblem() const { return QString::fromStdString(info_.problem); }
     // Takes the settings, range and tags written so far for the next StartConversion.
     void PrepareConversion();
     // Starts the prepared job on a worker thread and returns at once.

@@ -1,10 +1,12 @@
 // The decode, filter and encode path of one stream. Decoding and filtering run on the job's
 // thread; the encoder runs on its own (EncoderWorker) and writes its packets from there.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/converter/EncoderWorker.h"
 #include "platform/converter/FfmpegLog.h"
+#include "platform/converter/OutputClock.h"
 #include "platform/converter/StreamPipe.h"
 
 extern "C" {
@@ -25,7 +27,8 @@ public:
           decoder_(std::move(decoder)),
           encoder_(std::move(encoder)),
           frame_(ff::MakeFrame()),
-          filtered_(ff::MakeFrame()) {}
+          filtered_(ff::MakeFrame()),
+          clock_(decoder_->codec_type == AVMEDIA_TYPE_AUDIO) {}
 
     ~EncodePipe() override {
         worker_.reset();  // before the encoder it uses
@@ -54,7 +57,10 @@ public:
     bool Flush() override {
         avcodec_send_packet(decoder_.get(), nullptr);
         if (!ReceiveFrames()) return false;
-        if (av_buffersrc_add_frame(sourceFilter_, nullptr) >= 0 && !Drain()) return false;
+        // The stream ends where its last frame ends (or at the range's end), not where that frame
+        // starts: the frame-rate filter keeps a frame for as long as it lasts, and would drop
+        // the last one otherwise.
+        if (av_buffersrc_close(sourceFilter_, end_, AV_BUFFERSRC_FLAG_PUSH) >= 0 && !Drain()) return false;
         return worker_->Finish() || WorkerFailed();
     }
 
@@ -91,6 +97,8 @@ private:
         if (audio && frame->sample_rate > 0) {
             duration = av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
                                     source_->time_base);
+        } else if (!audio) {
+            duration = frame->pkt_duration > 0 ? frame->pkt_duration : frameTicks_;
         }
         nextTs_ = ts + duration;
         const double seconds = OutputSeconds(ts);
@@ -101,6 +109,10 @@ private:
         // Before the range start: a sound frame still counts when it reaches past the start.
         if (audio ? OutputSeconds(ts + duration) <= 0 : seconds < -1e-6) return true;
         frame->pts = ts - Offset();
+        end_ = std::max(end_, frame->pts + duration);
+        if (window_.lengthSeconds > 0) {
+            end_ = std::min(end_, static_cast<int64_t>(window_.lengthSeconds / av_q2d(source_->time_base)));
+        }
         if (audio && frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
             frame->ch_layout.nb_channels == sourceLayout_.nb_channels) {
             av_channel_layout_copy(&frame->ch_layout, &sourceLayout_);
@@ -121,9 +133,7 @@ private:
                 return Fail(ConverterError::FilterFailed, "Filtering failed: " + ff::ErrorText(err));
             }
             filtered_->pict_type = AV_PICTURE_TYPE_NONE;
-            if (filtered_->pts != AV_NOPTS_VALUE) {
-                filtered_->pts = av_rescale_q(filtered_->pts, sinkTimeBase_, encoder_->time_base);
-            }
+            filtered_->pts = clock_.Stamp(*filtered_, sinkTimeBase_, encoder_->time_base);
             const bool queued = worker_->Submit(filtered_.get());
             av_frame_unref(filtered_.get());
             if (!queued) return WorkerFailed();
@@ -140,6 +150,9 @@ private:
     ff::FramePtr frame_;
     ff::FramePtr filtered_;
     int64_t nextTs_ = 0;
+    int64_t frameTicks_ = 0;  // one picture's length in source units, when the stream states a rate
+    int64_t end_ = 0;         // output time (source units) where the last frame taken ends
+    OutputClock clock_;
     std::unique_ptr<EncoderWorker> worker_;
 };
 
@@ -164,6 +177,9 @@ bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
         std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s",
                  tb.num, tb.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layout);
     } else {
+        AVRational rate = source_->avg_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0) rate = source_->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0) frameTicks_ = av_rescale_q(1, av_inv_q(rate), tb);
         AVRational sar = d->sample_aspect_ratio;
         if (sar.num <= 0 || sar.den <= 0) sar = AVRational{1, 1};
         std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
@@ -211,7 +227,14 @@ std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, O
                                            std::string& why) {
     auto pipe = std::make_unique<EncodePipe>(source, target, file, window, std::move(decoder),
                                              std::move(encoder));
-    if (!pipe->BuildFilter(filter, why)) return nullptr;
+    std::string chain = filter;
+    if (source->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && window.lengthSeconds > 0) {
+        // The sound frame that reaches past the range's end is cut there, to the sample.
+        char trim[64];
+        std::snprintf(trim, sizeof trim, "atrim=end=%.6f,", window.lengthSeconds);
+        chain = trim + chain;
+    }
+    if (!pipe->BuildFilter(chain, why)) return nullptr;
     pipe->StartWorker();
     return pipe;
 }

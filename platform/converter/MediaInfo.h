@@ -18,6 +18,8 @@ struct MediaInfo {
     std::string audioSample;     // "44100 Hz"
     std::string audioBitrate;    // "128 kbps"; empty when unknown
     int audioChannels = 0;
+    std::string problem;         // why the source cannot be read, when known (an effects
+                                 // script's "line N: …"); empty otherwise
 };
 
 }  // namespace quorvex

@@ -7,6 +7,7 @@
 #include "platform/converter/AvsInput.h"
 #include "platform/converter/AvsScript.h"
 #include "platform/converter/ConverterErrors.h"
+#include "platform/converter/DisplayTurn.h"
 #include "platform/converter/FfmpegHandles.h"
 
 namespace quorvex {
@@ -77,7 +78,10 @@ namespace {
 int ProbeScript(const std::string& path, MediaInfo& info) {
     ff::AvsDescription d;
     std::string why;
-    if (!ff::DescribeAvs(path, d, why)) return ErrorCode(ConverterError::SourceUnreadable);
+    if (!ff::DescribeAvs(path, d, why)) {
+        info.problem = why;
+        return ErrorCode(ConverterError::SourceUnreadable);
+    }
     info.videoCodec = "rawvideo";
     info.videoResolution = std::to_string(d.width) + "x" + std::to_string(d.height);
     info.videoFps = FpsText(d.fps);
@@ -124,7 +128,10 @@ int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable)
         const AVCodecParameters* p = v->codecpar;
         found.videoCodec = avcodec_get_name(p->codec_id);
         if (p->width > 0 && p->height > 0) {
-            found.videoResolution = std::to_string(p->width) + "x" + std::to_string(p->height);
+            // The size as players show it: an upright phone clip is taller than wide.
+            const bool turned = DisplayTurnOf(v).swapsSides;
+            found.videoResolution = std::to_string(turned ? p->height : p->width) + "x" +
+                                    std::to_string(turned ? p->width : p->height);
         }
         found.videoFps = FpsText(v->avg_frame_rate.num > 0 ? v->avg_frame_rate : v->r_frame_rate);
         found.videoBitrate = RateText(p->bit_rate);

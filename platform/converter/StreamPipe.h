@@ -26,7 +26,8 @@ public:
     StreamPipe(const StreamPipe&) = delete;
     StreamPipe& operator=(const StreamPipe&) = delete;
 
-    int SourceIndex() const { return source_->index; }
+    // The source stream whose packets it takes; -1 when it takes none.
+    virtual int SourceIndex() const { return source_->index; }
     // Takes one packet of the source stream. False when the job must fail (see Failure()).
     virtual bool Take(AVPacket* packet) = 0;
     // Drains what the decoder, filters and encoder still hold.
@@ -72,5 +73,11 @@ std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, O
                                            TimeWindow window, ff::CodecPtr decoder,
                                            ff::CodecPtr encoder, const std::string& filter,
                                            std::string& why);
+
+// Silence encoded with the opened `encoder`, kept as long as `pictureOutput` has written: the
+// sound track of a source without one. It takes no packets.
+std::unique_ptr<StreamPipe> MakeSilencePipe(AVStream* picture, AVStream* target, OutputFile& file,
+                                            TimeWindow window, ff::CodecPtr encoder,
+                                            const StreamPipe& pictureOutput);
 
 }  // namespace quorvex

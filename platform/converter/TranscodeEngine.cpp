@@ -16,6 +16,10 @@
 #include "platform/converter/OutputFormats.h"
 #include "platform/converter/StreamPipe.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
 namespace quorvex {
 namespace {
 
@@ -96,6 +100,7 @@ private:
         if (!Choose(false, a, AudioCodecChoice(s_.audioCodecIndex), format_->defaultAudio, audio_)) {
             return false;
         }
+        if (a < 0 && s_.silenceForSilentSource && video_.sourceIndex >= 0 && !ChooseSilence()) return false;
         if (video_.sourceIndex < 0 && audio_.sourceIndex < 0) {
             return Fail(ConverterError::NothingToConvert,
                         std::string("Nothing to convert: the source has no stream that the ") +
@@ -143,6 +148,55 @@ private:
         return true;
     }
 
+    // The output's sound encoder for a source without sound; none when the entry drops sound.
+    bool ChooseSilence() {
+        CodecChoice entry = AudioCodecChoice(s_.audioCodecIndex);
+        if (entry.action == CodecAction::Drop || !format_->defaultAudio) return true;
+        if (entry.action == CodecAction::Copy) entry.action = CodecAction::Default;  // nothing to copy
+        const char* name = entry.action == CodecAction::Default ? format_->defaultAudio : entry.encoder;
+        silence_.encoder = avcodec_find_encoder_by_name(name);
+        if (!silence_.encoder && entry.fallback) silence_.encoder = avcodec_find_encoder_by_name(entry.fallback);
+        silence_.entry = entry;
+        silence_.defaultCodec = entry.action == CodecAction::Default;
+        return true;
+    }
+
+    bool AddSilence() {
+        AVStream* target = avformat_new_stream(output_.Context(), nullptr);
+        if (!target) return Fail(ConverterError::OutputUnwritable, "Out of memory.");
+        // The encoder is planned as for a plain stereo source at CD rate.
+        ff::CodecPtr plain(avcodec_alloc_context3(nullptr));
+        if (!plain) return Fail(ConverterError::OutputUnwritable, "Out of memory.");
+        plain->sample_rate = 44100;
+        plain->sample_fmt = AV_SAMPLE_FMT_S16;
+        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        av_channel_layout_copy(&plain->ch_layout, &stereo);
+        EncoderPlan plan;
+        std::string why;
+        const std::string entry = AudioCodecEntry(s_.audioCodecIndex);
+        if (!PlanAudioEncoder(s_, plain.get(), silence_.encoder, *format_, silence_.defaultCodec,
+                              output_.Context()->oformat, plan, why)) {
+            return Fail(ConverterError::AudioCodecUnavailable, "The audio codec \"" + entry +
+                                                                   "\" cannot be written to the " +
+                                                                   format_->code + " format: " + why + ".");
+        }
+        ff::ClearLastLogError();
+        const int err = avcodec_open2(plan.encoder.get(), silence_.encoder, nullptr);
+        if (err < 0) {
+            std::string reason = ff::LastLogError();
+            if (reason.empty()) reason = ff::ErrorText(err);
+            return Fail(ConverterError::EncoderRejected, "The sound encoder " + std::string(silence_.encoder->name) +
+                                                             " (\"" + entry + "\") refused the settings for the " +
+                                                             format_->code + " format: " + reason);
+        }
+        avcodec_parameters_from_context(target->codecpar, plan.encoder.get());
+        target->time_base = plan.encoder->time_base;
+        pipes_.push_back(MakeSilencePipe(input_->streams[video_.sourceIndex], target, output_, window_,
+                                         std::move(plan.encoder), *pipes_.front()));
+        silencePipe_ = pipes_.back().get();
+        return true;
+    }
+
     bool OpenOutput() {
         ff::InstallLogCapture();
         const AVOutputFormat* container = Container();
@@ -172,6 +226,7 @@ private:
         for (unsigned i = 0; i < input_->nb_streams; ++i) input_->streams[i]->discard = AVDISCARD_ALL;
         if (video_.sourceIndex >= 0 && !AddPipe(true, video_)) return false;
         if (audio_.sourceIndex >= 0 && !AddPipe(false, audio_)) return false;
+        if (silence_.encoder && !AddSilence()) return false;
         WriteTags();
 
         AVFormatContext* oc = output_.Context();
@@ -297,6 +352,10 @@ private:
             const bool ok = !pipe || pipe->Take(packet.get());
             av_packet_unref(packet.get());
             if (!ok) return Fail(pipe->Failure(), pipe->FailureText());
+            // The silent track follows the picture written so far.
+            if (silencePipe_ && !silencePipe_->Take(nullptr)) {
+                return Fail(silencePipe_->Failure(), silencePipe_->FailureText());
+            }
             if (output_.Full()) {
                 limitReached = true;
                 break;
@@ -400,6 +459,8 @@ private:
     ff::InputPtr input_;
     StreamChoice video_;
     StreamChoice audio_;
+    StreamChoice silence_;  // the sound encoder for a source without sound, when it gets one
+    StreamPipe* silencePipe_ = nullptr;
     OutputFile output_;
     TimeWindow window_;
     double total_ = 0;

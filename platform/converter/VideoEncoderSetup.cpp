@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/converter/ConverterValueLists.h"
+#include "platform/converter/DisplayTurn.h"
 #include "platform/converter/EncoderSetup.h"
 
 extern "C" {
@@ -102,8 +103,9 @@ bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
         return false;
     }
     const ResolutionPreset preset = ResolutionPresetAt(s.videoResolutionIndex);
-    int width = decoder->width & ~1;
-    int height = decoder->height & ~1;
+    const DisplayTurn turn = DisplayTurnOf(source);
+    int width = (turn.swapsSides ? decoder->height : decoder->width) & ~1;
+    int height = (turn.swapsSides ? decoder->width : decoder->height) & ~1;
     int pictureWidth = width;
     int pictureHeight = height;
     bool sizeChosen = false;
@@ -125,6 +127,7 @@ bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
 
     AVRational sar = decoder->sample_aspect_ratio;
     if (sar.num <= 0 || sar.den <= 0) sar = source->sample_aspect_ratio;
+    if (turn.swapsSides && sar.num > 0 && sar.den > 0) sar = av_inv_q(sar);
     if (sar.num <= 0 || sar.den <= 0 || sizeChosen) sar = AVRational{1, 1};
     const Ratio aspect = AspectPresetAt(s.videoAspectIndex);
     if (aspect.num > 0) {
@@ -145,7 +148,8 @@ bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
     if (choice.aviTag && std::strcmp(container->name, "avi") == 0) enc->codec_tag = choice.aviTag;
     SetRateControl(s, source, codec, enc.get());
 
-    std::string filter = "scale=" + std::to_string(pictureWidth) + ":" + std::to_string(pictureHeight);
+    std::string filter = turn.filter.empty() ? "" : turn.filter + ",";
+    filter += "scale=" + std::to_string(pictureWidth) + ":" + std::to_string(pictureHeight);
     if (pictureWidth != width || pictureHeight != height) {
         filter += ",pad=" + std::to_string(width) + ":" + std::to_string(height) +
                   ":(ow-iw)/2:(oh-ih)/2";

@@ -124,6 +124,12 @@ TEST_F(AddFilesRunTest, UnsupportedOrUnreadableFilesAreAskedAbout) {
     EXPECT_EQ(run({broken, file("e.avi")}, fake), 0);
 }
 
+TEST_F(AddFilesRunTest, TodaysFormatsAreAdded) {
+    dialogs.clear();
+    EXPECT_EQ(run({file("web.webm"), file("song.FLAC"), file("cam.MTS"), file("voice.opus")}, fake), 4);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+}
+
 TEST_F(AddFilesRunTest, CancelWhileAFileIsExaminedKeepsWhatWasAdded) {
     QStringList files;
     for (int i = 1; i <= 10; ++i) files << file(QString("f%1.avi").arg(i));

@@ -72,19 +72,29 @@ TEST(BuildPartName, KeepsTheCodesCapitals) {
 TEST(SupportedFiles, FilterTextAndCheck) {
     const QString filter = SupportedFilesFilter();
     const QStringList parts = filter.split(QChar(u'\0'));
-    ASSERT_EQ(parts.size(), 51);  // 25 pairs, each element ended by NUL
+    ASSERT_EQ(parts.size(), 73);  // 36 pairs, each element ended by NUL
+    // The original 25 keep their places; the formats users have today follow.
     EXPECT_EQ(parts[2], "3GP files (*.3gp;*.3g2)");
     EXPECT_EQ(parts[37], "*.*.qt;*.mov");
     EXPECT_EQ(parts[48], "Windows Media Video files (*.wmv;*.asf)");
+    EXPECT_EQ(parts[50], "WebM files (*.webm)");
     EXPECT_TRUE(parts[0].startsWith("All supported media files (*.3gp;"));
-    EXPECT_EQ(SupportedFilesDialogFilter().split('|').size(), 50);
-    EXPECT_EQ(SupportedFilesDialogFilter().split('|')[1], parts[1]);
+    EXPECT_TRUE(parts[0].contains("*.webm;") && parts[1].contains("*.webm;") && parts[1].contains("*.opus;"));
+    const QStringList dialog = SupportedFilesDialogFilter().split('|');
+    ASSERT_EQ(dialog.size(), 74);
+    EXPECT_EQ(dialog[1], parts[1]);
+    EXPECT_EQ(dialog[72], "All files (*)");
+    EXPECT_EQ(dialog[73], "*");
+    for (const char* name : {"a.webm", "a.MKV", "a.m4v", "a.m4a", "a.flac", "a.opus", "a.oga", "a.ts",
+                             "a.m2ts", "a.MTS", "a.mqv", "a.wv", "a.aifc", "a.wma"}) {
+        EXPECT_TRUE(CheckFormatSupported(name)) << name;
+    }
 
     EXPECT_TRUE(CheckFormatSupported("x.AVI"));
     EXPECT_TRUE(CheckFormatSupported("my.clip.mkv"));
     EXPECT_TRUE(CheckFormatSupported("x.mp"));  // the beginning of a listed extension
     EXPECT_FALSE(CheckFormatSupported("x.txt"));
-    EXPECT_FALSE(CheckFormatSupported("x.flac"));
+    EXPECT_FALSE(CheckFormatSupported("x.pdf"));
 }
 
 TEST(EnsureDestinationFolder, AddsTheSlashAndOffersToCreate) {

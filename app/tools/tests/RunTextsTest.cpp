@@ -44,6 +44,11 @@ TEST(RunTexts, ErrorShortTextIsTheFirstLineWithoutError) {
     EXPECT_EQ(ConversionErrorMessage(" bad", 3),
               "Erorr: bad (3)\n\nFormat is not supported!\n\n"
               "Try to set a different Codec, FPS, Rate or the format himself.                 ");
+    // A full disk or a folder that cannot be written is not the format's fault.
+    EXPECT_EQ(ConversionErrorMessage("Writing the output failed: No space left on device", 11),
+              "Erorr:Writing the output failed: No space left on device (11)");
+    EXPECT_EQ(ConversionErrorMessage("Cannot create the output file: /ro/a.avi (Permission denied)", 9),
+              "Erorr:Cannot create the output file: /ro/a.avi (Permission denied) (9)");
     EXPECT_TRUE(IsIgnoredConvertError(6, "anything"));
     EXPECT_TRUE(IsIgnoredConvertError(2, "x: Audio encoding failed"));
     EXPECT_FALSE(IsIgnoredConvertError(2, "audio encoding failed"));

@@ -440,7 +440,10 @@ protected:
             EXPECT_NEAR(lengths[i], planned[i], 0.25) << "part " << i + 1;
             sum += lengths[i];
         }
-        EXPECT_NEAR(sum, sourceLength, 0.5);
+        // Each AVI part is one frame (0.1 s here) longer than its pictures: the MP3 track's
+        // priming shifts the streams, which leaves an empty slot after the first picture, as
+        // the ffmpeg program's AVI files have too.
+        EXPECT_NEAR(sum, sourceLength, 0.5 + 0.1 * lengths.size());
     }
 
     QTemporaryDir root;
