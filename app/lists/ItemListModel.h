@@ -24,6 +24,9 @@ public:
 
     explicit ItemListModel(QObject* parent = nullptr);
 
+    // What the progress cell of an item whose source is missing shows instead of its status.
+    static constexpr char kSourceMissingText[] = "File not found.";
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -47,6 +50,10 @@ public:
     // Every item at once, told to the views as one change.
     void setAllMarked(bool marked);
     void setKindIcon(int row, int icon);
+    // Whether the item's source file is missing: such a row shows kSourceMissingText in its
+    // progress cell and muted text; its cells themselves keep what the file holds.
+    bool isSourceMissing(int row) const;
+    void setSourceMissing(int row, bool missing);
 
     void appendItem(ItemRow row);
     void setItems(std::vector<ItemRow> rows);

@@ -37,6 +37,10 @@ struct ItemRow {
     int kindIcon = kIconVideo;
     // Cells by column index; the cells of the two icon columns stay empty.
     ItemCells cells;
+    // The source file was not there when the list was last looked at (an unplugged disk, a
+    // renamed folder). Such an item is kept and shown as missing, never written to the file as
+    // such: it is whole again once its file is back.
+    bool sourceMissing = false;
 
     const QString& cell(ItemColumn column) const { return cells[ColumnIndex(column)]; }
     QString& cell(ItemColumn column) { return cells[ColumnIndex(column)]; }

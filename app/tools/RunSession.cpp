@@ -1,6 +1,7 @@
 #include "app/tools/RunSession.h"
 
 #include "app/common/AppConstants.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/TextFiles.h"
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConversionControl.h"
@@ -198,7 +199,11 @@ void RunSession::onError(int code, const QString& text) {
     noteFailure(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     appendLog(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
-    WriteTextFile(text, lastErrorPath());
+    if (const QString failure = WriteTextFile(text, lastErrorPath()); !failure.isEmpty()) {
+        // The error stays in the log box; the user learns why the error file lacks it.
+        qCWarning(logRuns).noquote() << failure;
+        appendLog(QStringLiteral("last_error.txt cannot be written: ") + failure);
+    }
     emit jobFailed(code, text);
     if (messageShown_) return;
     host_.dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,

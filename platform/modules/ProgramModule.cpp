@@ -18,7 +18,16 @@ QStringList Candidates(const ProgramModuleSearch& search) {
             programFolder + QLatin1Char('/') + search.fileName, search.builtPath};
 }
 
+QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.mid(1); }
+
 }  // namespace
+
+QString ModuleVersionProblem(const ProgramModuleSearch& search, const QString& path, int foundVersion) {
+    return QStringLiteral("%1 is from another version: reinstall (%2 has interface version %3, this program needs %4).")
+        .arg(Capitalised(search.description), path)
+        .arg(foundVersion)
+        .arg(search.interfaceVersion);
+}
 
 LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
     LoadedProgramModule result;
@@ -29,14 +38,24 @@ LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
             continue;
         }
         auto library = std::make_unique<QLibrary>(path);
-        if (library->load())
-            result.library = std::move(library);
-        else
+        if (!library->load()) {
             result.problem = library->errorString();
+            return result;
+        }
+        // A module from before the versions were exported answers nothing: version 0.
+        const auto version =
+            reinterpret_cast<ModuleInterfaceVersionFunction>(library->resolve(kModuleInterfaceVersionSymbol));
+        const int found = version ? version() : 0;
+        if (found != search.interfaceVersion) {
+            result.problem = ModuleVersionProblem(search, path, found);
+            library->unload();
+            return result;
+        }
+        result.library = std::move(library);
         return result;
     }
     result.problem = QStringLiteral("%1 was not found (looked for %2).")
-                         .arg(search.description.left(1).toUpper() + search.description.mid(1),
+                         .arg(Capitalised(search.description),
                               tried.join(QStringLiteral(", ")));
     return result;
 }

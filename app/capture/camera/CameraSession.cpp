@@ -1,6 +1,7 @@
 #include "app/capture/camera/CameraSession.h"
 
 #include "app/capture/CaptureHost.h"
+#include "app/common/HelpPages.h"
 #include "app/common/TextFiles.h"
 #include "platform/capture/camera/ICameraControl.h"
 #include "platform/dialogs/UserDialogs.h"
@@ -122,7 +123,7 @@ bool CameraSession::add() {
 }
 
 void CameraSession::help() {
-    host_.system().shellOpen(host_.applicationFolder() + QStringLiteral("/help/Camera Capture.html"));
+    ShowHelpPage(host_.system(), host_.applicationFolder() + QStringLiteral("/help/Camera Capture.html"));
 }
 
 }  // namespace quorvex

@@ -81,7 +81,7 @@ void BM_LoadList(benchmark::State& state) {
     ListFixture& fixture = Fixture(items);
     for (auto _ : state) {
         quorvex::ItemListModel model;
-        quorvex::LoadListItems(model, fixture.listPath);
+        if (!quorvex::LoadListItems(model, fixture.listPath).isEmpty()) state.SkipWithError("list not read whole");
         if (model.itemCount() != items) state.SkipWithError("items lost");
         benchmark::DoNotOptimize(model.itemCount());
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <QDir>
@@ -175,6 +177,38 @@ TEST_F(ListFileTest, EmptyForms) {
     EXPECT_EQ(ReadBytes(path("none.flst")), "\r\n");
 }
 
+// A list that cannot be read whole says why, so the window can keep from saving over it; a list
+// read whole, or no file at all, has nothing to say.
+TEST_F(ListFileTest, AListNotReadWholeSaysWhy) {
+    ItemListModel model;
+    SaveTwoItems(model, "two.flst");
+    const qint64 size = QFileInfo(path("two.flst")).size();
+    ASSERT_TRUE(QDir().mkpath(path("folder.flst")));
+    ASSERT_EQ(::mkfifo(path("fifo.flst").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        qint64 limit;
+        int items;
+        QString problem;
+    } cases[] = {
+        {path("two.flst"), size, 2, ""},
+        {path("missing.flst"), size, 0, ""},
+        {path("two.flst"), size - 10, 2, "it is larger than " + FormatFileSize(quint64(size - 10)) +
+                                                " and only its beginning was read"},
+        {path("folder.flst"), size, 0, "it is not a regular file"},
+        {path("fifo.flst"), size, 0, "it is not a regular file"},  // never waits for a writer
+        {"/dev/zero", size, 0, "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ItemListModel loaded;
+        EXPECT_EQ(LoadListItems(loaded, c.path, {}, c.limit), c.problem) << c.path.toStdString();
+        EXPECT_EQ(loaded.itemCount(), c.items) << c.path.toStdString();
+    }
+    EXPECT_EQ(ListReadOnlyMessage("/l/a.flst", "it is not a regular file"),
+              "The list /l/a.flst cannot be read whole: it is not a regular file.\n\nIt is shown read-only and "
+              "is not saved, so that the file stays as it is.");
+}
+
 TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
     ItemListModel model;
     SaveTwoItems(model, "full.flst");
@@ -285,7 +319,7 @@ TEST_F(ListFileTest, ALongListLoadsEveryItemInFileOrder) {
     WriteBytes(path("long.flst"), bytes);
 
     ItemListModel loaded;
-    LoadListItems(loaded, path("long.flst"));
+    EXPECT_EQ(LoadListItems(loaded, path("long.flst")), "");
     const auto asText = ParseListFileText(ReadTextFile(path("long.flst")), [](const QString&) { return true; });
     ASSERT_EQ(size_t(loaded.itemCount()), asText.size());
     EXPECT_TRUE(loaded.items() == asText);

@@ -57,6 +57,8 @@ void ItemGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewIt
     }
     painter->setPen(Qt::black);
     painter->drawRect(bar.adjusted(0, 0, -1, -1));
+    // A missing item's text is muted like the rest of its row.
+    if (const QVariant muted = index.data(Qt::ForegroundRole); muted.isValid()) painter->setPen(muted.value<QColor>());
     painter->drawText(bar, Qt::AlignCenter | Qt::TextSingleLine, index.data().toString());
     painter->restore();
 }

@@ -81,7 +81,7 @@ protected:
 
 TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) {
     host->addItems(sources, {"clip1.avi", "clip2.avi", "clip3.avi"});
-    WriteTextFile("old", destination + "/clip2.mp4");
+    EXPECT_EQ(WriteTextFile("old", destination + "/clip2.mp4"), "");
     host->userDialogs.answerMessage(DialogAnswer::No);
 
     ASSERT_TRUE(start(1));
@@ -115,7 +115,7 @@ TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) 
 
 TEST_F(ConverterRunTest, CancelAtTheOverwriteQuestionEndsTheRunAborted) {
     host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
-    WriteTextFile("old", destination + "/b.avi");
+    EXPECT_EQ(WriteTextFile("old", destination + "/b.avi"), "");
     host->userDialogs.answerMessage(DialogAnswer::Cancel);
     ASSERT_TRUE(start());
     control.done();

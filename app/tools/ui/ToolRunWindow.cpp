@@ -135,8 +135,19 @@ void ToolRunWindow::setAsDefault() {
 
 void ToolRunWindow::editScenario() {
     host_.openScenarioEditor(scenarios_.selected);
-    fillScenarios(qMax(0, host_.mainScenarios().selected));
-    setAsDefault();
+    keepScenarioChoice();
+}
+
+void ToolRunWindow::keepScenarioChoice() {
+    // The editor may have added or erased scenarios, which moves the positions: the window
+    // keeps its scenario by name, and only falls back to the first one when it was erased.
+    const QString chosen = scenarios_.selectedName();
+    fillScenarios(0);
+    if (scenarios_.selectName(chosen)) {
+        const QSignalBlocker quiet(cboScens_);
+        cboScens_->setCurrentIndex(scenarios_.selected);
+    }
+    scenarioChosen(scenarios_.selected);
 }
 
 void ToolRunWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }

@@ -12,6 +12,7 @@
 #include "app/lists/ui/ListsTree.h"
 #include "app/common/AppOptions.h"
 #include "app/common/FolderActions.h"
+#include "app/common/ProgramLog.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
@@ -35,7 +36,8 @@ void MainWindow::setTree() {
     tree_->rebuild(folder_->rootKey(), lists);
     fitListsPane();
     if (tree_->listCount() == 0) {
-        newList(NewListNaming::KeepNumberedName);
+        // The folder or its first list could not be made, and the user was told why.
+        showRoot();
         return;
     }
     switchToList(tree_->listAt(0));
@@ -65,8 +67,18 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
         switchToList(node);
 }
 
+void MainWindow::setListReadOnly(const QString& path) {
+    readOnlyList_ = path;
+    // Every command that changes the items of the list (and so would save it) rests while a
+    // list that could not be read whole is shown.
+    for (const char* key : {"Add", "AddFile", "AddFromLocal", "Remove", "Remove All", "MarkUnmark All", "Move Up",
+                            "Move Down", "Move To First", "Move To Last"})
+        setCommandEnabled(QString::fromLatin1(key), path.isEmpty());
+}
+
 void MainWindow::showRoot() {
     waitForListSaves();
+    setListReadOnly({});
     ++listLoad_;
     sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(tree_->root());
@@ -96,12 +108,18 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
         if (loaded % 256 == 0) loadProgress_->setValue(loaded);
     };
     progress.end = [this] { loadProgress_->hide(); };
-    // Every item is shown at once; items whose source has gone leave the list as soon as a
+    // Every item is shown at once; items whose source has gone are marked missing as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
-    LoadListItems(model_, ListsTree::keyOf(node), progress);
+    const QString path = ListsTree::keyOf(node);
+    const QString problem = LoadListItems(model_, path, progress);
     loadProgress_->hide();
+    setListReadOnly(problem.isEmpty() ? QString() : path);
     showLoadedList();
     QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) {
+        qCWarning(logLists).noquote() << "The list" << path << "cannot be read whole:" << problem;
+        dialogs_.message(ListReadOnlyMessage(path, problem), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
 
     QStringList sources;
     sources.reserve(model_.itemCount());
@@ -119,7 +137,7 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
 void MainWindow::applySourceCheck() {
     if (sourceCheckApplied_) return;
     sourceCheckApplied_ = true;
-    dropItemsWithMissingSources(sourceCheck_.result());
+    markMissingSources(sourceCheck_.result());
 }
 
 void MainWindow::settleSourceCheck() {
@@ -141,26 +159,17 @@ void MainWindow::showLoadedList() {
     updateEmptyMessage();
 }
 
-void MainWindow::dropItemsWithMissingSources(const QSet<QString>& missing) {
-    if (missing.isEmpty()) return;
-    std::vector<ItemRow> kept;
-    kept.reserve(model_.items().size());
-    for (const ItemRow& item : model_.items()) {
-        if (!missing.contains(item.cell(ItemColumn::Source))) kept.push_back(item);
+void MainWindow::markMissingSources(const QSet<QString>& missing) {
+    // Items whose file has gone stay in the list (and in its file): a disk that is plugged in
+    // again or a folder renamed back brings them back at the next look.
+    int count = 0;
+    for (int row = 0; row < model_.itemCount(); ++row) {
+        const bool gone = missing.contains(model_.cell(row, ItemColumn::Source));
+        model_.setSourceMissing(row, gone);
+        count += gone ? 1 : 0;
     }
-    if (kept.size() == model_.items().size()) return;
-    // Like a load that never saw them: the file loses them at the next save.
-    const int selected = grid_->selectedRow();
-    const QString selectedSource = model_.cell(selected, ItemColumn::Source);
-    model_.setItems(std::move(kept));
-    showLoadedList();
-    for (int row = 0; row < model_.itemCount() && !selectedSource.isEmpty(); ++row) {
-        if (model_.cell(row, ItemColumn::Source) == selectedSource) {
-            grid_->selectRow(row, qMax(1, grid_->selectedColumn()));
-            GetFileInfoToGridInfo();
-            break;
-        }
-    }
+    if (count > 0)
+        qCInfo(logLists).noquote() << count << "items of" << currentListPath() << "have no source file; shown as missing";
 }
 
 void MainWindow::newList(NewListNaming naming) {

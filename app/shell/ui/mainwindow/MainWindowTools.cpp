@@ -8,6 +8,7 @@
 #include "app/capture/camera/ui/CameraWindow.h"
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 #include "app/common/AppFolder.h"
+#include "app/common/HelpPages.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/ui/ItemGridView.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
@@ -39,6 +40,8 @@ void MainWindow::loadToolWindows() {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });
     }
+    // Every window's help falls back on this window's help viewer.
+    SetHelpWindowOpener([this](const QString& page) { showHelpWindow(page); });
     // After a turn-off request the program closes as if the user had confirmed it.
     SetEndProgramAction([this] {
         closeConfirmed_ = true;

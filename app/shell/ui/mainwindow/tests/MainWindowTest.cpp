@@ -530,7 +530,7 @@ TEST_F(MainWindowTest, ClosingAsksAndStoresTheSizeOnlyInTheNormalState) {
 }
 
 TEST_F(MainWindowTest, NotesAreReadAndWrittenWithCrLf) {
-    WriteTextFile("first\r\nsecond", app.path() + "/Notes");
+    EXPECT_EQ(WriteTextFile("first\r\nsecond", app.path() + "/Notes"), "");
     open();
     window->runCommand("Notes");
     ASSERT_NE(window->notesWindow(), nullptr);
@@ -546,12 +546,12 @@ TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
     open();
     window->runCommand("HelpTopic");
     window->runCommand("Support");
-    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", app.path() + "/help/Support.html"}));
     EXPECT_EQ(window->helpWindow(), nullptr);
 
     // Without a browser the pages show in a window of the program.
     ASSERT_TRUE(QDir().mkpath(app.path() + "/help"));
-    WriteTextFile("<h1>Items lists</h1>", app.path() + "/help/index.html");
+    EXPECT_EQ(WriteTextFile("<h1>Items lists</h1>", app.path() + "/help/index.html"), "");
     system.shellOpenWorks = false;
     window->runCommand("HelpTopic");
     ASSERT_NE(window->helpWindow(), nullptr);
