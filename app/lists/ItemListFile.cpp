@@ -463,9 +463,12 @@ QString ReadListFileText(const QString& path, qint64 maxBytes) {
 }
 
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress) {
-    model.setItems(ParseListFileBytes(ReadListFileBytes(path), [](const QString& source) {
-        return !source.isEmpty() && FileExists(source);
-    }, progress));
+    std::vector<ItemRow> rows = ParseListFileBytes(ReadListFileBytes(path), {}, progress);
+    for (ItemRow& row : rows) {
+        const QString& source = row.cell(ItemColumn::Source);
+        row.sourceMissing = source.isEmpty() || !FileExists(source);
+    }
+    model.setItems(std::move(rows));
 }
 
 QSet<QString> MissingSources(const QStringList& sources) {

@@ -43,7 +43,7 @@ struct LoadProgress {
     std::function<void()> end;
 };
 
-// Whether an item's source file is still there; items whose source has gone are dropped.
+// Whether an item's source file is still there; the text parser drops items that fail it.
 using SourceCheck = std::function<bool(const QString& sourcePath)>;
 
 // The items of a list file's text (as ReadTextFile gives it). Pieces that hold no record give
@@ -98,7 +98,8 @@ QString SaveGridToFile(const ItemListModel& model, const QString& path,
 QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
                         qint64 maxBytes = kLargestListFile);
 
-// Replaces the model's items with those of the list file; a missing file gives no items.
+// Replaces the model's items with those of the list file; a missing file gives no items. Items
+// whose source file is not there are kept, marked as missing (ItemRow::sourceMissing).
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
 
 // The same, but every item is kept whether its source is there or not: for callers that look

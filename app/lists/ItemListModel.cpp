@@ -1,7 +1,5 @@
 #include "app/lists/ItemListModel.h"
 
-#include <QColor>
-
 #include <QLocale>
 
 #include <algorithm>
@@ -54,7 +52,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (row.sourceMissing && role == Qt::DisplayRole && column == ItemColumn::Progress)
         return QString::fromLatin1(kSourceMissingText);
     if (role == Qt::DisplayRole || role == Qt::EditRole) return row.cells[index.column()];
-    if (role == Qt::ForegroundRole && row.sourceMissing) return QColor(Qt::gray);
+    if (role == SourceMissingRole) return row.sourceMissing;
     return {};
 }
 

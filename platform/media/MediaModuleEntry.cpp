@@ -4,7 +4,7 @@
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/TranscodeEngine.h"
 #include "platform/media/MediaEngine.h"
-#include "platform/modules/ProgramModule.h"
+#include "platform/modules/ModuleInterface.h"
 
 namespace quorvex {
 

@@ -9,6 +9,8 @@
 // a module whose version is not the program's (a stale one from an older install) is refused
 // before any of its entries is called.
 
+#include "platform/modules/ModuleInterface.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -24,15 +26,7 @@ struct ProgramModuleSearch {
     int interfaceVersion = 0;  // what the module must export; raise it when the entries change
 };
 
-// The exported function that gives a module's interface version.
-using ModuleInterfaceVersionFunction = int (*)();
-inline constexpr const char* kModuleInterfaceVersionSymbol = "quorvex_module_interface_version";
 
-// In a module's entry file: exports the interface version the module was built for.
-#define QUORVEX_MODULE_INTERFACE(version)                                                         \
-    extern "C" __attribute__((visibility("default"))) int quorvex_module_interface_version() { \
-        return (version);                                                                       \
-    }
 
 struct LoadedProgramModule {
     // For resolving the module's entries; null on failure. Dropping it does not unload the

@@ -4,7 +4,7 @@
 
 #include "platform/player/ExternalPlayerWindow.h"
 #include "platform/player/MpvPreviewPlayer.h"
-#include "platform/modules/ProgramModule.h"
+#include "platform/modules/ModuleInterface.h"
 
 QUORVEX_MODULE_INTERFACE(quorvex::kMpvModuleInterfaceVersion)
 

@@ -34,4 +34,5 @@ effects-window 600 450 60
 effects-dialog 300 250 30
 camera-capture 500 300 60
 audio-recorder 450 350 30
+main-window-missing-item 800 500 200
 LIST

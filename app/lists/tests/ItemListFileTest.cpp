@@ -141,7 +141,9 @@ TEST_F(ListFileTest, ValueHoldingItsClosingTagIsCutThere) {
     EXPECT_EQ(reloaded.cell(0, ItemColumn::TagTitle), "My ");
 }
 
-TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreDropped) {
+// An item whose file has gone (an unplugged disk) stays in the list, marked as missing, so that
+// the next save keeps it; it is whole again once its file is back.
+TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreKeptAsMissing) {
     ItemListModel model;
     model.appendItem(ExistingItem("a.avi"));
     model.appendItem(ExistingItem("b.avi"));
@@ -152,16 +154,24 @@ TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreDropped) {
     int maximum = -1, lastStep = 0, ends = 0;
     LoadGridFromFile(reloaded, path("gone.flst"),
                      {[&](int m) { maximum = m; }, [&](int n) { lastStep = n; }, [&] { ++ends; }});
-    ASSERT_EQ(reloaded.itemCount(), 2);
-    EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "c.avi");
+    ASSERT_EQ(reloaded.itemCount(), 3);
+    EXPECT_EQ((QList<bool>{reloaded.isSourceMissing(0), reloaded.isSourceMissing(1), reloaded.isSourceMissing(2)}),
+              (QList<bool>{false, true, false}));
+    const QModelIndex progress = reloaded.index(1, ColumnIndex(ItemColumn::Progress));
+    EXPECT_EQ(progress.data().toString(), "File not found.");
+    EXPECT_EQ(progress.data(ItemListModel::SourceMissingRole).toBool(), true);
+    EXPECT_EQ(reloaded.index(0, ColumnIndex(ItemColumn::Progress)).data().toString(), "Ready.");
     EXPECT_EQ(maximum, 3);
-    EXPECT_EQ(lastStep, 2);
+    EXPECT_EQ(lastStep, 3);
     EXPECT_EQ(ends, 1);
 
-    QFile::remove(path("a.avi"));
-    QFile::remove(path("c.avi"));
+    // Saved again, the file keeps the item as it was; with its file back it is whole again.
+    EXPECT_EQ(SaveGridToFile(reloaded, path("gone.flst")), "");
+    WriteBytes(path("b.avi"), "media");
     LoadGridFromFile(reloaded, path("gone.flst"));
-    EXPECT_EQ(reloaded.itemCount(), 0);
+    ASSERT_EQ(reloaded.itemCount(), 3);
+    EXPECT_FALSE(reloaded.isSourceMissing(1));
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::Progress), "Ready.");
 }
 
 TEST_F(ListFileTest, EmptyForms) {
