@@ -39,11 +39,11 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Why no new file could be made beside the old one, or empty text.
-    QString open();
+    [[nodiscard]] QString open();
     // False once a write failed; failure() tells why.
     bool write(QByteArrayView piece);
     // Puts the new content in place. Why it failed (an earlier write's failure too), or empty.
-    QString commit();
+    [[nodiscard]] QString commit();
     // Drops what was written.
     void cancel();
     QString failure() const { return failure_; }

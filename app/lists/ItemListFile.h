@@ -92,10 +92,10 @@ QString ListReadOnlyMessage(const QString& path, const QString& problem);
 // why the save failed, or empty text; on failure the items stay in the model and the next save
 // tries again. A list larger than `maxBytes` (what a load reads) is refused, so that no save
 // makes a file whose end the next load would drop.
-QString SaveGridToFile(const ItemListModel& model, const QString& path,
+[[nodiscard]] QString SaveGridToFile(const ItemListModel& model, const QString& path,
                        qint64 maxBytes = kLargestListFile);
 // The same for a copy of the items, so that a save can run away from the model.
-QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
+[[nodiscard]] QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
                         qint64 maxBytes = kLargestListFile);
 
 // Replaces the model's items with those of the list file; a missing file gives no items. Items

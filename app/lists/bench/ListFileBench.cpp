@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ struct ListFixture {
             rows.push_back(SampleItem(i, source));
         }
         listPath = dir.filePath("big.flst");
-        quorvex::SaveItemsToFile(rows, listPath);
+        if (!quorvex::SaveItemsToFile(rows, listPath).isEmpty()) std::abort();
     }
 };
 

@@ -57,7 +57,7 @@ protected:
     void SaveTwoItems(ItemListModel& model, const QString& name) {
         model.appendItem(ExistingItem("a.avi"));
         model.appendItem(ExistingItem("b.avi"));
-        SaveGridToFile(model, path(name));
+        EXPECT_EQ(SaveGridToFile(model, path(name)), "");
     }
 
     QTemporaryDir dir;
@@ -106,7 +106,7 @@ TEST_F(ListFileTest, SaveAndReloadGivesTheSameItems) {
     item.cell(ItemColumn::TagComment) = QString::fromUtf8("Grüße & <b>");
     model.appendItem(item);
     model.appendItem(ExistingItem("b.avi"));
-    SaveGridToFile(model, path("list.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("list.flst")), "");
 
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("list.flst"));
@@ -121,7 +121,7 @@ TEST_F(ListFileTest, ReloadedItemShowsItsLastTextOverAnEmptyBar) {
     ItemListModel model;
     model.appendItem(ExistingItem("a.avi"));
     model.DrowProgress(0, "45", true);
-    SaveGridToFile(model, path("p.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("p.flst")), "");
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("p.flst"));
     ASSERT_EQ(reloaded.itemCount(), 1);
@@ -134,7 +134,7 @@ TEST_F(ListFileTest, ValueHoldingItsClosingTagIsCutThere) {
     ItemRow item = ExistingItem("a.avi");
     item.cell(ItemColumn::TagTitle) = "My </TagTitle> title";
     model.appendItem(item);
-    SaveGridToFile(model, path("cut.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("cut.flst")), "");
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("cut.flst"));
     ASSERT_EQ(reloaded.itemCount(), 1);
@@ -148,7 +148,7 @@ TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreKeptAsMissing) {
     model.appendItem(ExistingItem("a.avi"));
     model.appendItem(ExistingItem("b.avi"));
     model.appendItem(ExistingItem("c.avi"));
-    SaveGridToFile(model, path("gone.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("gone.flst")), "");
     QFile::remove(path("b.avi"));
     ItemListModel reloaded;
     int maximum = -1, lastStep = 0, ends = 0;
@@ -183,7 +183,7 @@ TEST_F(ListFileTest, EmptyForms) {
         LoadGridFromFile(model, path(name));
         EXPECT_EQ(model.itemCount(), 0) << name;
     }
-    SaveGridToFile(model, path("none.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("none.flst")), "");
     EXPECT_EQ(ReadBytes(path("none.flst")), "\r\n");
 }
 

@@ -14,6 +14,7 @@
 #include "app/common/AppFolder.h"
 #include "app/common/AppOptions.h"
 #include "app/common/HelpPages.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/PathHistory.h"
 #include "app/common/ui/ComboPathAdapter.h"
 #include "app/common/ui/WindowHelpers.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
       system_(*services_.system),
       saver_(std::make_unique<ListSaver>()) {
     connect(saver_.get(), &ListSaver::saveFailed, this, [this](const QString& reason) {
+        qCWarning(logLists).noquote() << reason;
         dialogs_.message(reason, MessageButtons::Ok, MessageIcon::Exclamation);
     });
     const QString appFolder = AppFolder();

@@ -5,6 +5,7 @@
 
 #include "app/common/FolderActions.h"
 #include "app/common/ProgramLog.h"
+#include "app/common/TextFiles.h"
 #include "app/lists/ListsFolder.h"
 #include "app/shell/ui/mainwindow/HelpWindow.h"
 #include "app/tools/testing/TestClips.h"
