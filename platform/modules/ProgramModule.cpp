@@ -2,11 +2,16 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace quorvex {
 
 namespace {
+
+// The program's log takes every category; a module that cannot be used is worth a line there
+// even when no window asks for it.
+Q_LOGGING_CATEGORY(logModules, "quorvex.modules")
 
 QStringList Candidates(const ProgramModuleSearch& search) {
     const QString chosen = qEnvironmentVariable(search.variable);
@@ -29,7 +34,9 @@ QString ModuleVersionProblem(const ProgramModuleSearch& search, const QString& p
         .arg(search.interfaceVersion);
 }
 
-LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
+namespace {
+
+LoadedProgramModule FindAndLoad(const ProgramModuleSearch& search) {
     LoadedProgramModule result;
     QStringList tried;
     for (const QString& path : Candidates(search)) {
@@ -57,6 +64,14 @@ LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
     result.problem = QStringLiteral("%1 was not found (looked for %2).")
                          .arg(Capitalised(search.description),
                               tried.join(QStringLiteral(", ")));
+    return result;
+}
+
+}  // namespace
+
+LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
+    LoadedProgramModule result = FindAndLoad(search);
+    if (!result.problem.isEmpty()) qCWarning(logModules).noquote() << result.problem;
     return result;
 }
 

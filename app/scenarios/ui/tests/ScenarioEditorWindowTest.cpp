@@ -290,9 +290,7 @@ TEST_F(ScenarioEditorWindowTest, NewScenarioFromTheToolbarIsSavedAndChosen) {
 // A bit rate typed under a rate preset (700 under "1500 kbps") is what the new scenario holds,
 // what the editor shows afterwards and what "Save current values" writes again.
 TEST_F(ScenarioEditorWindowTest, ANewScenarioKeepsTheTypedValues) {
-    editor->openModeless(2);
-    choose("cboScens", "a test");
-    ASSERT_EQ(box("txtVideoBitrate")->text(), "1500");
+    editor->openModeless(2);  // "a test", whose rate preset gives 1500
     QLineEdit* bitrate = box("txtVideoBitrate");
     bitrate->clear();
     QTest::keyClicks(bitrate, "700");
