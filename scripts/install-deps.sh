@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The one list of what Quorvex needs on Debian 12, to build, run and test. Run as root.
+# The one list of what Quorvex needs on Debian 12, to build, run and test. Any user may run it:
+# it only looks when every package is there, and asks for root (sudo) only to install.
 set -euo pipefail
 packages=(
   # build
@@ -21,16 +22,20 @@ packages=(
   # the Debian package: its Depends, its checks and its software-centre metadata
   dpkg-dev lintian appstream
 )
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps.sh: run as root (apt-get installs system packages)" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -q
-  apt-get install -y -q "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps.sh: these packages are missing: ${missing[*]}" >&2
+    echo "install-deps.sh: install them as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps.sh: installing ${missing[*]} needs root; asking sudo" >&2
+  as_root=(sudo)
 fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

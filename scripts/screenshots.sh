@@ -3,7 +3,8 @@
 # application folder and a sample list of generated media are made in a scratch folder; then,
 # under Xvfb, the real quorvex is started and its main window captured (main-window.png), and
 # quorvex-window-pictures starts the program the same way and draws each tool window as a user
-# opens it (converter-window.png in the middle of a real run, scenario-editor.png, …).
+# opens it (converter-window.png in the middle of a real run, scenario-editor.png, …, and
+# main-window-missing-item.png: a list with an item whose file is missing).
 #   screenshots.sh [build folder] [output folder]
 # Defaults: build/default and the current folder.
 set -euo pipefail
@@ -92,6 +93,15 @@ m=$work/media
   printf '\r\n'
 } > "$work/lists/Holiday videos.flst"
 : > "$work/lists/Music for the car.flst"
+# A list with an item on a disk that is not plugged in: shown greyed as "File not found."
+# (main-window-missing-item.png).
+{
+  record 1 2 "Wedding.avi" 0:12:30 "1.20 GB" "Ready." "$work/unplugged disk/Wedding.avi" All \
+    $'Video: mpeg4, 1280x720, 25\r\nAudio: mp3, 44100 Hz, 128 kbps, STEREO' mpeg4 1280x720 25 "4000 kbps" mp3 "44100 Hz" "128 kbps" 2 0
+  record 1 3 "Interview.wav" 0:00:02 "$(size "$m/Interview.wav")" "Ready." "$m/Interview.wav" All \
+    $'Video: , , \r\nAudio: pcm_s16le, 44100 Hz, 1411 kbps, STEREO' "" "" "" "" pcm_s16le "44100 Hz" "1411 kbps" 2 0
+  printf '\r\n'
+} > "$work/lists/Unplugged disk.flst"
 
 # A display of our own.
 display=:$((90 + RANDOM % 400))

@@ -2,8 +2,11 @@
 
 #include "app/common/AppConstants.h"
 #include "app/common/PathHistory.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/SettingsRoot.h"
 #include "app/common/TextFiles.h"
+
+#include <cstring>
 
 namespace quorvex {
 
@@ -60,10 +63,20 @@ void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHis
     options.PlayerMode = ReadText(general, setting::PlayerMode) == QLatin1String("1") ? 1 : 0;
 
     QString lists = ReadText(general, setting::ListsFolder);
+    // A relative value would put the lists wherever the program happened to be started (as
+    // root, under "/"): it counts as no value at all.
+    if (!lists.isEmpty() && !lists.startsWith(QLatin1Char('/'))) {
+        qCWarning(logStartup).noquote() << "The lists folder setting" << lists
+                                        << "is not an absolute path; the default lists folder is used";
+        lists.clear();
+    }
     if (lists.isEmpty()) {
         lists = appFolder + QStringLiteral("/Main/");
-        MakeFolderPath(lists);
-        history.add(lists);
+        // Whether the folder can be made is told when the lists tree is built from it.
+        if (const int error = MakeFolderPath(lists); error != 0)
+            qCWarning(logStartup).noquote() << "The lists folder" << lists << "cannot be created:" << std::strerror(error);
+        if (const QString problem = history.add(lists); !problem.isEmpty())
+            qCWarning(logStartup).noquote() << problem;
     }
     options.ListsFolder = lists;
 
@@ -83,6 +96,7 @@ void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHis
     options.TagTitle = ReadText(tags, setting::TagTitle);
     options.TagAuthor = ReadText(tags, setting::TagAuthor);
     options.TagComment = ReadText(tags, setting::TagComment);
+    qCInfo(logStartup).noquote() << "Options read; lists folder" << options.ListsFolder;
 }
 
 QString ReadMainScenario() {

@@ -1,6 +1,7 @@
 #include "app/common/FolderActions.h"
 
 #include "app/common/PathHistory.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/TextFiles.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
@@ -9,14 +10,28 @@
 
 namespace quorvex {
 
-void ShellOpen(ISystemActions& system, const QString& path) { system.shellOpen(path); }
+bool ShellOpen(ISystemActions& system, const QString& path) {
+    if (system.shellOpen(path)) return true;
+    qCWarning(logSystem).noquote() << "No program could be started to open" << path;
+    return false;
+}
+
+bool ShowFolder(ISystemActions& system, IUserDialogs& dialogs, const QString& folder) {
+    if (ShellOpen(system, folder)) return true;
+    dialogs.message(FolderNotShownMessage(folder), MessageButtons::Ok, MessageIcon::Exclamation);
+    return false;
+}
+
+void TellHistoryProblem(IUserDialogs& dialogs, const QString& problem) {
+    if (!problem.isEmpty()) dialogs.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+}
 
 bool SelectNewDirectory(IUserDialogs& dialogs, IPathCombo& combo, const PathHistory& history) {
     QString folder = dialogs.browseFolder(QStringLiteral("Select a new directory"), combo.currentText());
     if (folder.isEmpty()) return false;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     combo.setCurrentText(folder);
-    RangeComboLast(combo, history);
+    TellHistoryProblem(dialogs, RangeComboLast(combo, history));
     FillCombInLast(combo, history);
     return true;
 }
@@ -28,6 +43,11 @@ QString FolderMissingQuestion(const QString& folder) {
 
 QString FolderNotCreatedMessage(const QString& folder) {
     return QStringLiteral("The path: ") + folder + QStringLiteral(" cannot be created.");
+}
+
+QString FolderNotShownMessage(const QString& folder) {
+    return QStringLiteral("The folder ") + folder +
+           QStringLiteral(" cannot be shown: no file manager or other program to open it could be started.");
 }
 
 void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system,
@@ -46,11 +66,11 @@ void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& syst
             return;
         }
         if (combo != nullptr && history != nullptr) {
-            RangeComboLast(*combo, *history);
+            TellHistoryProblem(dialogs, RangeComboLast(*combo, *history));
             FillCombInLast(*combo, *history);
         }
     }
-    ShellOpen(system, folder);
+    ShowFolder(system, dialogs, folder);
 }
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 #include "app/common/PathHistory.h"
 
 #include "app/common/AppFolder.h"
+#include "app/common/ProgramLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,17 +11,24 @@ namespace quorvex {
 
 namespace {
 
-// Makes the file when it is missing; false when it cannot be read.
-bool ReadLines(const QString& path, QStringList& lines) {
+// A history longer than this was not written here (16 folders take a few kilobytes); only its
+// beginning is read.
+constexpr qint64 kLargestHistory = 64 * 1024;
+
+// Makes the file when it is missing; why it cannot be read, or empty text. Only a regular file
+// is read: a FIFO would block the window for ever and a device would never end.
+QString ReadLines(const QString& path, QStringList& lines) {
     QFile file(path);
-    if (!QFileInfo::exists(path)) {
-        if (!file.open(QIODevice::WriteOnly)) return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!file.open(QIODevice::WriteOnly)) return file.errorString();
         file.close();
-        return true;
+        return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QString content = QString::fromUtf8(file.readAll());
-    if (file.error() != QFile::NoError) return false;
+    if (!info.isFile()) return QStringLiteral("not a regular file");
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QString content = QString::fromUtf8(file.read(kLargestHistory));
+    if (file.error() != QFile::NoError) return file.errorString();
 
     // Lines end in CR LF (as written here), LF or CR; text after the last end is a line too.
     qsizetype start = 0;
@@ -32,7 +40,11 @@ bool ReadLines(const QString& path, QStringList& lines) {
         start = i + 1;
     }
     if (start < content.size()) lines << content.mid(start);
-    return true;
+    return {};
+}
+
+QString Problem(const QString& path, const QString& reason) {
+    return QStringLiteral("The folder history ") + path + QStringLiteral(" cannot be written: ") + reason;
 }
 
 }  // namespace
@@ -41,13 +53,19 @@ PathHistory::PathHistory() : filePath_(AppFolder() + QStringLiteral("/PathHistor
 
 QStringList PathHistory::entries() const {
     QStringList lines;
-    if (!ReadLines(filePath_, lines)) return {};
+    if (const QString problem = ReadLines(filePath_, lines); !problem.isEmpty()) {
+        qCWarning(logSystem).noquote() << "The folder history" << filePath_ << "cannot be read:" << problem;
+        return {};
+    }
     return lines;
 }
 
-void PathHistory::add(const QString& text) const {
+QString PathHistory::add(const QString& text) const {
     QStringList old;
-    if (!ReadLines(filePath_, old)) return;
+    if (const QString problem = ReadLines(filePath_, old); !problem.isEmpty()) {
+        qCWarning(logSystem).noquote() << Problem(filePath_, problem);
+        return Problem(filePath_, problem);
+    }
     QStringList lines{text};
     for (const QString& line : old)
         if (line != text && lines.size() < kMaxEntries) lines << line;
@@ -56,13 +74,15 @@ void PathHistory::add(const QString& text) const {
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
     QSaveFile file(filePath_);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(bytes);
-    file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(logSystem).noquote() << Problem(filePath_, file.errorString());
+        return Problem(filePath_, file.errorString());
+    }
+    return {};
 }
 
-void RangeComboLast(IPathCombo& combo, const PathHistory& history) {
-    history.add(combo.currentText());
+QString RangeComboLast(IPathCombo& combo, const PathHistory& history) {
+    return history.add(combo.currentText());
 }
 
 void FillCombInLast(IPathCombo& combo, const PathHistory& history) {

@@ -31,18 +31,20 @@ public:
 
     const QString& filePath() const { return filePath_; }
 
-    // The file's lines in order; the file is created empty when missing. Empty on any error.
+    // The file's lines in order; the file is created empty when missing. Empty on any error
+    // (logged), and for anything but a regular file (a FIFO or a device is never read).
     QStringList entries() const;
     // Puts the text at the top: an entry equal to it moves there, the oldest beyond 16 go.
-    // An empty text is kept like any other. Errors end the operation silently.
-    void add(const QString& text) const;
+    // An empty text is kept like any other. Returns why the history could not be written (also
+    // logged), or empty text.
+    [[nodiscard]] QString add(const QString& text) const;
 
 private:
     QString filePath_;
 };
 
-// Adds the combo's current text to the top of the history.
-void RangeComboLast(IPathCombo& combo, const PathHistory& history);
+// Adds the combo's current text to the top of the history; why that failed, or empty text.
+[[nodiscard]] QString RangeComboLast(IPathCombo& combo, const PathHistory& history);
 // Clears the combo's list, fills it from the history and selects the first entry if any.
 void FillCombInLast(IPathCombo& combo, const PathHistory& history);
 

@@ -20,13 +20,13 @@ QString JoinLinesWithCrLf(QStringView content);
 
 // Replaces the file's content with the text followed by CR LF. Returns why it failed, or
 // empty text when the new content is on disk whole.
-QString WriteTextFile(const QString& text, const QString& path);
+[[nodiscard]] QString WriteTextFile(const QString& text, const QString& path);
 
 // Replaces the file's content with these bytes. They go to a temporary file in the same folder
 // that takes the file's name only once complete and synced; the file is never rewritten in
 // place, so a failed or interrupted write (a folder that takes no new file, a full disk, a
 // crash) leaves the old content whole. Returns why it failed, or empty text.
-QString ReplaceFileContent(const QByteArray& bytes, const QString& path);
+[[nodiscard]] QString ReplaceFileContent(const QByteArray& bytes, const QString& path);
 
 // ReplaceFileContent for content written in pieces, so that a large file never has to be whole
 // in memory: open, write each piece, then commit. Until commit succeeds the old content stays
@@ -39,11 +39,11 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Why no new file could be made beside the old one, or empty text.
-    QString open();
+    [[nodiscard]] QString open();
     // False once a write failed; failure() tells why.
     bool write(QByteArrayView piece);
     // Puts the new content in place. Why it failed (an earlier write's failure too), or empty.
-    QString commit();
+    [[nodiscard]] QString commit();
     // Drops what was written.
     void cancel();
     QString failure() const { return failure_; }

@@ -463,9 +463,12 @@ QString ReadListFileText(const QString& path, qint64 maxBytes) {
 }
 
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress) {
-    model.setItems(ParseListFileBytes(ReadListFileBytes(path), [](const QString& source) {
-        return !source.isEmpty() && FileExists(source);
-    }, progress));
+    std::vector<ItemRow> rows = ParseListFileBytes(ReadListFileBytes(path), {}, progress);
+    for (ItemRow& row : rows) {
+        const QString& source = row.cell(ItemColumn::Source);
+        row.sourceMissing = source.isEmpty() || !FileExists(source);
+    }
+    model.setItems(std::move(rows));
 }
 
 QSet<QString> MissingSources(const QStringList& sources) {
@@ -481,8 +484,33 @@ QSet<QString> MissingSources(const QStringList& sources) {
     return missing;
 }
 
-void LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress) {
-    model.setItems(ParseListFileBytes(ReadListFileBytes(path), {}, progress));
+ListFileContent ReadListFileContent(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return {};
+    // A FIFO would hold the window for ever and a device would never end.
+    if (!info.isFile()) return {{}, QStringLiteral("it is not a regular file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+    ListFileContent content;
+    content.bytes = file.read(maxBytes);
+    if (file.error() != QFile::NoError) {
+        content.problem = file.errorString();
+    } else if (!file.atEnd() || info.size() > maxBytes) {
+        content.problem = QStringLiteral("it is larger than ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
+                          QStringLiteral(" and only its beginning was read");
+    }
+    return content;
+}
+
+QString ListReadOnlyMessage(const QString& path, const QString& problem) {
+    return QStringLiteral("The list ") + path + QStringLiteral(" cannot be read whole: ") + problem +
+           QStringLiteral(".\n\nIt is shown read-only and is not saved, so that the file stays as it is.");
+}
+
+QString LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress, qint64 maxBytes) {
+    ListFileContent content = ReadListFileContent(path, maxBytes);
+    model.setItems(ParseListFileBytes(content.bytes, {}, progress));
+    return content.problem;
 }
 
 }  // namespace quorvex

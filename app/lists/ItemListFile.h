@@ -43,7 +43,7 @@ struct LoadProgress {
     std::function<void()> end;
 };
 
-// Whether an item's source file is still there; items whose source has gone are dropped.
+// Whether an item's source file is still there; the text parser drops items that fail it.
 using SourceCheck = std::function<bool(const QString& sourcePath)>;
 
 // The items of a list file's text (as ReadTextFile gives it). Pieces that hold no record give
@@ -74,22 +74,39 @@ QString ReadListFileText(const QString& path, qint64 maxBytes = kLargestListFile
 // At most `maxBytes` of the file, as they are on disk; nothing when there is no such file.
 QByteArray ReadListFileBytes(const QString& path, qint64 maxBytes = kLargestListFile);
 
+// A list file as read for showing it: its bytes (at most `maxBytes`) and, when the file exists
+// but could not be read whole, why not (larger than the limit, not a regular file, no access, a
+// read error). Such a list must never be saved over: the save would replace the file with the
+// part that was read.
+struct ListFileContent {
+    QByteArray bytes;
+    QString problem;
+};
+[[nodiscard]] ListFileContent ReadListFileContent(const QString& path, qint64 maxBytes = kLargestListFile);
+
+// What the user is told about a list that could not be read whole.
+QString ListReadOnlyMessage(const QString& path, const QString& problem);
+
 // Writes every item to the list file. The old file stays intact until the new content is
 // completely on disk, so a crash or a full disk during the save never loses the list. Returns
 // why the save failed, or empty text; on failure the items stay in the model and the next save
 // tries again. A list larger than `maxBytes` (what a load reads) is refused, so that no save
 // makes a file whose end the next load would drop.
-QString SaveGridToFile(const ItemListModel& model, const QString& path,
+[[nodiscard]] QString SaveGridToFile(const ItemListModel& model, const QString& path,
                        qint64 maxBytes = kLargestListFile);
 // The same for a copy of the items, so that a save can run away from the model.
-QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
+[[nodiscard]] QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
                         qint64 maxBytes = kLargestListFile);
 
-// Replaces the model's items with those of the list file; a missing file gives no items.
+// Replaces the model's items with those of the list file; a missing file gives no items. Items
+// whose source file is not there are kept, marked as missing (ItemRow::sourceMissing).
 void LoadGridFromFile(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
 
 // The same, but every item is kept whether its source is there or not: for callers that look
-// for gone sources later, away from the window (see MissingSources).
-void LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress = {});
+// for gone sources later, away from the window (see MissingSources). Returns why the file could
+// not be read whole (see ReadListFileContent), or empty text; the model then holds what could be
+// read.
+[[nodiscard]] QString LoadListItems(ItemListModel& model, const QString& path, const LoadProgress& progress = {},
+                                    qint64 maxBytes = kLargestListFile);
 
 }  // namespace quorvex

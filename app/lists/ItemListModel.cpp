@@ -54,9 +54,12 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == ProgressFractionRole && column == ItemColumn::Progress) {
-        return progressFraction(index.row());
+        return row.sourceMissing ? 0.0 : progressFraction(index.row());
     }
+    if (row.sourceMissing && role == Qt::DisplayRole && column == ItemColumn::Progress)
+        return QString::fromLatin1(kSourceMissingText);
     if (role == Qt::DisplayRole || role == Qt::EditRole) return row.cells[index.column()];
+    if (role == SourceMissingRole) return row.sourceMissing;
     return {};
 }
 
@@ -112,6 +115,16 @@ void ItemListModel::setKindIcon(int row, int icon) {
     if (!validRow(row)) return;
     rows_[static_cast<size_t>(row)].kindIcon = icon;
     emitRowChanged(row, ItemColumn::Type, ItemColumn::Type);
+}
+
+bool ItemListModel::isSourceMissing(int row) const {
+    return validRow(row) && rows_[static_cast<size_t>(row)].sourceMissing;
+}
+
+void ItemListModel::setSourceMissing(int row, bool missing) {
+    if (!validRow(row) || rows_[static_cast<size_t>(row)].sourceMissing == missing) return;
+    rows_[static_cast<size_t>(row)].sourceMissing = missing;
+    emit dataChanged(index(row, 0), index(row, kItemColumnCount - 1));
 }
 
 void ItemListModel::appendItem(ItemRow row) {

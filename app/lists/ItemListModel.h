@@ -21,8 +21,13 @@ public:
     static constexpr int IconNumberRole = Qt::UserRole + 1;
     // The progress fraction 0..1 of the Progress column, for its bar.
     static constexpr int ProgressFractionRole = Qt::UserRole + 2;
+    // True for every cell of an item whose source is missing, which the grid draws muted.
+    static constexpr int SourceMissingRole = Qt::UserRole + 3;
 
     explicit ItemListModel(QObject* parent = nullptr);
+
+    // What the progress cell of an item whose source is missing shows instead of its status.
+    static constexpr char kSourceMissingText[] = "File not found.";
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +55,11 @@ public:
     // Every item at once, told to the views as one change.
     void setAllMarked(bool marked);
     void setKindIcon(int row, int icon);
+    // Whether the item's source file is missing: such a row shows kSourceMissingText in its
+    // progress cell and muted text (SourceMissingRole); its cells themselves keep what the file
+    // holds.
+    bool isSourceMissing(int row) const;
+    void setSourceMissing(int row, bool missing);
 
     void appendItem(ItemRow row);
     void setItems(std::vector<ItemRow> rows);

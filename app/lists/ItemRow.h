@@ -41,6 +41,10 @@ struct ItemRow {
     // results back to the item with this number, wherever moves have put it. Given by the model
     // (0 until then); not part of the item's content, so not compared and not saved.
     quint64 id = 0;
+    // The source file was not there when the list was last looked at (an unplugged disk, a
+    // renamed folder). Such an item is kept and shown as missing, never written to the file as
+    // such: it is whole again once its file is back.
+    bool sourceMissing = false;
 
     const QString& cell(ItemColumn column) const { return cells[ColumnIndex(column)]; }
     QString& cell(ItemColumn column) { return cells[ColumnIndex(column)]; }

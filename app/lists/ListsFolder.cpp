@@ -2,11 +2,14 @@
 
 #include "app/lists/ItemListFile.h"
 #include "app/common/PathNames.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace quorvex {
 
@@ -19,9 +22,11 @@ QString Padded(const char* text, int blanks) {
     return QString::fromLatin1(text) + QString(blanks, QLatin1Char(' '));
 }
 
-bool CreateEmptyFile(const QString& path) {
+// Why the file could not be made, or empty text.
+QString CreateEmptyFile(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
+    return file.errorString();
 }
 
 }  // namespace
@@ -64,8 +69,12 @@ QString ListsFolder::nextDefaultName() const {
 std::vector<ListEntry> ListsFolder::prepare() {
     const QDir dir(folder_);
     if (!dir.exists() || dir.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty()) {
-        MakeFolderPath(folder_);
-        CreateEmptyFile(pathOfList(nextDefaultName()));
+        if (const int error = MakeFolderPath(folder_); error != 0) {
+            tell(ListsFolderNotCreatedMessage(folder_, QString::fromLocal8Bit(std::strerror(error))));
+            return {};
+        }
+        if (auto created = createNewList()) return {*created};
+        return {};
     }
     std::vector<ListEntry> result = lists();
     if (result.empty()) {
@@ -76,8 +85,24 @@ std::vector<ListEntry> ListsFolder::prepare() {
 
 std::optional<ListEntry> ListsFolder::createNewList() {
     const QString name = nextDefaultName();
-    if (!CreateEmptyFile(pathOfList(name))) return std::nullopt;
+    if (const QString problem = CreateEmptyFile(pathOfList(name)); !problem.isEmpty()) {
+        tell(ListNotCreatedMessage(pathOfList(name), problem));
+        return std::nullopt;
+    }
     return ListEntry{name, pathOfList(name)};
+}
+
+void ListsFolder::tell(const QString& problem) {
+    qCWarning(logLists).noquote() << problem;
+    dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+QString ListsFolderNotCreatedMessage(const QString& folder, const QString& reason) {
+    return QStringLiteral("The lists folder ") + folder + QStringLiteral(" cannot be created: ") + reason;
+}
+
+QString ListNotCreatedMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("The list ") + path + QStringLiteral(" cannot be created: ") + reason;
 }
 
 RenameResult ListsFolder::renameList(const ListEntry& current, const QString& typedName) {

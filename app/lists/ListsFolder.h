@@ -41,6 +41,10 @@ struct RenameResult {
 
 enum class RemoveOutcome { NotAllowed, Declined, Removed, Failed };
 
+// What the user is told when the folder or a new list cannot be made; `reason` is the system's.
+QString ListsFolderNotCreatedMessage(const QString& folder, const QString& reason);
+QString ListNotCreatedMessage(const QString& path, const QString& reason);
+
 class ListsFolder {
 public:
     // `folder` is the lists folder; a missing final "/" is added.
@@ -58,9 +62,11 @@ public:
 
     // What the tree shows at start-up: a missing or empty folder is created and gets list
     // number 1, and a folder without lists gets a new list, so there is always one to select.
+    // A folder or list that cannot be created is told (and logged); the result is then empty.
     std::vector<ListEntry> prepare();
 
-    // Creates an empty list file with the next default name.
+    // Creates an empty list file with the next default name; a file that cannot be created (a
+    // read-only folder) is told and gives nothing.
     std::optional<ListEntry> createNewList();
 
     // The properties dialog's OK: checks the typed name, tells the user why it is refused, and
@@ -72,6 +78,8 @@ public:
     RemoveOutcome removeList(const QString& key, int listCount);
 
 private:
+    void tell(const QString& problem);
+
     QString folder_;
     IUserDialogs& dialogs_;
 };

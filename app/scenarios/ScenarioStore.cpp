@@ -2,12 +2,14 @@
 
 #include "app/scenarios/ScenarioFile.h"
 #include "app/common/PathNames.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/TextFiles.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvex {
 
@@ -102,6 +104,7 @@ bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& wo
     const QString failure = WriteTextFile(text, pathOf(name));
     if (failure.isEmpty()) return true;
     // A scenario the user believes saved must not silently stay as it was.
+    qCWarning(logScenarios).noquote() << "The scenario" << name << "could not be saved:" << failure;
     dialogs_.message(QStringLiteral("The scenario '") + name + QStringLiteral("' could not be saved: ") + failure,
                      MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
@@ -133,7 +136,15 @@ void ScenarioStore::EraseScenario(ScenarioList& list) {
         Padded(QStringLiteral("Erase the '") + name + QStringLiteral("' converting scenario?"), 43),
         MessageButtons::YesNo, MessageIcon::Information);
     if (answer != DialogAnswer::Yes) return;
-    if (!name.isEmpty() && ScenarioExists(name)) QFile::remove(pathOf(name));
+    if (!name.isEmpty() && ScenarioExists(name)) {
+        QFile file(pathOf(name));
+        if (!file.remove()) {
+            const QString problem = QStringLiteral("The scenario '") + name +
+                                    QStringLiteral("' could not be erased: ") + file.errorString();
+            qCWarning(logScenarios).noquote() << problem;
+            dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+        }
+    }
     FillScenarioCombo(list, 0);
 }
 
@@ -153,8 +164,16 @@ bool ScenarioStore::IsScenarioChanged(const QString& name, const WorkingScenario
 
 void ScenarioStore::CheckScens() {
     if (QDir(folder_).exists()) return;
-    MakeFolderPath(folder_);
-    WriteTextFile(QString(), folder_ + QLatin1String(kGeneralScenario));
+    QString problem;
+    if (const int error = MakeFolderPath(folder_); error != 0)
+        problem = QString::fromLocal8Bit(std::strerror(error));
+    else
+        problem = WriteTextFile(QString(), folder_ + QLatin1String(kGeneralScenario));
+    if (problem.isEmpty()) return;
+    // Without the folder no scenario can be saved: better told at start-up than at each save.
+    const QString message = QStringLiteral("The scenario folder ") + folder_ + QStringLiteral(" cannot be made: ") + problem;
+    qCWarning(logScenarios).noquote() << message;
+    dialogs_.message(message, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 bool IsScenarioErasable(const QString& name) {

@@ -23,9 +23,17 @@ struct EndEventsRequest {
     std::function<void()> openCdDoor;
 };
 
-// Steps 1 to 3 (sound, folder or CD door, notice command); errors are ignored. Returns true
-// when the countdown is to start: "Turn off computer" is checked and no job failed.
-bool RunEndEventSteps(const EndEventsRequest& request, const AppOptions& options, ISystemActions& system);
+// Steps 1 to 3 (sound, folder or CD door, notice command). A folder that nothing can show and a
+// command that cannot be started are logged and passed to `tell` (the user's message). Returns
+// true when the countdown is to start: "Turn off computer" is checked and no job failed.
+bool RunEndEventSteps(const EndEventsRequest& request, const AppOptions& options, ISystemActions& system,
+                      const std::function<void(const QString&)>& tell = {});
+
+// Starts the notice command without waiting for it; true when it started, or when it is blank
+// (nothing to start). The end of a run and the Events page's "Test" both run it this way.
+bool RunNoticeCommand(const QString& command, ISystemActions& system);
+// What the user is told when the notice command could not be started.
+QString CommandNotStartedMessage(const QString& command);
 
 // How a run ended, for the desktop notification.
 struct RunEndNotice {

@@ -1,6 +1,7 @@
 // quorvex: the program's entry point.
 
 #include "app/common/AppConstants.h"
+#include "app/common/ProgramLog.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/shell/FirstPaintProbe.h"
 #include "app/shell/StartupArguments.h"
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // libmpv needs the C library's numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    quorvex::InstallProgramLog();
+    qCInfo(quorvex::logStartup).noquote() << quorvex::ProductName << quorvex::FullVersion << "starts, pid"
+                                          << QCoreApplication::applicationPid();
     quorvex::QtUserDialogs dialogs(nullptr, quorvex::AppTitle());
     quorvex::QtSystemActions system;
     quorvex::ConverterMediaExaminer examiner;
@@ -36,12 +40,17 @@ int main(int argc, char* argv[]) {
             dialogs.setParent(&window);
             shown = &window;
         });
-    if (!mainWindow) return 1;
+    if (!mainWindow) {
+        qCWarning(quorvex::logStartup) << "Start-up ended before the main window showed";
+        return 1;
+    }
     // A logout or a kill ends the runs as closing does: jobs stopped, their temporaries removed.
     quorvex::QuitOnSignals([&shown] {
         if (shown) shown->quitNow();
         QCoreApplication::quit();
     });
     quorvex::ReportFirstPaintWhenAsked(mainWindow.get());
-    return app.exec();
+    const int status = app.exec();
+    qCInfo(quorvex::logStartup) << "Exits with status" << status;
+    return status;
 }

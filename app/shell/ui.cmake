@@ -68,6 +68,16 @@ quorvex_add_gtest(quorvex_mainwindow_runs_tests
   SOURCES ui/mainwindow/tests/MainWindowRunsTest.cpp
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
     Qt6::Test)
+# What the main window tells when something fails, and the log a run leaves.
+quorvex_add_gtest(quorvex_mainwindow_failures_tests
+  SOURCES ui/mainwindow/tests/MainWindowFailuresTest.cpp
+  LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
+    Qt6::Test)
+
+# The real program keeps its log in the state folder (start, options read, exit).
+add_test(NAME shell.program_log
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/program-log-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(shell.program_log PROPERTIES TIMEOUT 90)
 
 # Pictures of every window for people to look at (scripts/screenshots.sh): the program started
 # as main() starts it, each tool window opened through its command.

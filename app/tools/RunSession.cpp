@@ -1,6 +1,8 @@
 #include "app/tools/RunSession.h"
 
 #include "app/common/AppConstants.h"
+#include "app/common/ProgramLog.h"
+#include "app/common/RunLog.h"
 #include "app/common/TextFiles.h"
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConversionControl.h"
@@ -42,7 +44,16 @@ void RunSession::setItems(RunItems items) {
 RunItems RunSession::takeItems(std::vector<RunItem> items) {
     RunItems taken;
     taken.list = host_.listKey();
-    taken.items = std::move(items);
+    for (RunItem& item : items) {
+        if (!item.row.sourceMissing) {
+            taken.items.push_back(std::move(item));
+            continue;
+        }
+        const QString source = item.cell(ItemColumn::Source);
+        const QString reason = QStringLiteral("File not found.");
+        appendLog(QStringLiteral(" - Skipped ") + source + QStringLiteral(": ") + reason);
+        LogItemSkipped(toolTitle_, source, reason);
+    }
     taken.hold = host_.holdList(taken.list);
     return taken;
 }
@@ -251,7 +262,11 @@ void RunSession::onError(int code, const QString& text) {
     noteFailure(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     appendLog(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
-    WriteTextFile(text, lastErrorPath());
+    if (const QString failure = WriteTextFile(text, lastErrorPath()); !failure.isEmpty()) {
+        // The error stays in the log box; the user learns why the error file lacks it.
+        qCWarning(logRuns).noquote() << failure;
+        appendLog(QStringLiteral("last_error.txt cannot be written: ") + failure);
+    }
     emit jobFailed(code, text);
     if (messageShown_) return;
     dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,

@@ -54,8 +54,12 @@ public:
     void setItems(RunItems items);
     const RunItems& items() const { return items_; }
     const RunItem& item(int index) const { return items_.at(index); }
-    // Takes the items of the host's current list for a run (see RunItems).
+    // Takes the items of the host's current list for a run (see RunItems). Items whose file was
+    // missing at the list's last look are left out, each with a log line.
     RunItems takeItems(std::vector<RunItem> items);
+    // The tool's name in the program's log ("Video Converter"); the window sets it.
+    void setToolTitle(const QString& title) { toolTitle_ = title; }
+    const QString& toolTitle() const { return toolTitle_; }
     // The run no longer reports to its items' list (the host may then write that list's file).
     // endRun does it, unless the run reports on after it (a burn after its conversions).
     void releaseItems();
@@ -165,6 +169,7 @@ private:
     void publishProgress();
     void tellUnopenedSources();
     QString lastFailure_;
+    QString toolTitle_ = QStringLiteral("Run");
 
     IToolHost& host_;
     IConversionControl& control_;

@@ -37,6 +37,9 @@ public:
 // The module's one entry: the engine, which lives as long as the module.
 using MediaEngineEntry = IMediaEngine* (*)();
 inline constexpr const char* kMediaEngineSymbol = "quorvex_media_engine";
+// The media module's interface version (ProgramModule.h): raise it whenever IMediaEngine or the
+// entry changes, so that a module from an older install is refused instead of called.
+inline constexpr int kMediaModuleInterfaceVersion = 1;
 
 // The engine, the module loaded on the first call; null when the module cannot be loaded.
 IMediaEngine* MediaEngine();

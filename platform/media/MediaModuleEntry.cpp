@@ -4,6 +4,7 @@
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/TranscodeEngine.h"
 #include "platform/media/MediaEngine.h"
+#include "platform/modules/ModuleInterface.h"
 
 namespace quorvex {
 
@@ -40,6 +41,8 @@ public:
 }  // namespace
 
 }  // namespace quorvex
+
+QUORVEX_MODULE_INTERFACE(quorvex::kMediaModuleInterfaceVersion)
 
 extern "C" __attribute__((visibility("default"))) quorvex::IMediaEngine* quorvex_media_engine() {
     static quorvex::FfmpegMediaEngine engine;

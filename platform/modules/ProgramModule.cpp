@@ -2,11 +2,16 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace quorvex {
 
 namespace {
+
+// The program's log takes every category; a module that cannot be used is worth a line there
+// even when no window asks for it.
+Q_LOGGING_CATEGORY(logModules, "quorvex.modules")
 
 QStringList Candidates(const ProgramModuleSearch& search) {
     const QString chosen = qEnvironmentVariable(search.variable);
@@ -18,9 +23,20 @@ QStringList Candidates(const ProgramModuleSearch& search) {
             programFolder + QLatin1Char('/') + search.fileName, search.builtPath};
 }
 
+QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.mid(1); }
+
 }  // namespace
 
-LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
+QString ModuleVersionProblem(const ProgramModuleSearch& search, const QString& path, int foundVersion) {
+    return QStringLiteral("%1 is from another version: reinstall (%2 has interface version %3, this program needs %4).")
+        .arg(Capitalised(search.description), path)
+        .arg(foundVersion)
+        .arg(search.interfaceVersion);
+}
+
+namespace {
+
+LoadedProgramModule FindAndLoad(const ProgramModuleSearch& search) {
     LoadedProgramModule result;
     QStringList tried;
     for (const QString& path : Candidates(search)) {
@@ -29,15 +45,33 @@ LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
             continue;
         }
         auto library = std::make_unique<QLibrary>(path);
-        if (library->load())
-            result.library = std::move(library);
-        else
+        if (!library->load()) {
             result.problem = library->errorString();
+            return result;
+        }
+        // A module from before the versions were exported answers nothing: version 0.
+        const auto version =
+            reinterpret_cast<ModuleInterfaceVersionFunction>(library->resolve(kModuleInterfaceVersionSymbol));
+        const int found = version ? version() : 0;
+        if (found != search.interfaceVersion) {
+            result.problem = ModuleVersionProblem(search, path, found);
+            library->unload();
+            return result;
+        }
+        result.library = std::move(library);
         return result;
     }
     result.problem = QStringLiteral("%1 was not found (looked for %2).")
-                         .arg(search.description.left(1).toUpper() + search.description.mid(1),
+                         .arg(Capitalised(search.description),
                               tried.join(QStringLiteral(", ")));
+    return result;
+}
+
+}  // namespace
+
+LoadedProgramModule LoadProgramModule(const ProgramModuleSearch& search) {
+    LoadedProgramModule result = FindAndLoad(search);
+    if (!result.problem.isEmpty()) qCWarning(logModules).noquote() << result.problem;
     return result;
 }
 

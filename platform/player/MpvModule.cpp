@@ -22,7 +22,7 @@ const LoadedModule& Module() {
         LoadedModule result;
         const LoadedProgramModule loaded = LoadProgramModule(
             {QStringLiteral("libquorvex_mpv.so"), "QUORVEX_MPV_MODULE", QStringLiteral(QUORVEX_MPV_BUILT_MODULE),
-             QStringLiteral("the mpv player module")});
+             QStringLiteral("the mpv player module"), kMpvModuleInterfaceVersion});
         if (!loaded.library) {
             result.problem = loaded.problem;
             return result;

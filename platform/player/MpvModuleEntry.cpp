@@ -4,6 +4,9 @@
 
 #include "platform/player/ExternalPlayerWindow.h"
 #include "platform/player/MpvPreviewPlayer.h"
+#include "platform/modules/ModuleInterface.h"
+
+QUORVEX_MODULE_INTERFACE(quorvex::kMpvModuleInterfaceVersion)
 
 extern "C" Q_DECL_EXPORT quorvex::IPreviewPlayer* quorvex_make_mpv_preview_player(QWidget* area, bool silent) {
     return new quorvex::MpvPreviewPlayer(area, silent);

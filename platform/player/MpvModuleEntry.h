@@ -17,4 +17,8 @@ inline constexpr const char* kMakeMpvPreviewPlayerSymbol = "quorvex_make_mpv_pre
 using PlayMpvExternalFunction = void (*)(const QString& argument, const QString& title);
 inline constexpr const char* kPlayMpvExternalSymbol = "quorvex_play_mpv_external";
 
+// The module's interface version (ProgramModule.h): raise it whenever an entry above or the
+// player interface changes, so that a module from an older install is refused instead of called.
+inline constexpr int kMpvModuleInterfaceVersion = 1;
+
 }  // namespace quorvex

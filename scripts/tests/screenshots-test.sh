@@ -39,4 +39,5 @@ help-index 500 400 20
 help-converter 500 400 20
 camera-capture 500 300 60
 audio-recorder 450 350 30
+main-window-missing-item 800 500 200
 LIST

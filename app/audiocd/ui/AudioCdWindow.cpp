@@ -7,6 +7,7 @@
 #include "app/common/DestinationDefaults.h"
 #include "app/common/FolderActions.h"
 #include "app/common/PathHistory.h"
+#include "app/common/RunLog.h"
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConverterControlAdapter.h"
@@ -36,6 +37,8 @@
 namespace quorvex {
 
 namespace {
+
+const QString kToolTitle = QStringLiteral("Video To Audio CD Burner");
 
 // The destination folder as the other tools take it: the newest folder the user chose in the
 // path history, else the Music folder (the disc is sound); always ending in "/".
@@ -246,7 +249,10 @@ void AudioCdWindow::bindRun() {
     connect(run_.get(), &AudioCdRun::burnRunning, this, [this](bool running) { setDriveControlsEnabled(!running); });
     connect(run_.get(), &AudioCdRun::runFinished, this, &AudioCdWindow::runEnded);
 
-    connect(cmdStart_, &QPushButton::clicked, this, [this] { run_->start(); });
+    run_->session().setToolTitle(kToolTitle);
+    connect(cmdStart_, &QPushButton::clicked, this, [this] {
+        if (run_->start()) LogRunStarted(kToolTitle, run_->session().items().count(), destination_);
+    });
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdOpenCD_, &QPushButton::clicked, this, &AudioCdWindow::openDoor);
@@ -271,7 +277,7 @@ void AudioCdWindow::runEnded(const AudioCdRunEnd& end) {
     done.runFailed = run_->session().failed();
     done.aborted = end.aborted;
     done.skipEndEvents = !end.burned;
-    done.toolTitle = QStringLiteral("Video To Audio CD Burner");
+    done.toolTitle = kToolTitle;
     done.outcome = end.outcome;
     done.windowActive = isActiveWindow();
     if (!end.imageFile) {

@@ -2,6 +2,7 @@
 
 #include "app/capture/CaptureHost.h"
 #include "app/common/FileSizeText.h"
+#include "app/common/HelpPages.h"
 #include "app/common/TextFiles.h"
 #include "app/common/TimeText.h"
 #include "platform/capture/camera/ICameraControl.h"
@@ -137,7 +138,7 @@ bool CameraSession::add() {
 }
 
 void CameraSession::help() {
-    host_.system().shellOpen(host_.applicationFolder() + QStringLiteral("/help/Camera Capture.html"));
+    ShowHelpPage(host_.system(), host_.applicationFolder() + QStringLiteral("/help/Camera Capture.html"));
 }
 
 }  // namespace quorvex

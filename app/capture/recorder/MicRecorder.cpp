@@ -1,6 +1,7 @@
 #include "app/capture/recorder/MicRecorder.h"
 
 #include "app/capture/CaptureHost.h"
+#include "app/common/HelpPages.h"
 #include "app/common/TextFiles.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
@@ -181,7 +182,7 @@ bool MicRecorder::add() {
 }
 
 void MicRecorder::help() {
-    host_.system().shellOpen(host_.applicationFolder() + QStringLiteral("/help/Audio Recorder.html"));
+    ShowHelpPage(host_.system(), host_.applicationFolder() + QStringLiteral("/help/Audio Recorder.html"));
 }
 
 void MicRecorder::closing() {

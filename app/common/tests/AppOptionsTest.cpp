@@ -70,6 +70,21 @@ TEST_F(AppOptionsTest, FirstStartWithOnlyAnEmptyGeneralUsesEveryDefault) {
                 o.TagComment.isEmpty());
 }
 
+TEST_F(AppOptionsTest, AListsFolderThatIsNotAnAbsolutePathTakesTheDefault) {
+    makeSubkey("General");
+    for (const char* stray : {"../../escaped", "-2147483648", "Main/", "~/lists"}) {
+        set("General", "txtToPath", stray);
+        AppOptions o;
+        ReadAppOptions(o, app.path(), history);
+        EXPECT_EQ(o.ListsFolder, app.path() + "/Main/") << stray;
+    }
+    EXPECT_FALSE(QDir("../../escaped").exists());
+    set("General", "txtToPath", "/srv/lists/");
+    AppOptions o;
+    ReadAppOptions(o, app.path(), history);
+    EXPECT_EQ(o.ListsFolder, "/srv/lists/");
+}
+
 TEST_F(AppOptionsTest, ReadsEveryStoredSetting) {
     makeSubkey("General");
     makeSubkey("Events");

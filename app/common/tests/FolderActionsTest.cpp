@@ -46,7 +46,7 @@ TEST_F(OpenFolderTest, MissingFolderAnsweredNoNeitherCreatesNorOpens) {
 }
 
 TEST_F(OpenFolderTest, MissingFolderAnsweredYesIsCreatedRememberedAndOpened) {
-    history.add("/older/");
+    ASSERT_EQ(history.add("/older/"), "");
     const QString folder = dir.path() + "/new/sub/";
     PathComboModel combo;
     combo.text = folder;
@@ -74,7 +74,7 @@ TEST_F(OpenFolderTest, FolderThatCannotBeCreatedIsReportedAndNotOpened) {
 }
 
 TEST_F(OpenFolderTest, SelectNewDirectoryPutsTheChoiceFirstAndCancelChangesNothing) {
-    history.add("/older/");
+    ASSERT_EQ(history.add("/older/"), "");
     PathComboModel combo;
     combo.text = "/current/";
     dialogs.answerBrowseFolder("/picked");
@@ -89,6 +89,24 @@ TEST_F(OpenFolderTest, SelectNewDirectoryPutsTheChoiceFirstAndCancelChangesNothi
     EXPECT_EQ(combo.text, "/picked/");
     EXPECT_EQ(history.entries(), (QStringList{"/picked/", "/older/"}));
     EXPECT_TRUE(dialogs.unexpected().isEmpty());
+}
+
+// No file manager could be started: the user hears it, and a history that cannot be written
+// says so too instead of leaving the list as it was without a word.
+TEST_F(OpenFolderTest, AFolderNothingCanShowAndAHistoryThatCannotBeWrittenAreTold) {
+    system.shellOpenWorks = false;
+    OpenFolder(dir.path(), dialogs, system);
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{"The folder " + dir.path() +
+                          "/ cannot be shown: no file manager or other program to open it could be started."});
+
+    dialogs.clear();
+    const PathHistory blocked(dir.path());  // a folder where the file should be
+    PathComboModel combo;
+    dialogs.answerBrowseFolder("/picked");
+    EXPECT_TRUE(SelectNewDirectory(dialogs, combo, blocked));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith("The folder history " + dir.path() + " cannot be written: "));
 }
 
 }  // namespace

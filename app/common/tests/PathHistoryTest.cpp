@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quorvex {
 namespace {
 
@@ -30,11 +32,11 @@ TEST_F(PathHistoryTest, MissingFileIsCreatedEmpty) {
 }
 
 TEST_F(PathHistoryTest, NewestFirstNoDuplicatesAtMostSixteen) {
-    for (int i = 1; i <= 16; ++i) history.add(QString("/f%1/").arg(i));
+    for (int i = 1; i <= 16; ++i) ASSERT_EQ(history.add(QString("/f%1/").arg(i)), "");
     EXPECT_EQ(history.entries().size(), 16);
     EXPECT_EQ(history.entries().first(), "/f16/");
 
-    history.add("/f5/");  // already listed: moves to the top, the file does not grow
+    ASSERT_EQ(history.add("/f5/"), "");  // already listed: moves to the top, the file does not grow
     QStringList e = history.entries();
     EXPECT_EQ(e.size(), 16);
     EXPECT_EQ(e[0], "/f5/");
@@ -42,22 +44,22 @@ TEST_F(PathHistoryTest, NewestFirstNoDuplicatesAtMostSixteen) {
     EXPECT_EQ(e.count("/f5/"), 1);
     EXPECT_EQ(e.last(), "/f1/");
 
-    history.add("/f17/");  // a 17th distinct folder drops the oldest
+    ASSERT_EQ(history.add("/f17/"), "");  // a 17th distinct folder drops the oldest
     e = history.entries();
     EXPECT_EQ(e.size(), 16);
     EXPECT_EQ(e[0], "/f17/");
     EXPECT_FALSE(e.contains("/f1/"));
 
-    history.add("/F17/");  // comparison is exact
+    ASSERT_EQ(history.add("/F17/"), "");  // comparison is exact
     EXPECT_EQ(history.entries().mid(0, 2), (QStringList{"/F17/", "/f17/"}));
 }
 
 TEST_F(PathHistoryTest, ComboRoundTripWithCrLfFile) {
     PathComboModel combo;
     combo.text = "/media/out/";
-    RangeComboLast(combo, history);
+    EXPECT_EQ(RangeComboLast(combo, history), "");
     combo.text = "";  // an empty text is kept like any other
-    RangeComboLast(combo, history);
+    EXPECT_EQ(RangeComboLast(combo, history), "");
     EXPECT_EQ(raw(), QByteArray("\r\n/media/out/\r\n"));
 
     FillCombInLast(combo, history);
@@ -73,13 +75,24 @@ TEST_F(PathHistoryTest, ComboRoundTripWithCrLfFile) {
     EXPECT_EQ(combo.text, "/a/");
 }
 
-TEST_F(PathHistoryTest, UnusableFileEndsSilently) {
+TEST_F(PathHistoryTest, AnUnusableFileGivesNoEntriesAndAWriteSaysWhy) {
     PathHistory inFolder(dir.path());  // a folder where the file should be
-    inFolder.add("/x/");
+    EXPECT_TRUE(inFolder.add("/x/").startsWith("The folder history " + dir.path() + " cannot be written: "));
     EXPECT_TRUE(inFolder.entries().isEmpty());
     PathHistory nowhere(dir.path() + "/no/such/PathHistory");
-    nowhere.add("/x/");
+    EXPECT_TRUE(nowhere.add("/x/").startsWith("The folder history " + nowhere.filePath() + " cannot be written: "));
     EXPECT_TRUE(nowhere.entries().isEmpty());
+}
+
+TEST_F(PathHistoryTest, AFifoOrDeviceIsNeverRead) {
+    // Reading a FIFO with no writer would wait for ever, a device would never end.
+    const QString fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, QString("/dev/zero")}) {
+        PathHistory odd(path);
+        EXPECT_TRUE(odd.entries().isEmpty()) << path.toStdString();
+        EXPECT_TRUE(odd.add("/x/").endsWith("not a regular file")) << path.toStdString();
+    }
 }
 
 }  // namespace

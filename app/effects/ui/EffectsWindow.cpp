@@ -2,6 +2,8 @@
 
 #include "app/effects/ui/EffectsWindow.h"
 
+#include "app/common/HelpPages.h"
+
 #include "app/common/AppOptions.h"
 #include "app/common/TextFiles.h"
 #include "app/effects/AvsScriptText.h"
@@ -162,11 +164,11 @@ void EffectsWindow::moveVideo(int step) {
 
 void EffectsWindow::openHelp() {
     if (!strip_->isHidden()) return openRequirements();
-    host_.system().shellOpen(host_.applicationFolder() + QStringLiteral("/help/About Video Effects.html"));
+    ShowHelpPage(host_.system(), host_.applicationFolder() + QStringLiteral("/help/About Video Effects.html"));
 }
 
 void EffectsWindow::openRequirements() {
-    host_.system().shellOpen(host_.applicationFolder() + QStringLiteral("/help/Video Effects REQ.html"));
+    ShowHelpPage(host_.system(), host_.applicationFolder() + QStringLiteral("/help/Video Effects REQ.html"));
 }
 
 // Effects list.

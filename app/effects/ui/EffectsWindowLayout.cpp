@@ -136,8 +136,9 @@ QToolBar* EffectsWindow::buildVideoToolbar() {
             [this] { moveVideo(-1); });
     connect(AddCommand(videoBar_, IconId::MoveDown, QStringLiteral("Move Down"), "cmdMoveDown"), &QAction::triggered,
             this, [this] { moveVideo(1); });
-    connect(AddCommand(videoBar_, IconId::Help, QStringLiteral("Help"), "cmdHelp"), &QAction::triggered, this,
-            &EffectsWindow::openHelp);
+    QAction* help = AddCommand(videoBar_, IconId::Help, QStringLiteral("Help"), "cmdHelp");
+    help->setShortcut(QKeySequence::HelpContents);  // F1, as in the main window
+    connect(help, &QAction::triggered, this, &EffectsWindow::openHelp);
     return videoBar_;
 }
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ struct ListFixture {
             rows.push_back(SampleItem(i, source));
         }
         listPath = dir.filePath("big.flst");
-        quorvex::SaveItemsToFile(rows, listPath);
+        if (!quorvex::SaveItemsToFile(rows, listPath).isEmpty()) std::abort();
     }
 };
 
@@ -81,7 +83,7 @@ void BM_LoadList(benchmark::State& state) {
     ListFixture& fixture = Fixture(items);
     for (auto _ : state) {
         quorvex::ItemListModel model;
-        quorvex::LoadListItems(model, fixture.listPath);
+        if (!quorvex::LoadListItems(model, fixture.listPath).isEmpty()) state.SkipWithError("list not read whole");
         if (model.itemCount() != items) state.SkipWithError("items lost");
         benchmark::DoNotOptimize(model.itemCount());
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <QDir>
@@ -55,7 +57,7 @@ protected:
     void SaveTwoItems(ItemListModel& model, const QString& name) {
         model.appendItem(ExistingItem("a.avi"));
         model.appendItem(ExistingItem("b.avi"));
-        SaveGridToFile(model, path(name));
+        EXPECT_EQ(SaveGridToFile(model, path(name)), "");
     }
 
     QTemporaryDir dir;
@@ -104,7 +106,7 @@ TEST_F(ListFileTest, SaveAndReloadGivesTheSameItems) {
     item.cell(ItemColumn::TagComment) = QString::fromUtf8("Grüße & <b>");
     model.appendItem(item);
     model.appendItem(ExistingItem("b.avi"));
-    SaveGridToFile(model, path("list.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("list.flst")), "");
 
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("list.flst"));
@@ -119,7 +121,7 @@ TEST_F(ListFileTest, ReloadedItemShowsItsLastTextOverAnEmptyBar) {
     ItemListModel model;
     model.appendItem(ExistingItem("a.avi"));
     model.DrowProgress(0, "45", true);
-    SaveGridToFile(model, path("p.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("p.flst")), "");
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("p.flst"));
     ASSERT_EQ(reloaded.itemCount(), 1);
@@ -132,34 +134,44 @@ TEST_F(ListFileTest, ValueHoldingItsClosingTagIsCutThere) {
     ItemRow item = ExistingItem("a.avi");
     item.cell(ItemColumn::TagTitle) = "My </TagTitle> title";
     model.appendItem(item);
-    SaveGridToFile(model, path("cut.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("cut.flst")), "");
     ItemListModel reloaded;
     LoadGridFromFile(reloaded, path("cut.flst"));
     ASSERT_EQ(reloaded.itemCount(), 1);
     EXPECT_EQ(reloaded.cell(0, ItemColumn::TagTitle), "My ");
 }
 
-TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreDropped) {
+// An item whose file has gone (an unplugged disk) stays in the list, marked as missing, so that
+// the next save keeps it; it is whole again once its file is back.
+TEST_F(ListFileTest, ItemsWhoseSourceIsGoneAreKeptAsMissing) {
     ItemListModel model;
     model.appendItem(ExistingItem("a.avi"));
     model.appendItem(ExistingItem("b.avi"));
     model.appendItem(ExistingItem("c.avi"));
-    SaveGridToFile(model, path("gone.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("gone.flst")), "");
     QFile::remove(path("b.avi"));
     ItemListModel reloaded;
     int maximum = -1, lastStep = 0, ends = 0;
     LoadGridFromFile(reloaded, path("gone.flst"),
                      {[&](int m) { maximum = m; }, [&](int n) { lastStep = n; }, [&] { ++ends; }});
-    ASSERT_EQ(reloaded.itemCount(), 2);
-    EXPECT_EQ(reloaded.cell(1, ItemColumn::File), "c.avi");
+    ASSERT_EQ(reloaded.itemCount(), 3);
+    EXPECT_EQ((QList<bool>{reloaded.isSourceMissing(0), reloaded.isSourceMissing(1), reloaded.isSourceMissing(2)}),
+              (QList<bool>{false, true, false}));
+    const QModelIndex progress = reloaded.index(1, ColumnIndex(ItemColumn::Progress));
+    EXPECT_EQ(progress.data().toString(), "File not found.");
+    EXPECT_EQ(progress.data(ItemListModel::SourceMissingRole).toBool(), true);
+    EXPECT_EQ(reloaded.index(0, ColumnIndex(ItemColumn::Progress)).data().toString(), "Ready.");
     EXPECT_EQ(maximum, 3);
-    EXPECT_EQ(lastStep, 2);
+    EXPECT_EQ(lastStep, 3);
     EXPECT_EQ(ends, 1);
 
-    QFile::remove(path("a.avi"));
-    QFile::remove(path("c.avi"));
+    // Saved again, the file keeps the item as it was; with its file back it is whole again.
+    EXPECT_EQ(SaveGridToFile(reloaded, path("gone.flst")), "");
+    WriteBytes(path("b.avi"), "media");
     LoadGridFromFile(reloaded, path("gone.flst"));
-    EXPECT_EQ(reloaded.itemCount(), 0);
+    ASSERT_EQ(reloaded.itemCount(), 3);
+    EXPECT_FALSE(reloaded.isSourceMissing(1));
+    EXPECT_EQ(reloaded.cell(1, ItemColumn::Progress), "Ready.");
 }
 
 TEST_F(ListFileTest, EmptyForms) {
@@ -171,8 +183,40 @@ TEST_F(ListFileTest, EmptyForms) {
         LoadGridFromFile(model, path(name));
         EXPECT_EQ(model.itemCount(), 0) << name;
     }
-    SaveGridToFile(model, path("none.flst"));
+    EXPECT_EQ(SaveGridToFile(model, path("none.flst")), "");
     EXPECT_EQ(ReadBytes(path("none.flst")), "\r\n");
+}
+
+// A list that cannot be read whole says why, so the window can keep from saving over it; a list
+// read whole, or no file at all, has nothing to say.
+TEST_F(ListFileTest, AListNotReadWholeSaysWhy) {
+    ItemListModel model;
+    SaveTwoItems(model, "two.flst");
+    const qint64 size = QFileInfo(path("two.flst")).size();
+    ASSERT_TRUE(QDir().mkpath(path("folder.flst")));
+    ASSERT_EQ(::mkfifo(path("fifo.flst").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        qint64 limit;
+        int items;
+        QString problem;
+    } cases[] = {
+        {path("two.flst"), size, 2, ""},
+        {path("missing.flst"), size, 0, ""},
+        {path("two.flst"), size - 10, 2, "it is larger than " + FormatFileSize(quint64(size - 10)) +
+                                                " and only its beginning was read"},
+        {path("folder.flst"), size, 0, "it is not a regular file"},
+        {path("fifo.flst"), size, 0, "it is not a regular file"},  // never waits for a writer
+        {"/dev/zero", size, 0, "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ItemListModel loaded;
+        EXPECT_EQ(LoadListItems(loaded, c.path, {}, c.limit), c.problem) << c.path.toStdString();
+        EXPECT_EQ(loaded.itemCount(), c.items) << c.path.toStdString();
+    }
+    EXPECT_EQ(ListReadOnlyMessage("/l/a.flst", "it is not a regular file"),
+              "The list /l/a.flst cannot be read whole: it is not a regular file.\n\nIt is shown read-only and "
+              "is not saved, so that the file stays as it is.");
 }
 
 TEST_F(ListFileTest, DamagedFileGivesWhatCanBeRecognised) {
@@ -285,7 +329,7 @@ TEST_F(ListFileTest, ALongListLoadsEveryItemInFileOrder) {
     WriteBytes(path("long.flst"), bytes);
 
     ItemListModel loaded;
-    LoadListItems(loaded, path("long.flst"));
+    EXPECT_EQ(LoadListItems(loaded, path("long.flst")), "");
     const auto asText = ParseListFileText(ReadTextFile(path("long.flst")), [](const QString&) { return true; });
     ASSERT_EQ(size_t(loaded.itemCount()), asText.size());
     EXPECT_TRUE(loaded.items() == asText);

@@ -70,6 +70,27 @@ TEST_F(ListsFolderTest, DefaultNameTakesTheSmallestFreeNumber) {
     EXPECT_TRUE(QFileInfo::exists(folder() + "New Items List 3.flst"));
 }
 
+TEST_F(ListsFolderTest, AFolderOrListThatCannotBeCreatedIsTold) {
+    // A file where the folder should be: no one, root included, can make the folder there.
+    QFile blocker(temp.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ListsFolder blocked(temp.path() + "/file/Main", dialogs);
+    EXPECT_TRUE(blocked.prepare().empty());
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(dialogs.messageTexts()[0],
+              ListsFolderNotCreatedMessage(temp.path() + "/file/Main/", "Not a directory"));
+
+    // A folder that went away after the tree was built: Ctrl+N cannot make its file.
+    dialogs.clear();
+    ListsFolder gone(temp.path() + "/gone", dialogs);
+    EXPECT_FALSE(gone.createNewList().has_value());
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(
+        "The list " + temp.path() + "/gone/New Items List 1.flst cannot be created: "))
+        << dialogs.messageTexts()[0].toStdString();
+}
+
 TEST_F(ListsFolderTest, RenameChecksTheTypedName) {
     Touch("Old.flst", "<ITEM></ITEM>\r\n");
     Touch("Taken.flst");

@@ -20,6 +20,12 @@ QRect ItemGridDelegate::BarRect(const QRect& cell) { return cell.adjusted(2, 2, 
 void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
+    // An item whose file is missing is drawn muted, like a disabled entry.
+    const bool muted = index.data(ItemListModel::SourceMissingRole).toBool();
+    if (muted) {
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+            opt.palette.setColor(role, opt.palette.color(QPalette::Disabled, QPalette::Text));
+    }
     if (index.row() == hotRow_ && !(opt.state & QStyle::State_Selected)) {
         // Hot tracking: the row under the mouse is tinted.
         painter->fillRect(opt.rect, opt.palette.highlight().color().lighter(185));
@@ -27,7 +33,7 @@ void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int column = index.column();
     if (column == ColumnIndex(ItemColumn::Progress)) {
         if (opt.state & QStyle::State_Selected) painter->fillRect(opt.rect, opt.palette.highlight());
-        paintProgress(painter, opt, index);
+        paintProgress(painter, opt, index, muted);
         return;
     }
     if (column == ColumnIndex(ItemColumn::Inc) || column == ColumnIndex(ItemColumn::Type)) {
@@ -45,7 +51,7 @@ void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void ItemGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const {
+                                     const QModelIndex& index, bool muted) const {
     const QRect bar = BarRect(option.rect);
     const double fraction = index.data(ItemListModel::ProgressFractionRole).toDouble();
     painter->save();
@@ -57,6 +63,7 @@ void ItemGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewIt
     }
     painter->setPen(Qt::black);
     painter->drawRect(bar.adjusted(0, 0, -1, -1));
+    if (muted) painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
     painter->drawText(bar, Qt::AlignCenter | Qt::TextSingleLine, index.data().toString());
     painter->restore();
 }

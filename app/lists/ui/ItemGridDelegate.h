@@ -30,7 +30,7 @@ public:
 
 private:
     void paintProgress(QPainter* painter, const QStyleOptionViewItem& option,
-                       const QModelIndex& index) const;
+                       const QModelIndex& index, bool muted) const;
 
     QColor barColour_;
     int hotRow_ = -1;

@@ -219,6 +219,18 @@ TEST(ScenarioStoreFolder, CheckScensMakesTheFolderWithItsMarker) {
     EXPECT_FALSE(QFile::exists(marker.fileName()));
 }
 
+TEST(ScenarioStoreFolder, AFolderThatCannotBeMadeIsTold) {
+    QTemporaryDir temp;
+    QFile blocker(temp.path() + "/app");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedDialogs dialogs;
+    ScenarioStore store(temp.path() + "/app", dialogs);  // a file where the folder should be
+    store.CheckScens();
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{"The scenario folder " + store.folder() + " cannot be made: Not a directory"});
+}
+
 TEST(ScenarioRoles, EraseRuleAndBridge) {
     for (const char* name : {"A General", "A Joining Bridge", "Video MPEG - Moving Picture Experts Group",
                              "Video AVI - Audio Video Interleave (DIVX)"}) {

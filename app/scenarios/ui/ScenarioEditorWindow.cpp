@@ -148,7 +148,11 @@ void ScenarioEditorWindow::newClicked() {
     NewScenarioDialog dialog(store_, editorList_, working_, dialogs_, this);
     if (dialog.exec() == QDialog::Accepted) {
         showScenarioList();
-        scenarioChosen();  // the new name is selected, which loads it back
+        // The new name is selected and loaded back as it was saved: the presets' numbers must
+        // not replace what the user typed (a bit rate of 700 under a 1500 kbps preset).
+        store_.LoadScenario(editorList_.selectedName(), working_);
+        controls_.eraseScenario->setEnabled(IsScenarioErasable(editorList_.selectedName()));
+        showWorkingValues();
     }
     controls_.cboScens->setFocus();
 }

@@ -57,6 +57,26 @@ TEST(EndEvents, EachBoxRunsItsStepAndOnlyACleanRunTurnsOff) {
     }
 }
 
+// A folder nothing can show and a command that cannot start reach the user; the countdown is
+// decided as before.
+TEST(EndEvents, AFolderOrCommandThatFailsIsTold) {
+    FakeSystemActions system;
+    system.shellOpenWorks = false;
+    system.commandLineStarts = false;
+    EndEventsRequest request;
+    request.openFolder = true;
+    request.turnOff = true;
+    request.destination = "/out/";
+    QStringList told;
+    EXPECT_TRUE(RunEndEventSteps(request, EventOptions(true, "no-such-program --now"), system,
+                                 [&](const QString& problem) { told << problem; }));
+    EXPECT_EQ(told, (QStringList{
+                        "The folder /out/ cannot be shown: no file manager or other program to open it could be "
+                        "started.",
+                        "The command no-such-program --now could not be started: no such program, or it may not "
+                        "be run."}));
+}
+
 TEST(EndEvents, TheCdWindowOpensItsDoorInsteadOfTheFolder) {
     FakeSystemActions system;
     int doorOpened = 0;

@@ -1,6 +1,8 @@
 #include "app/settings/ui/EndEventsUi.h"
 
 #include "app/common/AppOptions.h"
+#include "app/common/RunLog.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "app/settings/ui/TurnOffWindow.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,10 @@ const std::function<void()>& EndProgramAction() { return EndProgramSlot(); }
 void SetTurnOffTick(std::chrono::milliseconds tick) { TurnOffTick() = tick; }
 
 void DoEndEvents(const EndEventsRequest& request, IUserDialogs& dialogs, ISystemActions& system, QWidget* parent) {
-    if (!RunEndEventSteps(request, CurrentOptions(), system)) return;
+    const auto tell = [&dialogs](const QString& problem) {
+        dialogs.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
+    };
+    if (!RunEndEventSteps(request, CurrentOptions(), system, tell)) return;
     TurnOffWindow window(dialogs, system, EndProgramAction(), parent, TurnOffTick());
     window.StartShutDown(kTurnOffSeconds);
     window.exec();
@@ -41,6 +46,7 @@ void DoEndEvents(const EndEventsRequest& request, IUserDialogs& dialogs, ISystem
 
 void RunEnded(const EndEventsRequest& request, const RunEndNotice& notice, bool aborted, IUserDialogs& dialogs,
               ISystemActions& system, QWidget* parent) {
+    LogRunEnded(notice.toolTitle, notice.outcome, request.runFailed, aborted);
     NotifyRunEnd(notice, system);
     if (!aborted) DoEndEvents(request, dialogs, system, parent);
 }

@@ -2,6 +2,7 @@
 
 #include "app/common/AppOptions.h"
 #include "app/common/PathNames.h"
+#include "app/settings/EndEvents.h"
 #include "app/settings/OptionsPages.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/system/SystemActions.h"
@@ -37,7 +38,6 @@ OptionsEventsPage::OptionsEventsPage(IUserDialogs& dialogs, ISystemActions& syst
     noticeCommand_ = new QPlainTextEdit(this);
     noticeCommand_->setObjectName(QString::fromLatin1(setting::EndNoticeCommand));
     noticeCommand_->setFixedHeight(60);
-    // Kept for its place on the page; running the command is what the end of a job does.
     testNotice_ = Button(QStringLiteral("Test"), "cmdTestNotice", this);
     openFolder_ = checkBox(QStringLiteral("Open destination folder"), setting::EndOpenFolder);
     turnOff_ = checkBox(QStringLiteral("Turn off computer"), setting::EndTurnOff);
@@ -58,6 +58,7 @@ OptionsEventsPage::OptionsEventsPage(IUserDialogs& dialogs, ISystemActions& syst
     connect(playSound_, &QCheckBox::toggled, this, &OptionsEventsPage::enableSoundControls);
     connect(addSound_, &QPushButton::clicked, this, &OptionsEventsPage::addSound);
     connect(testSound_, &QPushButton::clicked, this, &OptionsEventsPage::testSound);
+    connect(testNotice_, &QPushButton::clicked, this, &OptionsEventsPage::testNotice);
     enableSoundControls();
 }
 
@@ -91,6 +92,14 @@ void OptionsEventsPage::addSound() {
 }
 
 void OptionsEventsPage::testSound() { system_.playSound(soundFile_); }
+
+void OptionsEventsPage::testNotice() {
+    // The command as typed, run as the end of a job runs it, so the user finds out now and not
+    // after a long job that it does not start.
+    const QString command = noticeCommand_->toPlainText();
+    if (!RunNoticeCommand(command, system_))
+        dialogs_.message(CommandNotStartedMessage(command), MessageButtons::Ok, MessageIcon::Exclamation);
+}
 
 void OptionsEventsPage::showSoundFile(const QString& path) {
     soundFile_ = path;

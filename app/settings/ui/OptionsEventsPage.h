@@ -1,6 +1,6 @@
 #pragma once
 // The "Events" page: the defaults of the tool windows' end-of-run boxes, the end sound with
-// "Add" and "Test", and the notice command.
+// "Add" and "Test", and the notice command with its "Test".
 
 #include "app/settings/ui/OptionsPageWidget.h"
 
@@ -22,7 +22,8 @@ public:
     void store(AppOptions& options) const override;
 
     void addSound();   // "Add"
-    void testSound();  // "Test"
+    void testSound();   // "Test" beside the sound
+    void testNotice();  // "Test" beside the notice command: runs it, says when it cannot start
 
 private:
     void showSoundFile(const QString& path);

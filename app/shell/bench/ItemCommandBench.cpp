@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -71,7 +73,7 @@ struct BigListWindow {
             row.cell(ItemColumn::AudioCodec) = QStringLiteral("mp3");
             row.cell(ItemColumn::Percent) = QStringLiteral("0");
         }
-        SaveItemsToFile(rows, lists.filePath("Big.flst"));
+        if (!SaveItemsToFile(rows, lists.filePath("Big.flst")).isEmpty()) std::abort();
 
         MainWindowServices services;
         services.dialogs = &dialogs;
@@ -116,7 +118,9 @@ BENCHMARK(BM_RemoveIn100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // What every command cost before saves left the window: the whole list written on its thread.
 void BM_SaveOnTheWindowsThread100000(benchmark::State& state) {
     BigListWindow big;
-    for (auto _ : state) SaveGridToFile(big.window->items(), big.lists.filePath("Big.flst"));
+    for (auto _ : state) {
+        if (!SaveGridToFile(big.window->items(), big.lists.filePath("Big.flst")).isEmpty()) state.SkipWithError("save failed");
+    }
 }
 BENCHMARK(BM_SaveOnTheWindowsThread100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

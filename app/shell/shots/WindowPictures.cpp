@@ -14,6 +14,7 @@
 #include "app/effects/ui/EffectFiltersDialog.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/MediaExaminer.h"
+#include "app/lists/ui/ListsTree.h"
 #include "app/shell/ui/ProgramStart.h"
 #include "app/settings/OptionsPages.h"
 #include "app/settings/ui/OptionsDialog.h"
@@ -239,6 +240,26 @@ public:
         }
     }
 
+    // The main window over the list "Unplugged disk", one of whose items has no file: drawn
+    // once the look at the sources has marked it missing.
+    void missingItem() {
+        ListsTree* tree = main_.tree();
+        QTreeWidgetItem* list = nullptr;
+        for (int i = 0; i < tree->listCount(); ++i)
+            if (tree->listAt(i)->text(0) == QLatin1String("Unplugged disk")) list = tree->listAt(i);
+        if (list == nullptr) {
+            Err() << "no list \"Unplugged disk\"" << Qt::endl;
+            return keep(false);
+        }
+        emit tree->nodeClicked(list);
+        if (!WaitFor([&] { return main_.items().isSourceMissing(0); }, 10000)) {
+            Err() << "the missing item was not marked" << Qt::endl;
+            return keep(false);
+        }
+        Settle(300);
+        keep(Save(&main_, folder_ + QStringLiteral("/main-window-missing-item.png")));
+    }
+
     // The main window's File menu, open, with its keys.
     void fileMenu() {
         QMenu* menu = main_.menuByName(QStringLiteral("File"));
@@ -421,6 +442,7 @@ int main(int argc, char* argv[]) {
     pictures.help();
     pictures.recorder();
     pictures.camera();
+    pictures.missingItem();
 
     dialogs.answerMessage(quorvex::DialogAnswer::Yes);  // "Are you sure you want to exit …"
     main->close();

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) {
     host->addItems(sources, {"clip1.avi", "clip2.avi", "clip3.avi"});
-    WriteTextFile("old", destination + "/clip2.mp4");
+    EXPECT_EQ(WriteTextFile("old", destination + "/clip2.mp4"), "");
     host->userDialogs.answerMessage(DialogAnswer::No);
 
     ASSERT_TRUE(start(1));
@@ -143,7 +143,7 @@ TEST_F(ConverterRunTest, AScenarioThatCannotBeReadStartsNothing) {
 
 TEST_F(ConverterRunTest, CancelAtTheOverwriteQuestionEndsTheRunAborted) {
     host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
-    WriteTextFile("old", destination + "/b.avi");
+    EXPECT_EQ(WriteTextFile("old", destination + "/b.avi"), "");
     host->userDialogs.answerMessage(DialogAnswer::Cancel);
     ASSERT_TRUE(start());
     control.done();
@@ -287,6 +287,20 @@ TEST_F(ConverterRunTest, OnlyMarkedItemsAreConverted) {
     EXPECT_EQ(host->userDialogs.messageTexts(),
               QStringList{"No item of the '' items list is marked: mark the items to work on in the Inc column."});
     EXPECT_EQ(control.started.size(), 2);
+}
+
+// An item whose file was missing at the list's last look is skipped with a log line; the rest of
+// the marked items convert as usual.
+TEST_F(ConverterRunTest, AnItemWhoseFileIsMissingIsSkippedWithALogLine) {
+    host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
+    host->model.setSourceMissing(1, true);
+    ASSERT_TRUE(start());
+    control.done();
+    control.done();
+    EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
+    EXPECT_TRUE(log.contains(" - Skipped " + host->model.cell(1, ItemColumn::Source) + ": File not found."))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(idle());
 }
 
 // The run works on the items as they were at Start: moving or removing items of the list during

@@ -240,7 +240,7 @@ TEST_F(SplitterRunTest, ProgressInPartTwoOfFourShowsThirtyFivePercent) {
 }
 
 TEST_F(SplitterRunTest, AnExistingPartIsAskedAboutAloneAndNoSkipsItCancelEndsTheRun) {
-    WriteTextFile("old", destination + "/2.AVI");
+    EXPECT_EQ(WriteTextFile("old", destination + "/2.AVI"), "");
     host->userDialogs.answerMessage(DialogAnswer::No);
     ASSERT_TRUE(start(SplitMode::BySeconds, 30));
     finishEveryPart();

@@ -73,9 +73,12 @@ void JoinerWindow::fillBridges() {
 }
 
 void JoinerWindow::editBridge() {
+    const QString bridge = bridges_.selectedName();
     host().openScenarioEditor(bridges_.selected);
-    // The destination list comes back with its first entry selected.
-    fillScenarios(0);
+    keepScenarioChoice();
+    // The bridge too stays the one chosen, whatever the editor added or erased.
+    fillBridges();
+    if (bridges_.selectName(bridge)) cboBridges_->setCurrentIndex(bridges_.selected);
 }
 
 void JoinerWindow::start() {

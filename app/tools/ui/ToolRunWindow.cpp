@@ -3,6 +3,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/DestinationDefaults.h"
 #include "app/common/FolderActions.h"
+#include "app/common/RunLog.h"
 #include "app/tools/ConverterControlAdapter.h"
 #include "app/tools/RunSession.h"
 #include "app/tools/ScenarioDefault.h"
@@ -79,8 +80,10 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
         host_.runEnded(end, this);
     });
 
+    session_->setToolTitle(toolTitle_);
     connect(cmdStart_, &QPushButton::clicked, this, [this, start = std::move(start)] {
         start();
+        if (session_->running()) LogRunStarted(toolTitle_, session_->items().count(), destinationFolder());
         rememberDestination();
     });
     if (!abort) abort = [this] { session_->requestAbort(); };
@@ -156,8 +159,19 @@ void ToolRunWindow::setAsDefault() {
 
 void ToolRunWindow::editScenario() {
     host_.openScenarioEditor(scenarios_.selected);
-    fillScenarios(qMax(0, host_.mainScenarios().selected));
-    setAsDefault();
+    keepScenarioChoice();
+}
+
+void ToolRunWindow::keepScenarioChoice() {
+    // The editor may have added or erased scenarios, which moves the positions: the window
+    // keeps its scenario by name, and only falls back to the first one when it was erased.
+    const QString chosen = scenarios_.selectedName();
+    fillScenarios(0);
+    if (scenarios_.selectName(chosen)) {
+        const QSignalBlocker quiet(cboScens_);
+        cboScens_->setCurrentIndex(scenarios_.selected);
+    }
+    scenarioChosen(scenarios_.selected);
 }
 
 void ToolRunWindow::appendLogLine(const QString& line) { AppendRunLogLine(txtLog_, line); }

@@ -110,6 +110,8 @@ protected:
     void showDestination(const QString& destination);
     // Fills the scenario list again; position < 0 selects the default scenario by name.
     void fillScenarios(int position);
+    // Fills the scenario list again after the editor closed, keeping the chosen scenario.
+    void keepScenarioChoice();
 
     void closeEvent(QCloseEvent* event) override;
 

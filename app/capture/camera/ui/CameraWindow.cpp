@@ -152,6 +152,7 @@ void CameraWindow::buildControls() {
     cmdCapture_ = button(QStringLiteral("cmdCapture"), QStringLiteral("Capture"));
     cmdAdd_ = button(QStringLiteral("cmdAdd"), QStringLiteral("Add"));
     QPushButton* help = button(QStringLiteral("cmdHelp"), QStringLiteral("Help"));
+    help->setShortcut(QKeySequence::HelpContents);  // F1, as in the main window
     QPushButton* exit = button(QStringLiteral("cmdExit"), QStringLiteral("Exit"));
     connect(cmdCapture_, &QPushButton::clicked, this, &CameraWindow::capture);
     connect(cmdAdd_, &QPushButton::clicked, this, &CameraWindow::add);

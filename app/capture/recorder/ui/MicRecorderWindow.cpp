@@ -162,6 +162,7 @@ void MicRecorderWindow::buildControls() {
 
     auto* bottom = new QHBoxLayout;
     QPushButton* help = button(QStringLiteral("cmdHelp"), QStringLiteral("Help"), {});
+    help->setShortcut(QKeySequence::HelpContents);  // F1, as in the main window
     QPushButton* add = button(QStringLiteral("cmdAdd"), QStringLiteral("Add"), {});
     QPushButton* exit = button(QStringLiteral("cmdExit"), QStringLiteral("Exit"), {});
     bottom->addWidget(help);

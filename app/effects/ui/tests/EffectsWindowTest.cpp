@@ -46,7 +46,7 @@ protected:
     }
     QString makeFile(const QString& name) {
         const QString path = folder.filePath(name);
-        WriteTextFile(QStringLiteral("not really a video"), path);
+        EXPECT_EQ(WriteTextFile(QStringLiteral("not really a video"), path), "");
         return path;
     }
     void addVideos(const QStringList& paths) {
@@ -256,7 +256,7 @@ TEST_F(EffectsWindowTest, RunAlwaysRewritesTheTestScriptAndPlaysIt) {
     open();
     addVideos({makeFile("a.mp4")});
     const QString test = folder.filePath("effects.avs");
-    WriteTextFile(QStringLiteral("old"), test);
+    EXPECT_EQ(WriteTextFile(QStringLiteral("old"), test), "");
     command(window->effectsToolbar(), "cmdRun")->trigger();
     EXPECT_EQ(ReadTextFile(test), window->CreateAVS());
     EXPECT_EQ(host->played, QStringList({test}));
@@ -266,7 +266,7 @@ TEST_F(EffectsWindowTest, SaveAsAsksBeforeOverwriting) {
     open();
     addVideos({makeFile("a.mp4")});
     const QString target = folder.filePath("mine.avs");
-    WriteTextFile(QStringLiteral("keep"), target);
+    EXPECT_EQ(WriteTextFile(QStringLiteral("keep"), target), "");
     host->userDialogs.answerSaveFile(target);
     host->userDialogs.answerMessage(DialogAnswer::No);
     window->saveAsAvs();

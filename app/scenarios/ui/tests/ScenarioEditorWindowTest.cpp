@@ -287,6 +287,28 @@ TEST_F(ScenarioEditorWindowTest, NewScenarioFromTheToolbarIsSavedAndChosen) {
     EXPECT_TRUE(eraseButton()->isEnabled());
 }
 
+// A bit rate typed under a rate preset (700 under "1500 kbps") is what the new scenario holds,
+// what the editor shows afterwards and what "Save current values" writes again.
+TEST_F(ScenarioEditorWindowTest, ANewScenarioKeepsTheTypedValues) {
+    editor->openModeless(2);  // "a test", whose rate preset gives 1500
+    QLineEdit* bitrate = box("txtVideoBitrate");
+    bitrate->clear();
+    QTest::keyClicks(bitrate, "700");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<NewScenarioDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->nameBox(), "Mine");
+        QTest::keyClick(dialog->nameBox(), Qt::Key_Return);
+    });
+    editor->findChild<QAction*>("NewScenario")->trigger();
+    EXPECT_TRUE(scens.bytesOf("Mine").contains("<VideoBitrate>700</VideoBitrate>"));
+    EXPECT_EQ(list("cboScens")->currentText(), "Mine");
+    EXPECT_EQ(box("txtVideoBitrate")->text(), "700");
+    dialogs.answerMessage(DialogAnswer::Yes);
+    editor->findChild<QAction*>("SaveScenario")->trigger();
+    EXPECT_TRUE(scens.bytesOf("Mine").contains("<VideoBitrate>700</VideoBitrate>"));
+}
+
 TEST_F(ScenarioEditorWindowTest, OpenModalReturnsWhenHidden) {
     QTimer::singleShot(0, editor.get(), [this] {
         EXPECT_TRUE(editor->isModal());

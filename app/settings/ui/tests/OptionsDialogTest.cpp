@@ -40,7 +40,7 @@ protected:
         set("IDv Tags", "txtIDvAuthor", "Me");
         CurrentOptions() = AppOptions();
         GetOptions(CurrentOptions(), app.path(), history);
-        history.add(app.path() + "/Newer/");  // the history moved on since
+        ASSERT_EQ(history.add(app.path() + "/Newer/"), "");  // the history moved on since
     }
     void TearDown() override {
         CurrentOptions() = AppOptions();
@@ -183,6 +183,23 @@ TEST_F(OptionsDialogTest, SoundControlsFollowPlaySound) {
     find<QPushButton>(*dialog, "cmdOK")->click();
     EXPECT_EQ(stored("Events", "txtPlayAtEnd"), "/usr/share/sounds/bell.mp3");
     EXPECT_EQ(stored("Events", "chkPlaySound"), "1");
+}
+
+// The notice command's "Test" runs the command as typed; one that cannot start is told.
+TEST_F(OptionsDialogTest, TheNoticeTestRunsTheTypedCommandAndTellsWhenItCannotStart) {
+    std::unique_ptr<OptionsDialog> dialog(CreateOptionsDialog(1, dialogs, system, nullptr));
+    auto* command = find<QPlainTextEdit>(*dialog, "txtAppNotice");
+    find<QPushButton>(*dialog, "cmdTestNotice")->click();
+    ASSERT_EQ(system.commandLines.size(), 1);
+    EXPECT_EQ(system.commandLines[0].commandLine, "notify-send done");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    system.commandLineStarts = false;
+    command->setPlainText("no-such-program");
+    find<QPushButton>(*dialog, "cmdTestNotice")->click();
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{"The command no-such-program could not be started: no such program, or it may not be run."});
+    EXPECT_EQ(stored("Events", "txtAppNotice"), "notify-send done");  // a test stores nothing
 }
 
 TEST_F(OptionsDialogTest, OpenOptionsDialogRunsModallyOnItsPage) {

@@ -19,8 +19,10 @@ HelpWindow::HelpWindow(const QString& page, QWidget* owner)
     layout->addWidget(browser_);
     // Addresses outside the help pages go to whatever the desktop has; pages stay in here.
     browser_->setOpenExternalLinks(true);
-    browser_->setSource(QUrl::fromLocalFile(page));
+    showPage(page);
     resize(760, 600);
 }
+
+void HelpWindow::showPage(const QString& page) { browser_->setSource(QUrl::fromLocalFile(page)); }
 
 }  // namespace quorvex

@@ -13,6 +13,7 @@ public:
     HelpWindow(const QString& page, QWidget* owner);
 
     QTextBrowser* browser() const { return browser_; }
+    void showPage(const QString& page);
 
 private:
     QTextBrowser* browser_;

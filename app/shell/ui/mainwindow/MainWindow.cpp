@@ -13,6 +13,8 @@
 #include "app/common/AppConstants.h"
 #include "app/common/AppFolder.h"
 #include "app/common/AppOptions.h"
+#include "app/common/HelpPages.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/PathHistory.h"
 #include "app/common/ui/ComboPathAdapter.h"
 #include "app/common/ui/WindowHelpers.h"
@@ -83,6 +85,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
       system_(*services_.system),
       saver_(std::make_unique<ListSaver>()) {
     connect(saver_.get(), &ListSaver::saveFailed, this, [this](const QString& reason) {
+        qCWarning(logLists).noquote() << reason;
         dialogs_.message(reason, MessageButtons::Ok, MessageIcon::Exclamation);
     });
     const QString appFolder = AppFolder();
@@ -137,6 +140,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    SetHelpWindowOpener({});
     if (addRun_) addRun_->cancel();
     deleteRunningToolWindows();
 }
@@ -374,6 +378,8 @@ void MainWindow::GetFileInfoToGridInfo() {
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
     if (path.isEmpty()) return;
+    // The file holds more (or other) than the window shows: a save would replace it with that.
+    if (path == readOnlyList_) return;
     // A copy of the items goes to the saver; writing it never holds up the window.
     saver_->save(path, model_.items());
 }

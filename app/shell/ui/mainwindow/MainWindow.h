@@ -64,8 +64,8 @@ struct MainWindowServices {
     std::function<void(const QString&)> splashStatus;
 };
 
-// The maker's support page, opened by "Support".
-inline constexpr char kSupportAddress[] = "https://quorvex.example.org/support";
+// The help's support page (in "help/" of the application folder), opened by "Support".
+inline constexpr char kSupportPage[] = "Support.html";
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -105,6 +105,8 @@ public:
     QComboBox* destinationCombo() const { return destination_; }
     // The selected list's file, empty when the root is selected.
     QString currentListPath() const;
+    // True while the shown list could not be read whole: it is shown but never saved.
+    bool listReadOnly() const { return !readOnlyList_.isEmpty(); }
     AddFilesRun* addingRun() const { return addRun_.get(); }
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
@@ -168,6 +170,8 @@ private:
     // Tells the user the list is empty and offers to add files; true while it stays empty.
     bool askForItems();
     void openHelp();
+    // The program's own help window on `page`, for when no browser can be started.
+    void showHelpWindow(const QString& page);
     void openAbout();
     void openNotes();
 
@@ -194,15 +198,18 @@ private:
     void nodeClicked(QTreeWidgetItem* node);
     void switchToList(QTreeWidgetItem* node);
     void showLoadedList();
-    void dropItemsWithMissingSources(const QSet<QString>& missing);
+    void markMissingSources(const QSet<QString>& missing);
     // The shown list is about to be replaced: a run that took its items keeps reporting to them.
     void leaveShownList();
     // Applies the look for gone sources of the shown list once, when it is done.
     void applySourceCheck();
-    // Waits for that look and applies it: a tool works on the items by row, so the rows that
-    // are to go leave before it starts.
+    // Waits for that look and applies it, so that a tool that starts sees which items are
+    // missing.
     void settleSourceCheck();
     void showRoot();
+    // Marks the shown list as one that could not be read whole (empty: none is): it is never
+    // saved and its item commands rest.
+    void setListReadOnly(const QString& path);
     enum class NewListNaming { AskForName, KeepNumberedName };
     void newList(NewListNaming naming);
     void renameList();
@@ -240,6 +247,8 @@ private:
     QFuture<QSet<QString>> sourceCheck_;
     bool sourceCheckApplied_ = true;
     std::unique_ptr<ListsFolder> folder_;
+    // The shown list when it could not be read whole; saving it would lose what was not read.
+    QString readOnlyList_;
     ScenarioList scenarios_;
     WorkingScenario working_;
     std::unique_ptr<ToolHost> toolHost_;

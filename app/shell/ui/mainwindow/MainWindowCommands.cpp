@@ -10,6 +10,8 @@
 #include "app/common/AppFolder.h"
 #include "app/common/AppOptions.h"
 #include "app/common/FolderActions.h"
+#include "app/common/HelpPages.h"
+#include "app/common/ProgramLog.h"
 #include "app/common/PathHistory.h"
 #include "app/common/ui/ComboPathAdapter.h"
 #include "app/shell/ui/mainwindow/AboutBox.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeySequence>
@@ -188,7 +191,12 @@ void MainWindow::createActions() {
     defineCommand(QStringLiteral("HelpTopic"), QStringLiteral("Help Topics") + Blanks(5), IconId::Help,
                   [this] { openHelp(); });
     defineCommand(QStringLiteral("Support"), QStringLiteral("Support"),
-                  [this] { system_.shellOpen(QString::fromLatin1(kSupportAddress)); });
+                  [this] { ShowHelpPage(system_, AppFolder() + QStringLiteral("/help/") + QLatin1String(kSupportPage)); });
+    defineCommand(QStringLiteral("Show log folder"), QStringLiteral("Show log folder"), [this] {
+        // The folder exists once the log is written; a program started without it still shows it.
+        QDir().mkpath(LogFolder());
+        ShowFolder(system_, dialogs_, LogFolder());
+    });
     defineCommand(QStringLiteral("About"), QStringLiteral("About ") + AppTitle() + QStringLiteral("..."),
                   [this] { openAbout(); });
 
@@ -317,6 +325,7 @@ void MainWindow::createMenus() {
     add(help, "HelpTopic");
     add(help, "Support");
     help->addSeparator();
+    add(help, "Show log folder");
     add(help, "About");
 
     for (QMenu* m : {file, edit, tools, options, help}) menuBar()->addMenu(m);
@@ -457,7 +466,7 @@ void MainWindow::openModalTool(const QString& key) {
     destination_->setEditText(destination);
     ComboPathAdapter combo(destination_);
     const PathHistory history(AppFolder() + QStringLiteral("/PathHistory"));
-    RangeComboLast(combo, history);
+    TellHistoryProblem(dialogs_, RangeComboLast(combo, history));
     FillCombInLast(combo, history);
     QApplication::restoreOverrideCursor();
     if (!listHasItems() && askForItems()) return;
@@ -472,11 +481,12 @@ bool MainWindow::askForItems() {
     return !listHasItems();
 }
 
-void MainWindow::openHelp() {
-    const QString index = AppFolder() + QStringLiteral("/help/index.html");
-    if (system_.shellOpen(index)) return;
+void MainWindow::openHelp() { ShowHelpPage(system_, AppFolder() + QStringLiteral("/help/index.html")); }
+
+void MainWindow::showHelpWindow(const QString& page) {
     // No browser could be started: the pages are plain HTML, shown here instead.
-    if (!help_) help_ = new HelpWindow(index, this);
+    if (!help_) help_ = new HelpWindow(page, this);
+    else help_->showPage(page);
     help_->show();
     help_->raise();
 }

@@ -72,6 +72,13 @@ void MainWindow::dropFiles(const QStringList& paths) { AddVideoFilesToList(Exist
 void MainWindow::AddVideoFilesToList(const QStringList& paths) {
     // One run at a time: a second one would interleave its questions and rows with the first.
     if (addRun_ && addRun_->isRunning()) return;
+    if (listReadOnly()) {
+        dialogs_.message(QStringLiteral("The list ") + readOnlyList_ +
+                             QStringLiteral(" is shown read-only because it could not be read whole: nothing is "
+                                            "added to it."),
+                         MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
     const AppOptions& options = CurrentOptions();
     addRun_ = std::make_unique<AddFilesRun>(
         model_, dialogs_, *services_.examiner,
@@ -119,7 +126,7 @@ void MainWindow::removeSelected() {
 }
 
 void MainWindow::removeAll() {
-    if (!listHasItems()) return;
+    if (!listHasItems() || listReadOnly()) return;
     const QString question = QStringLiteral("Remove all the items from the list?") + QString(43, QLatin1Char(' '));
     if (dialogs_.message(question, MessageButtons::YesNo) != DialogAnswer::Yes) return;
     preview_->PlayStop();
@@ -159,7 +166,7 @@ void MainWindow::gridMouseReleased(Qt::MouseButton button, const QPoint& globalP
         return;
     }
     if (button == Qt::LeftButton && grid_->selectedColumn() == ColumnIndex(ItemColumn::Inc) &&
-        grid_->selectedRow() >= 0) {
+        grid_->selectedRow() >= 0 && !listReadOnly()) {
         ToggleMark(model_, grid_->selectedRow());
         SaveGridToFile();
     }

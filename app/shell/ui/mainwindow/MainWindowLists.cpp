@@ -13,6 +13,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/FolderActions.h"
 #include "platform/registry/UserSettings.h"
+#include "app/common/ProgramLog.h"
 
 #include <QApplication>
 #include <QFutureWatcher>
@@ -38,7 +39,8 @@ void MainWindow::setTree() {
     tree_->rebuild(folder_->rootKey(), lists);
     fitListsPane();
     if (tree_->listCount() == 0) {
-        newList(NewListNaming::KeepNumberedName);
+        // The folder or its first list could not be made, and the user was told why.
+        showRoot();
         return;
     }
     // The list used last opens again; the first one when it is gone (or the lists folder changed).
@@ -75,9 +77,19 @@ void MainWindow::leaveShownList() {
     shownList_.clear();
 }
 
+void MainWindow::setListReadOnly(const QString& path) {
+    readOnlyList_ = path;
+    // Every command that changes the items of the list (and so would save it) rests while a
+    // list that could not be read whole is shown.
+    for (const char* key : {"Add", "AddFile", "AddFromLocal", "Remove", "Remove All", "MarkUnmark All", "Move Up",
+                            "Move Down", "Move To First", "Move To Last"})
+        setCommandEnabled(QString::fromLatin1(key), path.isEmpty());
+}
+
 void MainWindow::showRoot() {
     waitForListSaves();
     leaveShownList();
+    setListReadOnly({});
     ++listLoad_;
     sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(tree_->root());
@@ -109,18 +121,25 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
         if (loaded % 256 == 0) loadProgress_->setValue(loaded);
     };
     progress.end = [this] { loadProgress_->hide(); };
-    // Every item is shown at once; items whose source has gone leave the list as soon as a
+    // Every item is shown at once; items whose source has gone are marked missing as soon as a
     // worker has looked at every source, so the window never waits for one look per item.
     // A list a run still reports to comes back as the run left it, not as its file was.
     shownList_ = ListsTree::keyOf(node);
-    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(shownList_)) {
+    const QString path = shownList_;
+    QString problem;
+    if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(path)) {
         model_.setItems(std::move(*held));
     } else {
-        LoadListItems(model_, shownList_, progress);
+        problem = LoadListItems(model_, path, progress);
     }
     loadProgress_->hide();
+    setListReadOnly(problem.isEmpty() ? QString() : path);
     showLoadedList();
     QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) {
+        qCWarning(logLists).noquote() << "The list" << path << "cannot be read whole:" << problem;
+        dialogs_.message(ListReadOnlyMessage(path, problem), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
 
     QStringList sources;
     sources.reserve(model_.itemCount());
@@ -138,7 +157,7 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
 void MainWindow::applySourceCheck() {
     if (sourceCheckApplied_) return;
     sourceCheckApplied_ = true;
-    dropItemsWithMissingSources(sourceCheck_.result());
+    markMissingSources(sourceCheck_.result());
 }
 
 void MainWindow::settleSourceCheck() {
@@ -160,26 +179,17 @@ void MainWindow::showLoadedList() {
     updateEmptyMessage();
 }
 
-void MainWindow::dropItemsWithMissingSources(const QSet<QString>& missing) {
-    if (missing.isEmpty()) return;
-    std::vector<ItemRow> kept;
-    kept.reserve(model_.items().size());
-    for (const ItemRow& item : model_.items()) {
-        if (!missing.contains(item.cell(ItemColumn::Source))) kept.push_back(item);
+void MainWindow::markMissingSources(const QSet<QString>& missing) {
+    // Items whose file has gone stay in the list (and in its file): a disk that is plugged in
+    // again or a folder renamed back brings them back at the next look.
+    int count = 0;
+    for (int row = 0; row < model_.itemCount(); ++row) {
+        const bool gone = missing.contains(model_.cell(row, ItemColumn::Source));
+        model_.setSourceMissing(row, gone);
+        count += gone ? 1 : 0;
     }
-    if (kept.size() == model_.items().size()) return;
-    // Like a load that never saw them: the file loses them at the next save.
-    const int selected = grid_->selectedRow();
-    const QString selectedSource = model_.cell(selected, ItemColumn::Source);
-    model_.setItems(std::move(kept));
-    showLoadedList();
-    for (int row = 0; row < model_.itemCount() && !selectedSource.isEmpty(); ++row) {
-        if (model_.cell(row, ItemColumn::Source) == selectedSource) {
-            grid_->selectRow(row, qMax(1, grid_->selectedColumn()));
-            GetFileInfoToGridInfo();
-            break;
-        }
-    }
+    if (count > 0)
+        qCInfo(logLists).noquote() << count << "items of" << currentListPath() << "have no source file; shown as missing";
 }
 
 void MainWindow::newList(NewListNaming naming) {

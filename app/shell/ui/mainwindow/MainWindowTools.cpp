@@ -11,6 +11,7 @@
 #include "app/common/AppFolder.h"
 #include "app/common/ui/HelpBinding.h"
 #include "platform/system/SystemActions.h"
+#include "app/common/HelpPages.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/lists/ListSaver.h"
 #include "app/lists/ui/ItemGridView.h"
@@ -49,6 +50,8 @@ void MainWindow::loadToolWindows() {
         const QString command = QString::fromLatin1(key);
         setCommandOpener(command, [this, command] { openOptions(command); });
     }
+    // Every window's help falls back on this window's help viewer.
+    SetHelpWindowOpener([this](const QString& page) { showHelpWindow(page); });
     // After a turn-off request the program closes as if the user had confirmed it.
     SetEndProgramAction([this] {
         closeConfirmed_ = true;

@@ -41,14 +41,14 @@ TEST_F(ShellWidgetsTest, NumericFieldDropsOtherKeysWithATip) {
 TEST_F(ShellWidgetsTest, ComboFollowsThePathHistory) {
     QTemporaryDir dir;
     const PathHistory history(dir.path() + "/PathHistory");
-    history.add("/b/");
-    history.add("/a/");
+    ASSERT_EQ(history.add("/b/"), "");
+    ASSERT_EQ(history.add("/a/"), "");
     QComboBox combo;
     combo.setEditable(true);
     combo.setEditText("/typed/");
     ComboPathAdapter adapter(&combo);
 
-    RangeComboLast(adapter, history);
+    EXPECT_EQ(RangeComboLast(adapter, history), "");
     FillCombInLast(adapter, history);
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(0), "/typed/");

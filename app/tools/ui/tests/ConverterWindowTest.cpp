@@ -100,20 +100,28 @@ TEST_F(ConverterWindowTest, OpensWithTheListsCountsAndOptions) {
     EXPECT_TRUE(window->setAsDefaultLink()->isEnabled());
 }
 
-TEST_F(ConverterWindowTest, EditRefillsTheScenariosAndSelectsTheMainWindowsChoice) {
+// The editor may add or erase scenarios, which moves every position after them: the window keeps
+// its scenario by name, whether the editor was left with Exit or after a new scenario, and the
+// main window's default stays as it was.
+TEST_F(ConverterWindowTest, EditKeepsTheWindowsScenarioByName) {
     host->addItems(root.path(), {"a.avi"});
     open(&control);
+    const QString mainDefault = ReadMainScenario();
+    window->scenarioCombo()->setCurrentIndex(1);
+    const QString chosen = window->scenarioCombo()->currentText();
+    window->editButton()->click();  // Exit: nothing happens in the editor
+    EXPECT_EQ(window->scenarioCombo()->currentText(), chosen);
+
     host->editorAction = [this](int) {
         ScenarioStore store(app, host->userDialogs);
-        store.SaveScenarioAs(host->scenarios, "My Own", host->working);
+        store.SaveScenarioAs(host->scenarios, "0 First Of All", host->working);
     };
-    window->scenarioCombo()->setCurrentIndex(1);
     window->editButton()->click();
-    EXPECT_EQ(host->editorOpenings, QList<int>{1});
+    EXPECT_EQ(host->editorOpenings, (QList<int>{1, 1}));
     EXPECT_EQ(window->scenarioCombo()->count(), 3);
-    EXPECT_EQ(window->scenarioCombo()->currentText(), "My Own");
-    EXPECT_EQ(ReadMainScenario(), "My Own");
-    EXPECT_FALSE(window->setAsDefaultLink()->isEnabled());
+    EXPECT_EQ(window->scenarioCombo()->currentIndex(), 2);  // moved down by the new name
+    EXPECT_EQ(window->scenarioCombo()->currentText(), chosen);
+    EXPECT_EQ(ReadMainScenario(), mainDefault);
 }
 
 TEST_F(ConverterWindowTest, ClosingIsRefusedWhileARunGoesAndTheErrorLinkOpensTheErrorFile) {

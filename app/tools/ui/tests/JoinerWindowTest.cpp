@@ -119,10 +119,11 @@ TEST_F(JoinerWindowTest, OpensWithBothScenarioListsThePatternAndNoStageInBold) {
     ASSERT_EQ(log.size(), 3);
     EXPECT_TRUE(log[2].endsWith(":2 items to convert."));
 
-    // The bridge's Edit brings the destination list back on its first entry.
+    // The bridge's Edit keeps both choices by name.
     window->editBridgeButton()->click();
     EXPECT_EQ(host->editorOpenings, QList<int>{1});
-    EXPECT_EQ(window->scenarioCombo()->currentIndex(), 0);
+    EXPECT_EQ(window->scenarioCombo()->currentText(), kMp4Scenario);
+    EXPECT_EQ(window->bridgeCombo()->currentText(), kBridge);
 }
 
 TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndTheRunKeepsOnlyTheJoinedFile) {

@@ -58,38 +58,37 @@ TEST_F(MainWindowTest, FirstStartCreatesTheFirstListAndShowsItEmpty) {
     EXPECT_TRUE(dialogs.entries().isEmpty());
 }
 
-// Items whose source file has gone still leave the list, only after the window is up; the file
-// keeps them until the next save.
-TEST_F(MainWindowTest, ItemsWhoseSourceHasGoneLeaveTheLoadedList) {
+// Items whose source file has gone stay in the list, shown as missing once the window has looked
+// at the sources; every save keeps them in the file.
+TEST_F(MainWindowTest, ItemsWhoseSourceHasGoneStayShownAsMissing) {
     const QString path = writeList("Films", {"a", "b", "c"}, "0:01:00");
     ASSERT_TRUE(QFile::remove(mediaDir.path() + "/b"));
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->items().itemCount() == 2; }));
-    EXPECT_EQ(order(), "a,c");
-    EXPECT_EQ(window->statusPaneText(1), "2 Items.");
-    EXPECT_EQ(window->statusPaneText(2), "Total Time Length: 00:02:00");
-    EXPECT_EQ(window->grid()->selectedRow(), 0);
-    ItemListModel stored;
-    LoadListItems(stored, path);
-    EXPECT_EQ(stored.itemCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->items().isSourceMissing(1); }));
+    EXPECT_EQ(order(), "a,b,c");
+    EXPECT_FALSE(window->items().isSourceMissing(0) || window->items().isSourceMissing(2));
+    const QModelIndex progress = window->items().index(1, ColumnIndex(ItemColumn::Progress));
+    EXPECT_EQ(progress.data().toString(), "File not found.");
+    EXPECT_EQ(window->items().cell(1, ItemColumn::Progress), "Ready.");  // what the file holds
+    EXPECT_EQ(window->statusPaneText(1), "3 Items.");
     window->runCommand("Move Down");
-    window->waitForListSaves();
-    LoadListItems(stored, path);
-    EXPECT_EQ(stored.itemCount(), 2);
-    EXPECT_EQ(storedOrder(path), "c,a");
+    EXPECT_EQ(storedOrder(path), "b,a,c");
+    ItemListModel stored;
+    EXPECT_EQ(LoadListItems(stored, path), "");
+    EXPECT_EQ(stored.cell(0, ItemColumn::Progress), "Ready.");
 }
 
-// A tool opened before the look at the sources has come back still works on the list without
-// the gone items: it goes by row, and rows must not move under a run.
-TEST_F(MainWindowTest, AToolOpenedAtOnceSeesTheListWithoutItsGoneItems) {
+// A tool opened before the look at the sources has come back still sees which items are missing.
+TEST_F(MainWindowTest, AToolOpenedAtOnceSeesWhichItemsAreMissing) {
     writeList("Films", {"a", "b", "c"}, "0:01:00");
     ASSERT_TRUE(QFile::remove(mediaDir.path() + "/b"));
     open();
-    int itemsSeen = -1;
-    window->setCommandOpener("Audio Burner", [&] { itemsSeen = window->items().itemCount(); });
+    QList<bool> missingSeen;
+    window->setCommandOpener("Audio Burner", [&] {
+        for (int row = 0; row < window->items().itemCount(); ++row) missingSeen << window->items().isSourceMissing(row);
+    });
     window->runCommand("Audio Burner");
-    EXPECT_EQ(itemsSeen, 2);
-    EXPECT_EQ(order(), "a,c");
+    EXPECT_EQ(missingSeen, (QList<bool>{false, true, false}));
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
@@ -531,7 +530,7 @@ TEST_F(MainWindowTest, ClosingAsksAndStoresTheSizeOnlyInTheNormalState) {
 }
 
 TEST_F(MainWindowTest, NotesAreReadAndWrittenWithCrLf) {
-    WriteTextFile("first\r\nsecond", app.path() + "/Notes");
+    EXPECT_EQ(WriteTextFile("first\r\nsecond", app.path() + "/Notes"), "");
     open();
     window->runCommand("Notes");
     ASSERT_NE(window->notesWindow(), nullptr);
@@ -547,12 +546,12 @@ TEST_F(MainWindowTest, HelpAndSupportGoThroughTheSystem) {
     open();
     window->runCommand("HelpTopic");
     window->runCommand("Support");
-    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", kSupportAddress}));
+    EXPECT_EQ(system.opened, (QStringList{app.path() + "/help/index.html", app.path() + "/help/Support.html"}));
     EXPECT_EQ(window->helpWindow(), nullptr);
 
     // Without a browser the pages show in a window of the program.
     ASSERT_TRUE(QDir().mkpath(app.path() + "/help"));
-    WriteTextFile("<h1>Items lists</h1>", app.path() + "/help/index.html");
+    EXPECT_EQ(WriteTextFile("<h1>Items lists</h1>", app.path() + "/help/index.html"), "");
     system.shellOpenWorks = false;
     window->runCommand("HelpTopic");
     ASSERT_NE(window->helpWindow(), nullptr);
