@@ -20,7 +20,7 @@ protected:
 TEST_F(DestinationDefaultsTest, UntilTheUserChoseAFolderVideosOrMusicElseHome) {
     const PathHistory history(app.path() + "/PathHistory");
     const QString lists = app.path() + "/Main/";
-    history.add(lists);  // what start-up puts there
+    ASSERT_EQ(history.add(lists), "");  // what start-up puts there
     // The desktop's folders do not exist yet: home.
     EXPECT_EQ(DefaultDestination(history, lists, app.path(), false), home.path() + "/");
     ASSERT_TRUE(QDir(home.path()).mkpath("Films"));
@@ -32,8 +32,8 @@ TEST_F(DestinationDefaultsTest, UntilTheUserChoseAFolderVideosOrMusicElseHome) {
     EXPECT_TRUE(IsUnchosenDestination(lists, lists, app.path()));
 
     // A folder the user ran a tool with comes first from then on, for sound too.
-    history.add("/data/converted");
-    history.add(lists);
+    ASSERT_EQ(history.add("/data/converted"), "");
+    ASSERT_EQ(history.add(lists), "");
     EXPECT_EQ(DefaultDestination(history, lists, app.path(), false), "/data/converted/");
     EXPECT_EQ(DefaultDestination(history, lists, app.path(), true), "/data/converted/");
     EXPECT_FALSE(IsUnchosenDestination("/data/converted/", lists, app.path()));

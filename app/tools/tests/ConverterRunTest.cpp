@@ -116,7 +116,7 @@ TEST_F(ConverterRunTest, OutputsThatWouldShareANameGetTheirOwnAndNoneLandsOnASou
     host->addItems(sources + "/x", {"clip.avi"});
     host->addItems(sources + "/y", {"clip.avi", "CLIP.avi"});  // names are lower-cased
     // A source that sits in the destination under the name the first item's output would take.
-    WriteTextFile("source", destination + "/clip1.mp4");
+    ASSERT_EQ(WriteTextFile("source", destination + "/clip1.mp4"), "");
     host->addItems(sources, {"clip1.avi"});
     host->addItems(destination, {"clip1.mp4"});
     ASSERT_TRUE(start(1));
@@ -133,7 +133,7 @@ TEST_F(ConverterRunTest, OutputsThatWouldShareANameGetTheirOwnAndNoneLandsOnASou
 
 TEST_F(ConverterRunTest, AScenarioThatCannotBeReadStartsNothing) {
     host->addItems(sources, {"clip1.avi"});
-    WriteTextFile("<MASTER_PAD><Conv", host->applicationFolder() + "/Scens/Z Broken.xml");
+    ASSERT_EQ(WriteTextFile("<MASTER_PAD><Conv", host->applicationFolder() + "/Scens/Z Broken.xml"), "");
     ScenarioStore(host->applicationFolder(), host->userDialogs).FillScenarioCombo(host->scenarios, 0);
     EXPECT_FALSE(start(2));
     EXPECT_TRUE(control.opened.isEmpty());

@@ -127,7 +127,8 @@ void ToolRunWindow::rememberDestination() {
     // A folder typed into the box is offered first the next time, as a browsed one is.
     const QString folder = destinationFolder();
     if (!QFileInfo(folder).isDir()) return;
-    history_.add(folder);
+    // A history that cannot be written is said in the run's log; the run itself goes on.
+    if (const QString problem = history_.add(folder); !problem.isEmpty()) session_->appendLog(problem);
     FillCombInLast(*destination_, history_);
 }
 

@@ -644,10 +644,10 @@ TEST_F(AudioCdWindowTest, TheBurnGoesOnWhileAQuestionIsOpenOnTheWindow) {
 TEST_F(AudioCdWindowTest, AQuestionHeldOpenFiveSecondsDuringARealTimeBurnCausesNoUnderrun) {
     const QString cue = root.path() + "/realtime.cue";
     tavrin::DetachAllDrives();
-    qputenv(tavrin::kVirtualDrivesVariable, ("R=blank-cdr:" + cue + ",realtime").toLocal8Bit());
+    qputenv(tavrin::kVirtualDrivesVariable, ("R=blank-cdr,realtime:" + cue).toLocal8Bit());
     const int attached = tavrin::AttachVirtualDrivesFromEnvironment();
     qunsetenv(tavrin::kVirtualDrivesVariable);
-    if (attached != 1) GTEST_SKIP() << "the virtual drive has no real-time option here";
+    ASSERT_EQ(attached, 1);
     host = std::make_unique<HoldingHost>(app);
     auto& holding = static_cast<HoldingHost&>(*host).holding;
     addSoundItems(1, 40);
@@ -664,11 +664,7 @@ TEST_F(AudioCdWindowTest, AQuestionHeldOpenFiveSecondsDuringARealTimeBurnCausesN
         holding.answerMessage(DialogAnswer::No);
         window->abortButton()->click();
     });
-    QElapsedTimer burn;
-    burn.start();
     const bool burned = startAndWait(180000);
-    // Without real time a virtual burn takes well under a second, the question five.
-    if (burn.elapsed() < 9000) GTEST_SKIP() << "the virtual drive did not burn in real time";
     EXPECT_TRUE(asked);
     EXPECT_TRUE(holding.heldLongEnough);
     EXPECT_TRUE(burned) << window->currentLabel()->text().toStdString();

@@ -41,7 +41,7 @@ protected:
         ScenarioStore(app, host->userDialogs).FillScenarioCombo(host->scenarios, 0);
         CurrentOptions() = AppOptions();
         CurrentOptions().ListsFolder = app + "/Main/";
-        PathHistory(app + "/PathHistory").add(CurrentOptions().ListsFolder);  // as start-up does
+        ASSERT_EQ(PathHistory(app + "/PathHistory").add(CurrentOptions().ListsFolder), "");  // as start-up does
     }
     void TearDown() override { testing::ForgetToolFolders(); }
 

@@ -56,7 +56,7 @@ protected:
             model.appendItem(row);
         }
         const QString path = lists.path() + "/" + listName + ".flst";
-        SaveGridToFile(model, path);
+        EXPECT_EQ(SaveGridToFile(model, path), "");
         return path;
     }
     void showList(int index) {
