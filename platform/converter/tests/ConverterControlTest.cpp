@@ -6,25 +6,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/converter/ConverterControl.h"
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex::testing {
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "converter_control_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
+QCoreApplication& App() { return EnsureCoreApplication(); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -45,16 +44,17 @@ struct EventLog {
             onOwnerThread = onOwnerThread && QThread::currentThread() == App().thread();
         });
     }
-    // Runs the event loop until `count` ConvertDone arrived, then a little longer so that a
-    // second, wrong ConvertDone would be seen.
+    // Runs the event loop until `count` ConvertDone arrived, then delivers what is posted
+    // already: a job's Done is the last thing its worker posts, so a second, wrong Done (or a
+    // late event) would be waiting by now.
     void WaitForDone(int count = 1) {
         QElapsedTimer timer;
         timer.start();
-        while (done < count && timer.elapsed() < 60000) {
+        while (done < count && timer.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        const qint64 settle = timer.elapsed() + 150;
-        while (timer.elapsed() < settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     std::vector<int> percents;
@@ -63,6 +63,17 @@ struct EventLog {
     int errorsBeforeDone = 0;
     bool onOwnerThread = true;
 };
+
+// Calls `act` once, at the first progress a third of the way or more into a job of the
+// three-second fixture: by then both streams have reached the file.
+void StopAtAThird(ConverterControl& c, std::function<void()> act) {
+    auto once = std::make_shared<bool>(false);
+    QObject::connect(&c, &ConverterControl::ConvertProgress, &c, [once, act](int percent, double, double) {
+        if (percent < 34 || *once) return;
+        *once = true;
+        act();
+    });
+}
 
 void PrepareJob(ConverterControl& c, const std::string& source, const std::string& output, int format) {
     ASSERT_EQ(c.OpenMedia(Q(source)), 0);
@@ -215,16 +226,15 @@ TEST(ConverterControl, WithoutTheMediaModuleNothingIsReadAndAJobFailsSayingWhy) 
         ::testing::ExitedWithCode(0), "The media module was not found");
 }
 
-// Stopped at its first progress, the job keeps what it converted: a file that opens and holds
-// less than the three seconds of the source. A stop that came before both streams reached the
-// file (a loaded machine) leaves no file and no output name, never a file of headers alone. A job that ignored
-// the stop would run to the end: 100 % and all three seconds in the file.
+// Stopped a third of the way in, the job keeps what it converted: a file that opens and holds
+// less than the three seconds of the source. A job that ignored the stop would run to the end:
+// 100 % and all three seconds in the file.
 TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted) {
     App();
     const std::string out = OutputPath("stopped.ogm");
     ConverterControl c;
     EventLog log(c);
-    QObject::connect(&c, &ConverterControl::ConvertProgress, &c, &ConverterControl::StopConversion);
+    StopAtAThird(c, [&c] { c.StopConversion(); });
     PrepareJob(c, GetFixtures().av, out, 11);
     c.SetVideoResolutionIndex(16);  // slow enough to be stopped midway
     c.PrepareConversion();
@@ -233,17 +243,14 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsWhatItConverted
     EXPECT_EQ(log.done, 1);
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(log.onOwnerThread);
-    EXPECT_TRUE(log.percents.empty() || log.percents.back() < 100) << log.percents.back();
+    ASSERT_FALSE(log.percents.empty());
+    EXPECT_LT(log.percents.back(), 100);
     EXPECT_FALSE(TemporaryLeftBeside(out));
-    if (c.OutputFileName().isEmpty()) {
-        EXPECT_FALSE(std::filesystem::exists(out));
-    } else {
-        EXPECT_EQ(c.OutputFileName(), Q(out));
-        const OutputInfo info = ReadOutput(out);
-        EXPECT_TRUE(info.readable);
-        EXPECT_GT(info.duration, 0);
-        EXPECT_LT(info.duration, 2.5);
-    }
+    EXPECT_EQ(c.OutputFileName(), Q(out));
+    const OutputInfo info = ReadOutput(out);
+    EXPECT_TRUE(info.readable);
+    EXPECT_GT(info.duration, 0);
+    EXPECT_LT(info.duration, 2.5);
 }
 
 TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
@@ -261,32 +268,48 @@ TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
 }
 
 // Whether or not the program closed the control first, destruction stops the job rather than
-// waiting for it to finish, and the file is complete (no temporary left) by the time it returns.
+// waiting for it to finish, and the file is complete (no temporary left) by the time it returns:
+// destroyed a third of the way in, it leaves a valid file cut short.
 TEST(ConverterControl, DestroyingTheControlStopsItsJobAndWaitsForIt) {
     App();
     for (const bool shutDownFirst : {false, true}) {
-        SCOPED_TRACE(shutDownFirst ? "shut down, then destroyed" : "destroyed");
-        const std::string out = OutputPath(shutDownFirst ? "shut.avi" : "dropped.avi");
-        int events = 0;
-        {
+        for (const bool atOnce : {true, false}) {
+            SCOPED_TRACE(std::string(shutDownFirst ? "shut down, then destroyed" : "destroyed") +
+                         (atOnce ? " at once" : " a third of the way in"));
+            const std::string out =
+                OutputPath(std::string(shutDownFirst ? "shut" : "dropped") + (atOnce ? "-at-once.avi" : ".avi"));
+            int events = 0;
             auto c = std::make_unique<ConverterControl>();
-            QObject::connect(c.get(), &ConverterControl::ConvertProgress, [&events] { ++events; });
-            QObject::connect(c.get(), &ConverterControl::ConvertDone, [&events] { ++events; });
+            bool destroyed = false;
+            const auto destroy = [&] {
+                events = 0;
+                QObject::connect(c.get(), &ConverterControl::ConvertProgress, [&events] { ++events; });
+                QObject::connect(c.get(), &ConverterControl::ConvertDone, [&events] { ++events; });
+                if (shutDownFirst) c->ShutdownControl();
+                c.reset();
+                destroyed = true;
+            };
             PrepareJob(*c, GetFixtures().av, out, 1);
             c->SetVideoResolutionIndex(16);  // a second at least, were it not stopped
+            if (!atOnce) StopAtAThird(*c, [&] { QTimer::singleShot(0, destroy); });
             c->PrepareConversion();
             c->StartConversion();
-            if (shutDownFirst) c->ShutdownControl();
-            c.reset();
-        }
-        QCoreApplication::processEvents();
-        EXPECT_EQ(events, 0);  // nothing reached the dead control
-        EXPECT_FALSE(TemporaryLeftBeside(out));
-        // Stopped before its first packet it leaves no file; later, a valid one cut short.
-        if (std::filesystem::exists(out)) {
+            if (atOnce) destroy();
+            QElapsedTimer timer;
+            timer.start();
+            while (!destroyed && timer.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(destroyed);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(events, 0);  // nothing reached the dead control
+            EXPECT_FALSE(TemporaryLeftBeside(out));
+            // Destroyed at once, how far the worker got first is up to the machine; a third of
+            // the way in, it has written both streams.
+            if (atOnce) continue;
             const OutputInfo info = ReadOutput(out);
             EXPECT_TRUE(info.readable);
-            EXPECT_LT(info.duration, 1.5);
+            EXPECT_GT(info.duration, 0);
+            EXPECT_LT(info.duration, 2.5);
         }
     }
 }

@@ -23,7 +23,7 @@
 #include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/common/AppOptions.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolsTestApp.h"
@@ -354,7 +354,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     window->abortButton()->click();
     EXPECT_EQ(control.stopCalls, 1);
     control.done();
-    testing::RunEventsFor(50);
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return !host->runEnds.isEmpty(); }));
 
     EXPECT_EQ(window->currentLabel()->text(), "Aborted");
     EXPECT_TRUE(QDir(dest + "tmpcd").entryList(QDir::Files).isEmpty());
