@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -12,12 +13,7 @@
 namespace quorvex {
 namespace {
 
-void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_settings_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
+using testing::EnsureCoreApplication;
 
 // The countdown with its shown numbers and shut-down requests recorded.
 struct CountdownProbe {

@@ -3,6 +3,7 @@
 #include "platform/player/MpvVideoWidget.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
 #include "testing/Eventually.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -18,10 +19,7 @@ namespace {
 class PlayersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "quorvex_player_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        testing::EnsureApplication();
         dir = new QTemporaryDir;
         clip = dir->path() + "/clip with blanks.mp4";
         ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
