@@ -37,7 +37,8 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
         return false;
     }
     if (control.OpenMedia(source) != 0) {
-        err << name << ": Error opening the source file.\n";
+        const QString problem = control.OpenMediaProblem();
+        err << name << ": Error opening the source file." << (problem.isEmpty() ? QString() : " " + problem) << "\n";
         return false;
     }
     control.SetInputFileName(source);

@@ -135,6 +135,9 @@ public:
 
     // Reads `path`; 0 when it is a readable media file. Clears the range either way.
     int OpenMedia(const QString& path);
+    // Why the last OpenMedia failed when the file is not to blame: the media module's problem
+    // when the module cannot be loaded (a broken installation). Empty otherwise.
+    QString OpenMediaProblem() const { return openProblem_; }
     // Takes the settings, range and tags written so far for the next StartConversion.
     void PrepareConversion();
     // Starts the prepared job on a worker thread and returns at once.
@@ -168,6 +171,7 @@ private:
     // The source as OpenMedia left it, for the next job on the same file.
     std::unique_ptr<OpenedSource> opened_;
     QString openedPath_;
+    QString openProblem_;
 
     ConversionSettings prepared_;
     bool havePrepared_ = false;
