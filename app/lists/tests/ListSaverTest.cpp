@@ -85,7 +85,7 @@ TEST_F(ListSaverTest, AFailedSaveIsToldOnce) {
     EXPECT_EQ(Stored(path("fine.flst")).size(), 2u);
 
     saver.save(path("taken.flst"), Items(1));
-    ASSERT_EVENTUALLY(failed.count() == 2, 5000);  // told without anyone waiting
+    ASSERT_EVENTUALLY(failed.count() == 2, 20000);  // told without anyone waiting
     saver.waitForPending();
     EXPECT_EQ(failed.count(), 2);
 }

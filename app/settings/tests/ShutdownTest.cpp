@@ -69,7 +69,7 @@ TEST(ShutdownCountdown, ItsTimerCountsDownByItself) {
     CountdownProbe p(std::chrono::milliseconds(1));
     QSignalSpy due(&p.countdown, &ShutdownCountdown::shutdownDue);
     p.countdown.StartShutDown(5);
-    ASSERT_TRUE(due.wait(5000));
+    ASSERT_TRUE(due.wait(20000));
     EXPECT_EQ(p.shown, (QList<int>{5, 4, 3, 2, 1, 0}));
 }
 

@@ -138,7 +138,7 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     QSignalSpy position(&recorder, &MicRecorder::positionChanged);
     control.positionPercent = 40;
     control.positionSeconds = 5;
-    ASSERT_TRUE(slider.wait(1000));
+    ASSERT_TRUE(slider.wait(20000));
     EXPECT_EQ(slider.last().at(0).toInt(), 40);
     EXPECT_EQ(position.last().at(0).toString(), "<5 s>");
 

@@ -50,6 +50,14 @@ void Stop(pid_t pid) {
     if (pid > 0) ::kill(pid, SIGTERM);
 }
 
+// Stops a daemon and waits until it is gone; one that has not gone after ten seconds (a loaded
+// machine) is killed, so that what follows sees a server that went away.
+void StopAndWait(pid_t pid) {
+    Stop(pid);
+    for (int i = 0; i < 1000 && pid > 0 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+    if (pid > 0 && ::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+}
+
 class RealDeviceCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,7 +123,7 @@ TEST_F(RealDeviceCaptureTest, ACameraWithoutSoundRecordsTheSoundServersInput) {
     const std::int64_t cutFirst = WaitForPicture(engine);
     ASSERT_GE(WaitForPicture(engine, cutFirst + 21), cutFirst + 21);
     const double cutStopping = SecondsSince(cutBegun);
-    Stop(started_.front());
+    StopAndWait(started_.front());
     ASSERT_TRUE(log.waitForEnd(30s, 2));
     engine.close();
     ::unsetenv("PULSE_SERVER");

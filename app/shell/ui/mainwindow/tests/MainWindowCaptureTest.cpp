@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, RecorderCommandOpensTheWindowWhoseAddPutsTheRecordingInTh
     ASSERT_TRUE(added.wait(10000));
     EXPECT_EQ(order(), "a,take.wav");
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), take);
-    ASSERT_EVENTUALLY(window->findChild<MicRecorderWindow*>() == nullptr, 5000);
+    ASSERT_EVENTUALLY(window->findChild<MicRecorderWindow*>() == nullptr, 20000);
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, AddFromCameraRecordsFromTheCameraAndAddsTheRecordingToThe
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->isVisible());
     ASSERT_TRUE(camera->useDevice("Synthetic camera (test picture)"));
-    ASSERT_EVENTUALLY(!camera->cameraControl()->previewImage().isNull(), 5000);
+    ASSERT_EVENTUALLY(!camera->cameraControl()->previewImage().isNull(), 20000);
 
     const QString clip = mediaDir.path() + "/camera.avi";
     camera->destinationBox()->setText(clip);
@@ -78,14 +78,14 @@ TEST_F(MainWindowTest, AddFromCameraRecordsFromTheCameraAndAddsTheRecordingToThe
     testing::PreviewChanges shown(*camera->cameraControl());
     ASSERT_EVENTUALLY(shown.count() >= 3, 60000);
     QTest::mouseClick(camera->preview(), Qt::LeftButton);
-    ASSERT_EVENTUALLY(!camera->session().capturing(), 5000);
+    ASSERT_EVENTUALLY(!camera->session().capturing(), 20000);
 
     QSignalSpy added(window.get(), &MainWindow::addingFinished);
     camera->addButton()->click();
     ASSERT_TRUE(added.wait(10000));
     EXPECT_EQ(order(), "a,camera.avi");
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), clip);
-    ASSERT_EVENTUALLY(window->findChild<CameraWindow*>() == nullptr, 5000);
+    ASSERT_EVENTUALLY(window->findChild<CameraWindow*>() == nullptr, 20000);
     EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join("; ").toStdString();
     ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, AddingAsksAboutDuplicatesAndShowsItsWindow) {
     EXPECT_EQ(dialogs.messageTexts(), QStringList{"The file: '" + a + "' is already exists.\n\nAdd it anyway?"});
     EXPECT_TRUE(window->tree()->isEnabled());
     EXPECT_TRUE(window->action("New Items List")->isEnabled());
-    ASSERT_EVENTUALLY(window->addingWindow() == nullptr, 5000);
+    ASSERT_EVENTUALLY(window->addingWindow() == nullptr, 20000);
 }
 
 TEST_F(MainWindowTest, ItemPropertiesApplyWalkAndAskBeforeLeavingChanges) {

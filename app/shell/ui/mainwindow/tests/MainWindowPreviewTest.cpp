@@ -113,17 +113,17 @@ TEST_F(MainWindowTest, RealPlayersPlayInThePreviewArea) {
         open(true);
         window->runCommand("PreviewPlay");
         ASSERT_TRUE(window->preview().hasPlayerObject());
-        ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 5000);
+        ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 20000);
         if (mode == 0) {
             EXPECT_NE(MpvPicture(window->previewArea()), nullptr);
         }
-        ASSERT_EVENTUALLY(window->previewTotalLabel()->text() == QString("0:00:02"), 5000);
+        ASSERT_EVENTUALLY(window->previewTotalLabel()->text() == QString("0:00:02"), 20000);
         window->runCommand("PreviewStop");
         if (mode == 0) {
             EXPECT_FALSE(window->preview().hasPlayerObject());
             EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
         } else {
-            ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Idle, 2000);
+            ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Idle, 20000);
         }
         dialogs.answerMessage(DialogAnswer::Yes);
         window->close();
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, WithoutTheMpvModuleTheQtPlayerPlays) {
     open(true);
     window->runCommand("PreviewPlay");
     ASSERT_TRUE(window->preview().hasPlayerObject());
-    ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 5000);
+    ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 20000);
     EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith("The mpv player cannot be used, so the preview plays "

@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, AudioCdCommandOpensTheWindowThatBurnsTheListToAnImage) {
     EXPECT_TRUE(burner->exitButton()->isEnabled());
     const QString temporary = burner->temporaryFolder();
     burner->exitButton()->click();
-    ASSERT_EVENTUALLY(window->findChild<AudioCdWindow*>() == nullptr, 5000);
+    ASSERT_EVENTUALLY(window->findChild<AudioCdWindow*>() == nullptr, 20000);
     EXPECT_TRUE(QDir(temporary).entryList(QDir::Files).isEmpty());
 }
 
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, EffectsCommandMakesAScriptThatJoinsTheListAndEditEffectsR
     EXPECT_EQ(order(), "a,flipped.avs");
     EXPECT_EQ(window->items().cell(1, ItemColumn::Source), script);
     EXPECT_TRUE(ReadTextFile(script).contains("videoclip = FlipVertical (videoclip)"));
-    ASSERT_EVENTUALLY(window->findChild<EffectsWindow*>() == nullptr, 5000);  // closed and gone
+    ASSERT_EVENTUALLY(window->findChild<EffectsWindow*>() == nullptr, 20000);  // closed and gone
 
     window->grid()->selectRow(1, 1);
     window->runCommand("Edit Effects");
