@@ -14,9 +14,12 @@ int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
     ConverterControl control;
     const int result = control.OpenMedia(path);
     if (result != 0) {
+        // A broken installation is named as such: the file may be perfectly readable.
         const QString problem = control.OpenMediaProblem();
-        err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")"
-            << (problem.isEmpty() ? QString() : ": " + problem) << "\n";
+        if (problem.isEmpty())
+            err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")\n";
+        else
+            err << "quorvex-convert: " << path << ": cannot be read (" << result << "): " << problem << "\n";
         return 1;
     }
     out << "File: " << path << "\n"

@@ -7,7 +7,7 @@
 namespace quorvex {
 
 // Prints the source information of `path` to `out`; returns the program's exit status
-// (0 readable, 1 not a readable media file).
+// (0 readable, 1 not a readable media file, or no media module to read it with).
 int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err);
 
 }  // namespace quorvex

@@ -45,17 +45,27 @@ quorvex_add_gtest(quorvex_shell_ui_tests
   SOURCES
     ui/tests/ShellWidgetsTest.cpp
     ui/tests/StartupTest.cpp
-  LIBS quorvex_shell_ui quorvex_dialogs_testing Qt6::Test)
+  LIBS quorvex_shell_ui quorvex_dialogs_testing Qt6::Test
+  LABELS gui)
 
 # The installer step and the installed program, end to end in a scratch folder.
 add_test(NAME shell.install_step
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/install-step-test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120)
+set_tests_properties(shell.install_step PROPERTIES TIMEOUT 120 LABELS e2e)
 
 quorvex_add_gtest(quorvex_mainwindow_tests
-  SOURCES ui/mainwindow/tests/MainWindowTest.cpp
+  SOURCES
+    ui/mainwindow/tests/MainWindowTest.cpp
+    ui/mainwindow/tests/MainWindowCommandsTest.cpp
+    ui/mainwindow/tests/MainWindowListsTest.cpp
+    ui/mainwindow/tests/MainWindowItemsTest.cpp
+    ui/mainwindow/tests/MainWindowPreviewTest.cpp
+    ui/mainwindow/tests/MainWindowOptionsTest.cpp
+    ui/mainwindow/tests/MainWindowToolsTest.cpp
+    ui/mainwindow/tests/MainWindowCaptureTest.cpp
   LIBS quorvex_mainwindow quorvex_shell_ui quorvex_tools_testing quorvex_dialogs_testing quorvex_system_testing
-    quorvex_recorder Qt6::Test)
+    quorvex_recorder Qt6::Test
+  LABELS gui)
 
 # The main window as a new user meets it (first use, placement of tool windows, help).
 quorvex_add_gtest(quorvex_mainwindow_firstuse_tests
@@ -88,4 +98,4 @@ target_link_libraries(quorvex-window-pictures PRIVATE
 # The real program under Xvfb with a sample list: every window starts and draws.
 add_test(NAME shell.window_screenshots
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/tests/screenshots-test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(shell.window_screenshots PROPERTIES TIMEOUT 240)
+set_tests_properties(shell.window_screenshots PROPERTIES TIMEOUT 240 LABELS "e2e;gui")

@@ -46,10 +46,12 @@ int ConverterControl::OpenMedia(const QString& path) {
     rangeLength_ = 0;
     s_.sizeLimitMB = 0;
     openedPath_ = path;
+    openProblem_.clear();
     IMediaEngine* engine = MediaEngine();
     if (!engine) {
         info_ = {};
         opened_.reset();
+        openProblem_ = QString::fromStdString(MediaModuleProblem());
         return ErrorCode(ConverterError::SourceUnreadable);
     }
     return engine->Probe(path.toStdString(), info_, &opened_);

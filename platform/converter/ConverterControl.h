@@ -137,8 +137,12 @@ public:
 
     // Reads `path`; 0 when it is a readable media file. Clears the range either way.
     int OpenMedia(const QString& path);
-    // After a failed OpenMedia: why, when known (an effects script's "line N: …"), else empty.
-    QString OpenMediaProblem() const { return QString::fromStdString(info_.problem); }
+    // After a failed OpenMedia: why, when known. The media module's problem when the module
+    // cannot be loaded (a broken installation: the file may be perfectly readable), else the
+    // file's own (an effects script's "line N: …"); empty when nothing more is known.
+    QString OpenMediaProblem() const {
+        return !openProblem_.isEmpty() ? openProblem_ : QString::fromStdString(info_.problem);
+    }
     // Takes the settings, range and tags written so far for the next StartConversion.
     void PrepareConversion();
     // Starts the prepared job on a worker thread and returns at once.
@@ -172,6 +176,7 @@ private:
     // The source as OpenMedia left it, for the next job on the same file.
     std::unique_ptr<OpenedSource> opened_;
     QString openedPath_;
+    QString openProblem_;
 
     ConversionSettings prepared_;
     bool havePrepared_ = false;

@@ -8,4 +8,5 @@ target_link_libraries(quorvex_audiocd_ui PUBLIC quorvex_audiocd quorvex_tools_ui
 
 quorvex_add_gtest(quorvex_audiocd_ui_tests
   SOURCES ui/tests/AudioCdWindowTest.cpp
-  LIBS quorvex_audiocd_ui quorvex_tools_testing Qt6::Test)
+  LIBS quorvex_audiocd_ui quorvex_tools_testing Qt6::Test
+  LABELS gui)

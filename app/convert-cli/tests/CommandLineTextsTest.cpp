@@ -50,10 +50,12 @@ TEST(ScenarioSuggestions, TheNamesMeantComeFirstAndFarOnesNever) {
     for (const Case& c : cases) EXPECT_EQ(ClosestScenarioNames(names, c.typed), c.expected) << c.typed;
 }
 
-QString RunProgram(const QStringList& arguments, const QString& appFolder, int& status, QString* errors = nullptr) {
+QString RunProgram(const QStringList& arguments, const QString& appFolder, int& status, QString* errors = nullptr,
+                   const QString& mediaModule = {}) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QUORVEX_APP_FOLDER", appFolder);
+    if (!mediaModule.isEmpty()) environment.insert("QUORVEX_MEDIA_MODULE", mediaModule);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVEX_CONVERT_PROGRAM), arguments);
     program.waitForFinished(60000);
@@ -110,6 +112,30 @@ TEST(QuorvexConvertProgram, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {
     int status = -1;
     EXPECT_EQ(RunProgram({"--version"}, app.path(), status), "quorvex-convert 1.0.4\n");
     EXPECT_EQ(status, 0);
+}
+
+// A broken installation without its media module: the program names the module as the reason
+// rather than blaming the file.
+TEST(QuorvexConvertProgram, AMissingMediaModuleIsNamedAsTheReason) {
+    QTemporaryDir app;
+    ASSERT_TRUE(QDir(app.path()).mkpath("Scens"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"),
+                            app.path() + "/Scens/A General.xml"));
+    const QString clip = app.path() + "/clip.avi";
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("whatever it holds, it is never looked at");
+    file.close();
+    const QString module = "/nonexistent/libquorvex_media.so";
+    const QString reason = "The media module was not found (looked for /nonexistent/libquorvex_media.so).";
+    int status = -1;
+    QString errors;
+    RunProgram({"--info", clip}, app.path(), status, &errors, module);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "quorvex-convert: " + clip + ": cannot be read (1): " + reason + "\n");
+    RunProgram({"--scenario", "A General", "--dest", app.path() + "/out", clip}, app.path(), status, &errors, module);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(errors.contains("clip.avi: Error opening the source file. " + reason + "\n")) << errors.toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/convert-cli/JoinConversion.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 class JoinConversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "convert_cli_test";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        testing::EnsureCoreApplication();
         ASSERT_TRUE(app_.isValid());
         ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
         const QString shipped = QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/");

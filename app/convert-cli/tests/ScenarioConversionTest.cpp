@@ -9,17 +9,12 @@
 
 #include "app/convert-cli/ScenarioConversion.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex {
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "convert_cli_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
+QCoreApplication& App() { return testing::EnsureCoreApplication(); }
 
 class ScenarioConversion : public ::testing::Test {
 protected:

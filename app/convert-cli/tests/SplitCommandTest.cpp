@@ -12,6 +12,7 @@
 
 #include "app/convert-cli/SplitCommand.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 class SplitCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "split_command_test";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+        testing::EnsureCoreApplication();
         ASSERT_TRUE(app_.isValid());
         ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/A General.xml"),

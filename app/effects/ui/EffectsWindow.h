@@ -80,6 +80,8 @@ public:
     EffectFiltersDialog* filtersDialog() const;
     AddFilesRun* addingRun() const { return addRun_.get(); }
     QTimer& rendererTimer() { return tmrMsg_; }
+    // Running while the effects menu is about to offer itself.
+    const QTimer& effectsMenuTimer() const { return tmrDisplayEffectsMenu_; }
 
 signals:
     // Adding files to the video list has ended.

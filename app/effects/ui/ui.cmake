@@ -12,4 +12,5 @@ target_link_libraries(quorvex_effects_ui PUBLIC
 
 quorvex_add_gtest(quorvex_effects_ui_tests
   SOURCES ui/tests/EffectsWindowTest.cpp ui/tests/EffectsEngineTest.cpp
-  LIBS quorvex_effects_ui quorvex_dialogs_testing quorvex_system_testing quorvex_converter_test_media Qt6::Test)
+  LIBS quorvex_effects_ui quorvex_dialogs_testing quorvex_system_testing quorvex_converter_test_media Qt6::Test
+  LABELS gui)

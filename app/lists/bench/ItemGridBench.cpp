@@ -3,6 +3,7 @@
 
 #include "app/lists/ItemListModel.h"
 #include "app/lists/ui/ItemGridView.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -16,13 +17,9 @@ namespace {
 
 using namespace quorvex;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_item_grid";
-    static char* argv[] = {name, nullptr};
+void App() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    quorvex::testing::EnsureApplication();
 }
 
 std::vector<ItemRow> Items(int count) {

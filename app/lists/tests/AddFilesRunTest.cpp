@@ -2,6 +2,7 @@
 
 #include "app/lists/ItemListModel.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,12 +17,7 @@
 namespace quorvex {
 namespace {
 
-void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_lists_adding_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
+using testing::EnsureCoreApplication;
 
 // Says every file is a short video; a hook runs while a file is examined (on the worker).
 class FakeExaminer : public IMediaExaminer {

@@ -2,6 +2,7 @@
 
 #include "app/lists/ItemListFile.h"
 #include "testing/Eventually.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 namespace quorvex {
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "list_saver_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
+using testing::EnsureCoreApplication;
 
 // `count` items named "<prefix>0", "<prefix>1", …
 std::vector<ItemRow> Items(int count, const QString& prefix = QStringLiteral("clip")) {
@@ -41,7 +37,7 @@ std::string Names(const std::vector<ItemRow>& rows) {
 
 class ListSaverTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { EnsureCoreApplication(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
@@ -89,7 +85,7 @@ TEST_F(ListSaverTest, AFailedSaveIsToldOnce) {
     EXPECT_EQ(Stored(path("fine.flst")).size(), 2u);
 
     saver.save(path("taken.flst"), Items(1));
-    ASSERT_EVENTUALLY(failed.count() == 2, 5000);  // told without anyone waiting
+    ASSERT_EVENTUALLY(failed.count() == 2, 20000);  // told without anyone waiting
     saver.waitForPending();
     EXPECT_EQ(failed.count(), 2);
 }

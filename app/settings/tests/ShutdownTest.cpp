@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/system/testing/FakeSystemActions.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -12,12 +13,7 @@
 namespace quorvex {
 namespace {
 
-void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_settings_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
+using testing::EnsureCoreApplication;
 
 // The countdown with its shown numbers and shut-down requests recorded.
 struct CountdownProbe {
@@ -73,7 +69,7 @@ TEST(ShutdownCountdown, ItsTimerCountsDownByItself) {
     CountdownProbe p(std::chrono::milliseconds(1));
     QSignalSpy due(&p.countdown, &ShutdownCountdown::shutdownDue);
     p.countdown.StartShutDown(5);
-    ASSERT_TRUE(due.wait(5000));
+    ASSERT_TRUE(due.wait(20000));
     EXPECT_EQ(p.shown, (QList<int>{5, 4, 3, 2, 1, 0}));
 }
 

@@ -18,4 +18,5 @@ quorvex_add_gtest(quorvex_settings_ui_tests
   SOURCES
     ui/tests/OptionsDialogTest.cpp
     ui/tests/TurnOffWindowTest.cpp
-  LIBS quorvex_settings_ui quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+  LIBS quorvex_settings_ui quorvex_dialogs_testing quorvex_system_testing Qt6::Test
+  LABELS gui)

@@ -10,6 +10,7 @@
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/registry/RegistryRoutines.h"
 #include "platform/system/testing/FakeSystemActions.h"
+#include "testing/QtApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +44,8 @@ struct BigListWindow {
     std::unique_ptr<MainWindow> window;
 
     BigListWindow() {
-        static int argc = 1;
-        static char name[] = "bench_item_command";
-        static char* argv[] = {name, nullptr};
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        quorvex::testing::EnsureApplication();
         ::setenv(kRegistryRootVariable, store.path().toLocal8Bit().constData(), 1);
         ::setenv("QUORVEX_APP_FOLDER", app.path().toLocal8Bit().constData(), 1);
         for (const char* sub : {GeneralSubkey, EventsSubkey, TagsSubkey})

@@ -1,6 +1,7 @@
 #include "app/shell/PreviewController.h"
 
 #include "app/shell/testing/FakePreviewPlayer.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -13,10 +14,7 @@ namespace {
 class PreviewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "preview_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        testing::EnsureCoreApplication();
     }
     FakePreviewPlayer* fake() const { return static_cast<FakePreviewPlayer*>(preview.player()); }
 

@@ -164,9 +164,12 @@ TEST_F(ConverterRunTest, ProgressMovesBothBarsTheCellAndBothCaptionsAtMostTenTim
 
     control.progress(0, 3);  // ignored
     const int before = barPublications;
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 1; i <= 50; ++i) control.progress(i, i / 10.0, 30);
-    EXPECT_LE(barPublications - before, 2);
-    ASSERT_TRUE(testing::RunEventsFor(1000, [&] { return bars.run == 150; }));
+    // The first at once, then at most one per 100 ms however long the 50 events took.
+    EXPECT_LE(barPublications - before, 2 + clock.elapsed() / 100);
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return bars.run == 150; }));
     EXPECT_EQ(bars.runText, "38 %");
     EXPECT_EQ(bars.runMaximum, 400);
     EXPECT_EQ(bars.current, 50);

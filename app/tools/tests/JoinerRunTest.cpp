@@ -124,7 +124,7 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
 
     // The joined MPEG's header length is of no use; the bridged 2 x 10 s are the measure.
     control.progress(100, 8);
-    testing::RunEventsFor(1000, [&] { return bars.run == 40; });
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return bars.run == 40; }));
     EXPECT_EQ(bars.runMaximum, 100);
     EXPECT_EQ(bars.runText, "40 %");
     EXPECT_EQ(bars.currentText, "40 %");

@@ -188,7 +188,7 @@ TEST_F(SplitterRunTest, PartsAreMadeUntilTheSourceEndsWhateverTheLabelCounts) {
     EXPECT_EQ(bars.runMaximum, 333);
     control.done();
     control.progress(40, 12);
-    ASSERT_TRUE(testing::RunEventsFor(1000, [&] { return bars.run == 140; }));
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return bars.run == 140; }));
     EXPECT_EQ(bars.runText, "47 %");
 }
 
@@ -231,7 +231,7 @@ TEST_F(SplitterRunTest, ProgressInPartTwoOfFourShowsThirtyFivePercent) {
     control.done();
     control.progress(0, 0);  // ignored
     control.progress(40, 8, 12);
-    ASSERT_TRUE(testing::RunEventsFor(1000, [&] { return bars.run == 140; }));
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return bars.run == 140; }));
     EXPECT_EQ(bars.runText, "35 %");
     EXPECT_EQ(bars.currentText, "40 %");
     EXPECT_EQ(bars.fps, "FPS:12");

@@ -1,5 +1,7 @@
 #pragma once
-// One Qt application for the run tests (events, timers), and a way to let them run.
+// The run tests' application object, and a way to let their events run.
+
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,13 +9,6 @@
 #include <functional>
 
 namespace quorvex::testing {
-
-inline void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_tools_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
 
 // Lets events run for `ms` milliseconds, or until `done` says so; returns done's last answer.
 inline bool RunEventsFor(int ms, const std::function<bool()>& done = {}) {

@@ -15,4 +15,5 @@ target_link_libraries(quorvex_tools_ui PUBLIC quorvex_tools quorvex_common_ui Qt
 quorvex_add_gtest(quorvex_tools_ui_tests
   SOURCES ui/tests/ConverterWindowTest.cpp ui/tests/JoinerWindowTest.cpp ui/tests/SplitterWindowTest.cpp
     ui/tests/ToolWindowFirstUseTest.cpp
-  LIBS quorvex_tools_ui quorvex_tools_testing quorvex_converter_test_media Qt6::Test)
+  LIBS quorvex_tools_ui quorvex_tools_testing quorvex_converter_test_media Qt6::Test
+  LABELS gui)

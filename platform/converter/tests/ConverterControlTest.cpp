@@ -6,26 +6,25 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/converter/ConverterControl.h"
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex::testing {
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "converter_control_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
+QCoreApplication& App() { return EnsureCoreApplication(); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -46,16 +45,17 @@ struct EventLog {
             onOwnerThread = onOwnerThread && QThread::currentThread() == App().thread();
         });
     }
-    // Runs the event loop until `count` ConvertDone arrived, then a little longer so that a
-    // second, wrong ConvertDone would be seen.
+    // Runs the event loop until `count` ConvertDone arrived, then delivers what is posted
+    // already: a job's Done is the last thing its worker posts, so a second, wrong Done (or a
+    // late event) would be waiting by now.
     void WaitForDone(int count = 1) {
         QElapsedTimer timer;
         timer.start();
-        while (done < count && timer.elapsed() < 60000) {
+        while (done < count && timer.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        const qint64 settle = timer.elapsed() + 150;
-        while (timer.elapsed() < settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     std::vector<int> percents;
@@ -64,6 +64,17 @@ struct EventLog {
     int errorsBeforeDone = 0;
     bool onOwnerThread = true;
 };
+
+// Calls `act` once, at the first progress a third of the way or more into a job of the
+// three-second fixture: by then both streams have reached the file.
+void StopAtAThird(ConverterControl& c, std::function<void()> act) {
+    auto once = std::make_shared<bool>(false);
+    QObject::connect(&c, &ConverterControl::ConvertProgress, &c, [once, act](int percent, double, double) {
+        if (percent < 34 || *once) return;
+        *once = true;
+        act();
+    });
+}
 
 void PrepareJob(ConverterControl& c, const std::string& source, const std::string& output, int format) {
     ASSERT_EQ(c.OpenMedia(Q(source)), 0);
@@ -216,7 +227,7 @@ TEST(ConverterControl, WithoutTheMediaModuleNothingIsReadAndAJobFailsSayingWhy) 
         ::testing::ExitedWithCode(0), "The media module was not found");
 }
 
-// Stopped at its first progress, the job publishes nothing: the file that was at the output's
+// Stopped a third of the way in, the job publishes nothing: the file that was at the output's
 // name before (an earlier good conversion) stays as it was, no temporary is left, and the
 // output name reads empty. A job that ignored the stop would run to the end and replace it.
 TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsTheEarlierFile) {
@@ -225,7 +236,7 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsTheEarlierFile)
     std::ofstream(out) << "earlier output";
     ConverterControl c;
     EventLog log(c);
-    QObject::connect(&c, &ConverterControl::ConvertProgress, &c, &ConverterControl::StopConversion);
+    StopAtAThird(c, [&c] { c.StopConversion(); });
     PrepareJob(c, GetFixtures().av, out, 11);
     c.SetVideoResolutionIndex(16);  // slow enough to be stopped midway
     c.PrepareConversion();
@@ -234,7 +245,8 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsTheEarlierFile)
     EXPECT_EQ(log.done, 1);
     EXPECT_TRUE(log.errors.empty());
     EXPECT_TRUE(log.onOwnerThread);
-    EXPECT_TRUE(log.percents.empty() || log.percents.back() < 100) << log.percents.back();
+    ASSERT_FALSE(log.percents.empty());
+    EXPECT_LT(log.percents.back(), 100);
     EXPECT_FALSE(TemporaryLeftBeside(out));
     EXPECT_TRUE(c.OutputFileName().isEmpty());
     EXPECT_EQ(std::filesystem::file_size(out), 14u);
@@ -255,29 +267,44 @@ TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
 }
 
 // Whether or not the program closed the control first, destruction stops the job rather than
-// waiting for it to finish, and the file is complete (no temporary left) by the time it returns.
+// waiting for it to finish, and the file is complete (no temporary left) by the time it returns:
+// destroyed a third of the way in, it leaves a valid file cut short.
 TEST(ConverterControl, DestroyingTheControlStopsItsJobAndWaitsForIt) {
     App();
     for (const bool shutDownFirst : {false, true}) {
-        SCOPED_TRACE(shutDownFirst ? "shut down, then destroyed" : "destroyed");
-        const std::string out = OutputPath(shutDownFirst ? "shut.avi" : "dropped.avi");
-        int events = 0;
-        {
+        for (const bool atOnce : {true, false}) {
+            SCOPED_TRACE(std::string(shutDownFirst ? "shut down, then destroyed" : "destroyed") +
+                         (atOnce ? " at once" : " a third of the way in"));
+            const std::string out =
+                OutputPath(std::string(shutDownFirst ? "shut" : "dropped") + (atOnce ? "-at-once.avi" : ".avi"));
+            int events = 0;
             auto c = std::make_unique<ConverterControl>();
-            QObject::connect(c.get(), &ConverterControl::ConvertProgress, [&events] { ++events; });
-            QObject::connect(c.get(), &ConverterControl::ConvertDone, [&events] { ++events; });
+            bool destroyed = false;
+            const auto destroy = [&] {
+                events = 0;
+                QObject::connect(c.get(), &ConverterControl::ConvertProgress, [&events] { ++events; });
+                QObject::connect(c.get(), &ConverterControl::ConvertDone, [&events] { ++events; });
+                if (shutDownFirst) c->ShutdownControl();
+                c.reset();
+                destroyed = true;
+            };
             PrepareJob(*c, GetFixtures().av, out, 1);
             c->SetVideoResolutionIndex(16);  // a second at least, were it not stopped
+            if (!atOnce) StopAtAThird(*c, [&] { QTimer::singleShot(0, destroy); });
             c->PrepareConversion();
             c->StartConversion();
-            if (shutDownFirst) c->ShutdownControl();
-            c.reset();
+            if (atOnce) destroy();
+            QElapsedTimer timer;
+            timer.start();
+            while (!destroyed && timer.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(destroyed);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(events, 0);  // nothing reached the dead control
+            EXPECT_FALSE(TemporaryLeftBeside(out));
+            // A stopped job publishes nothing, however far it got.
+            EXPECT_FALSE(std::filesystem::exists(out));
         }
-        QCoreApplication::processEvents();
-        EXPECT_EQ(events, 0);  // nothing reached the dead control
-        EXPECT_FALSE(TemporaryLeftBeside(out));
-        // A stopped job publishes nothing.
-        EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
 

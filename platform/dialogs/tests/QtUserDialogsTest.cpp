@@ -1,6 +1,7 @@
 #include "platform/dialogs/FileFilter.h"
 #include "platform/dialogs/QtUserDialogs.h"
 #include "platform/registry/UserSettings.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -24,10 +25,7 @@ namespace {
 class QtDialogsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "quorvex_dialogs_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+        testing::EnsureApplication();
     }
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);

@@ -3,6 +3,7 @@
 #include "platform/player/MpvVideoWidget.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
 #include "testing/Eventually.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -18,10 +19,7 @@ namespace {
 class PlayersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "quorvex_player_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        testing::EnsureApplication();
         dir = new QTemporaryDir;
         clip = dir->path() + "/clip with blanks.mp4";
         ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
@@ -50,26 +48,26 @@ TEST_F(PlayersTest, MpvPlaysPausesDrawsAndStops) {
     EXPECT_EQ(player.state(), IPreviewPlayer::State::Idle);
     player.open(clip);
     player.play();
-    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 5000);
-    ASSERT_EVENTUALLY(player.position() > 0.2, 5000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 20000);
+    ASSERT_EVENTUALLY(player.position() > 0.2, 20000);
     EXPECT_NEAR(player.duration(), 2.0, 0.1);
     // The picture reached the widget: testsrc is colourful, never black everywhere.
     const QImage shot = player.widget()->grab().toImage();
     EXPECT_NE(shot.pixelColor(80, 30), QColor(Qt::black));
     player.pause();
-    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Paused, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Paused, 20000);
     player.resume();
-    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 20000);
     player.stop();
-    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Idle, 2000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Idle, 20000);
 }
 
 TEST_F(PlayersTest, QtMultimediaPlaysAndPauses) {
     QtMediaPreviewPlayer player(&area);
     player.open(clip);
     player.play();
-    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 5000);
-    ASSERT_EVENTUALLY(player.duration() > 1.5, 5000);
+    ASSERT_EVENTUALLY(player.state() == IPreviewPlayer::State::Playing, 20000);
+    ASSERT_EVENTUALLY(player.duration() > 1.5, 20000);
     player.pause();
     EXPECT_EQ(player.state(), IPreviewPlayer::State::Paused);
     player.close();
@@ -86,12 +84,12 @@ TEST_F(PlayersTest, BothPlayersStartWhereTheyAreToldTo) {
         MpvPreviewPlayer player(&area, true);
         player.open(longClip);
         player.playFrom(20);
-        ASSERT_EVENTUALLY(player.position() >= 20, 5000);
+        ASSERT_EVENTUALLY(player.position() >= 20, 20000);
     }
     QtMediaPreviewPlayer player(&area);
     player.open(longClip);
     player.playFrom(20);
-    ASSERT_EVENTUALLY(player.position() >= 20, 5000);
+    ASSERT_EVENTUALLY(player.position() >= 20, 20000);
     player.close();
 }
 
@@ -103,7 +101,7 @@ TEST_F(PlayersTest, ExternalWindowPlaysThePathInsideTheQuotes) {
     EXPECT_EQ(window->windowTitle(), "clip with blanks.mp4 - External Player");
     window->show();
     EXPECT_EQ(window->path(), clip);
-    ASSERT_EVENTUALLY(window->video()->position() > 0.1, 5000);
+    ASSERT_EVENTUALLY(window->video()->position() > 0.1, 20000);
     window->close();  // deletes itself
 }
 

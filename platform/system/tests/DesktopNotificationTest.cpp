@@ -10,16 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "testing/OutsideTools.h"
+#include "testing/QtApplication.h"
 
 namespace quorvex {
 namespace {
 
-void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_system_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
+using testing::EnsureCoreApplication;
 
 // Stands in for a notification daemon: keeps every Notify call it receives.
 class NotificationListener : public QDBusVirtualObject {

@@ -25,7 +25,7 @@
 #include "app/audiocd/AudioCdRun.h"
 #include "app/audiocd/ui/AudioCdWindow.h"
 #include "app/common/AppOptions.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolsTestApp.h"
@@ -365,7 +365,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     ASSERT_FALSE(host->userDialogs.entries().isEmpty());
     EXPECT_EQ(host->userDialogs.entries().last().owner, window.get());
     control.done();
-    testing::RunEventsFor(50);
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return !host->runEnds.isEmpty(); }));
 
     EXPECT_EQ(window->currentLabel()->text(), "Aborted");
     // The run's folder went; the user's own file beside it stays.

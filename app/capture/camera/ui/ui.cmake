@@ -7,4 +7,5 @@ target_link_libraries(quorvex_capture_camera_ui PUBLIC
 
 quorvex_add_gtest(quorvex_capture_camera_ui_tests
   SOURCES ui/tests/CameraWindowTest.cpp
-  LIBS quorvex_capture_camera_ui quorvex_dialogs_testing quorvex_system_testing quorvex_camera_engine Qt6::Test)
+  LIBS quorvex_capture_camera_ui quorvex_dialogs_testing quorvex_system_testing quorvex_camera_engine Qt6::Test
+  LABELS gui)

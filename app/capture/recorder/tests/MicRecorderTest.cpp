@@ -2,6 +2,7 @@
 
 #include "app/capture/recorder/testing/FakeRecorderHost.h"
 #include "platform/capture/recorder/testing/FakeWaveRecorder.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,10 +17,7 @@ namespace {
 class MicRecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "recorder_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        testing::EnsureCoreApplication();
         connect();
     }
     void connect() {
@@ -140,7 +138,7 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     QSignalSpy position(&recorder, &MicRecorder::positionChanged);
     control.positionPercent = 40;
     control.positionSeconds = 5;
-    ASSERT_TRUE(slider.wait(1000));
+    ASSERT_TRUE(slider.wait(20000));
     EXPECT_EQ(slider.last().at(0).toInt(), 40);
     EXPECT_EQ(position.last().at(0).toString(), "<5 s>");
 

@@ -6,4 +6,5 @@ target_link_libraries(quorvex_capture_recorder_ui PUBLIC quorvex_capture_recorde
 
 quorvex_add_gtest(quorvex_capture_recorder_ui_tests
   SOURCES ui/tests/MicRecorderWindowTest.cpp
-  LIBS quorvex_capture_recorder_ui quorvex_recorder_testing quorvex_dialogs_testing quorvex_system_testing Qt6::Test)
+  LIBS quorvex_capture_recorder_ui quorvex_recorder_testing quorvex_dialogs_testing quorvex_system_testing Qt6::Test
+  LABELS gui)

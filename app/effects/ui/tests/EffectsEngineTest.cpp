@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/effects/ui/EffectFiltersDialog.h"
 #include "app/effects/ui/EffectsWindow.h"
 #include "app/effects/ui/tests/FakeEffectsHost.h"

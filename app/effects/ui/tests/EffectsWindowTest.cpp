@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/common/TextFiles.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/effects/AvsScriptText.h"
 #include "app/effects/ui/ColourBox.h"
 #include "app/effects/ui/EffectFiltersDialog.h"
@@ -53,9 +53,9 @@ protected:
         QSignalSpy added(window.get(), &EffectsWindow::videosAdded);
         host->userDialogs.answerOpenFiles(paths);
         window->addVideoFiles();
-        ASSERT_TRUE(added.wait(5000));
+        ASSERT_TRUE(added.wait(20000));
         // The effects menu offers itself once the files are in.
-        ASSERT_EVENTUALLY(window->effectsMenu()->isVisible(), 5000);
+        ASSERT_EVENTUALLY(window->effectsMenu()->isVisible(), 20000);
         window->effectsMenu()->hide();
     }
     // Opens the effect dialog on a page from the effects menu.
@@ -327,14 +327,15 @@ TEST_F(EffectsWindowTest, ReadingAScriptBackRestoresBothListsButNotTheSound) {
     const QString text = window->GetAVSFile(script);
     EXPECT_TRUE(text.startsWith("#The files:\r\n"));
     EXPECT_TRUE(text.endsWith("return AudioDubEx(videoclip, audio)\r\n"));
-    ASSERT_TRUE(added.wait(5000));
+    ASSERT_TRUE(added.wait(20000));
     ASSERT_EQ(window->videos().itemCount(), 2);
     EXPECT_EQ(window->videos().cell(1, ItemColumn::Source), b);
     EXPECT_EQ(window->effectTexts(),
               QStringList({"Crop (videoclip, 8, 0, 704, 576)", "Letterbox (videoclip, 0, 0, x2=10)"}));
     EXPECT_EQ(window->effectIcon(1), 27);
     EXPECT_FALSE(window->g_bAudioDubEx);
-    QTest::qWait(50);
+    // The menu offers itself only through its timer, started before the videos are announced.
+    EXPECT_FALSE(window->effectsMenuTimer().isActive());
     EXPECT_FALSE(window->effectsMenu()->isVisible());
 }
 

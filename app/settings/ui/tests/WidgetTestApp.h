@@ -1,6 +1,8 @@
 #pragma once
-// One QApplication for the widget tests of the options (offscreen under CTest), and a way to
-// answer the modal window a call is about to run.
+// The options' widget tests: their application object, and a way to answer the modal window a
+// call is about to run.
+
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -10,13 +12,6 @@
 #include <functional>
 
 namespace quorvex::testing {
-
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_settings_ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
 
 // Runs `act` on the modal window once it is up (polling, so it also finds a window that
 // opens after a few event-loop turns). The poll deletes itself once it has acted; a test that

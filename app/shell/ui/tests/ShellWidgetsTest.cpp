@@ -2,7 +2,7 @@
 #include "app/common/ui/NumbersOnlyFilter.h"
 #include "app/shell/ui/SplashWindow.h"
 #include "app/common/ui/WindowHelpers.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
 #include <QComboBox>

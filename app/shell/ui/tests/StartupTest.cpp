@@ -4,7 +4,7 @@
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
 #include "app/common/SettingsRoot.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "app/common/DestinationDefaults.h"
 #include "app/common/TextFiles.h"
 #include "app/tools/ConverterRun.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/testing/TestClips.h"
@@ -145,7 +145,7 @@ TEST_F(ConverterWindowTest, ClosingIsRefusedWhileARunGoesAndTheErrorLinkOpensThe
     EXPECT_EQ(host->machine.opened, QStringList{app + "/last_error.txt"});
     control.produceNothing = false;
     control.progress(50, 1);
-    testing::RunEventsFor(1000, [&] { return window->runBar()->value() == 150; });
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return window->runBar()->value() == 150; }));
     EXPECT_EQ(window->runBar()->text(), "75 %");
     EXPECT_EQ(window->currentBar()->text(), "50 %");
     EXPECT_EQ(window->windowTitle(), "(75 %) " + AppTitle());

@@ -24,7 +24,7 @@ extern "C" {
 
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolTestFolders.h"

@@ -17,7 +17,7 @@
 
 #include "app/common/AppConstants.h"
 #include "app/common/AppOptions.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/tools/testing/FakeToolHost.h"
 #include "app/tools/testing/ScriptedControl.h"
 #include "app/tools/tests/ToolTestFolders.h"

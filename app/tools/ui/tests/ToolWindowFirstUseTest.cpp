@@ -4,7 +4,7 @@
 
 #include "app/common/AppOptions.h"
 #include "app/common/PathHistory.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/scenarios/ScenarioStore.h"
 #include "app/common/tests/ScratchHome.h"
 #include "app/tools/testing/FakeToolHost.h"

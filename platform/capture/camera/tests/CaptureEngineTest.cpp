@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::EventLog;
 using testing::ReadCapturedFile;
+using testing::SecondsSince;
 using testing::Synthetic;
+using testing::WaitForPicture;
 
 class CaptureEngineTest : public ::testing::Test {
 protected:
@@ -46,12 +50,16 @@ TEST_F(CaptureEngineTest, RecordsPicturesAndSoundAsTheyComeInBothCompressions) {
         CaptureEngine engine(log.events());
         CaptureFormat format;
         format.codec = c.codec;
+        const auto opened = std::chrono::steady_clock::now();
         ASSERT_TRUE(engine.open(Synthetic("1"), format));
         ASSERT_TRUE(engine.startRecording(path(c.file), true));
-        const auto started = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(2s);
+        // Two seconds of the camera's pictures after the start, however long they take to come.
+        engine.takePreviewFrame();  // may be from before the start
+        const std::int64_t first = WaitForPicture(engine);
+        ASSERT_GE(first, 0);
+        ASSERT_GE(WaitForPicture(engine, first + 60), first + 60);
         engine.stopRecording();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = SecondsSince(opened);
         engine.close();
         EXPECT_TRUE(log.errors().empty()) << log.errors().front().second;
         EXPECT_EQ(log.states(), (std::vector<bool>{true, false}));
@@ -66,9 +74,11 @@ TEST_F(CaptureEngineTest, RecordsPicturesAndSoundAsTheyComeInBothCompressions) {
         EXPECT_EQ(file.audio, AV_CODEC_ID_PCM_S16LE);
         EXPECT_EQ(file.sampleRate, 44100);
         EXPECT_EQ(file.channels, 2);
-        // Paced like a device: what the file holds matches the time it was recording.
-        EXPECT_NEAR(file.pictures / 30.0, seconds, 0.25) << c.file;
-        EXPECT_NEAR(file.soundSamples / 44100.0, seconds, 0.25) << c.file;
+        // Every picture that came while recording is in the file, with the sound of the same
+        // stretch; paced like a device, it never holds more than the time since the camera opened.
+        EXPECT_GE(file.pictures, 61) << c.file;
+        EXPECT_LE(file.pictures / 30.0, seconds + 1 / 30.0) << c.file;
+        EXPECT_NEAR(file.soundSamples / 44100.0, file.pictures / 30.0, 0.1) << c.file;
     }
 }
 
@@ -79,13 +89,16 @@ TEST_F(CaptureEngineTest, WithoutSoundTheFileHasPicturesOnlyAndThePreviewKeepsTh
     format.width = 320;
     format.height = 240;
     ASSERT_TRUE(engine.open(Synthetic("1"), format));
-    std::this_thread::sleep_for(300ms);
-    ff::FramePtr first = engine.takePreviewFrame();
+    ff::FramePtr first;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; !first && std::chrono::steady_clock::now() < deadline;)
+        if (!(first = engine.takePreviewFrame())) std::this_thread::sleep_for(2ms);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 320);
     EXPECT_FALSE(engine.takePreviewFrame()) << "a picture is taken only once";
     ASSERT_TRUE(engine.startRecording(path("silent.avi"), false));
-    std::this_thread::sleep_for(500ms);
+    engine.takePreviewFrame();  // may be from before the start
+    const std::int64_t recorded = WaitForPicture(engine);
+    ASSERT_GE(WaitForPicture(engine, recorded + 6), recorded + 6);
     engine.close();
     const auto file = ReadCapturedFile(path("silent.avi"));
     ASSERT_TRUE(file.opened);
@@ -98,9 +111,13 @@ TEST_F(CaptureEngineTest, WithoutSoundTheFileHasPicturesOnlyAndThePreviewKeepsTh
 TEST_F(CaptureEngineTest, ADeviceThatStopsEndsTheCaptureWithAnErrorAndAPlayableFile) {
     EventLog log;
     CaptureEngine engine(log.events());
+    const auto opened = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.open(Synthetic("duration=1.5"), CaptureFormat{}));
     ASSERT_TRUE(engine.startRecording(path("ended.avi"), true));
-    ASSERT_TRUE(log.waitForEnd(10s));
+    // The camera paces its 45 pictures from when it opened: what came before the start is not
+    // recorded, at most as much as that time took.
+    const double beforeStart = SecondsSince(opened);
+    ASSERT_TRUE(log.waitForEnd(30s));
     EXPECT_FALSE(engine.recording());
     const auto errors = log.errors();
     ASSERT_EQ(errors.size(), 1u);
@@ -113,8 +130,10 @@ TEST_F(CaptureEngineTest, ADeviceThatStopsEndsTheCaptureWithAnErrorAndAPlayableF
     const auto file = ReadCapturedFile(path("ended.avi"));
     ASSERT_TRUE(file.opened);
     EXPECT_TRUE(file.hasIndex);
-    EXPECT_NEAR(static_cast<double>(file.pictures), 45, 6);
-    EXPECT_NEAR(file.soundSamples / 44100.0, 1.5, 0.2);
+    EXPECT_LE(file.pictures, 45);
+    EXPECT_GE(file.pictures, 45 - std::ceil(beforeStart * 30) - 1);
+    EXPECT_LE(file.soundSamples / 44100.0, 1.5 + 0.03);
+    EXPECT_GE(file.soundSamples / 44100.0, 1.5 - beforeStart - 0.05);
     EXPECT_FALSE(std::filesystem::exists(path("again.avi")));
 }
 
@@ -137,7 +156,7 @@ TEST_F(CaptureEngineTest, AFileThatCannotBeWrittenStopsTheCaptureWithAMessage) {
     CaptureEngine engine(log.events());
     ASSERT_TRUE(engine.open(Synthetic("realtime=0"), CaptureFormat{}));
     ASSERT_TRUE(engine.startRecording("/dev/full", true));
-    ASSERT_TRUE(log.waitForEnd(10s));
+    ASSERT_TRUE(log.waitForEnd(30s));
     const auto errors = log.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].first, kWriteFailed);

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvex::camera::testing {
@@ -53,6 +55,27 @@ private:
     std::vector<std::pair<int, std::string>> errors_;
     std::vector<bool> states_;
 };
+
+// Waits up to `limit` for the next picture the engine hands to its preview with a number of at
+// least `atLeast` in its source, and returns that number (-1 when none came). The synthetic
+// camera numbers its pictures in its time base, one picture per step; a picture the preview
+// takes after a capture started is one the capture has written.
+inline std::int64_t WaitForPicture(CaptureEngine& engine, std::int64_t atLeast = 0,
+                                   std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ff::FramePtr picture = engine.takePreviewFrame()) {
+            if (picture->best_effort_timestamp >= atLeast) return picture->best_effort_timestamp;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    return -1;
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 inline CameraDevice Synthetic(const std::string& settings) {
     CameraDevice device;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::EventLog;
 using testing::ReadCapturedFile;
+using testing::SecondsSince;
+using testing::WaitForPicture;
 
 bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
@@ -47,6 +50,14 @@ void Stop(pid_t pid) {
     if (pid > 0) ::kill(pid, SIGTERM);
 }
 
+// Stops a daemon and waits until it is gone; one that has not gone after ten seconds (a loaded
+// machine) is killed, so that what follows sees a server that went away.
+void StopAndWait(pid_t pid) {
+    Stop(pid);
+    for (int i = 0; i < 1000 && pid > 0 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+    if (pid > 0 && ::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+}
+
 class RealDeviceCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +68,9 @@ protected:
     }
     void TearDown() override {
         for (pid_t pid : started_) Stop(pid);
-        std::this_thread::sleep_for(200ms);
+        // The daemon removes its runtime files as it goes; the folder goes after it.
+        for (pid_t pid : started_)
+            for (int i = 0; i < 1000 && pid > 0 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
         std::filesystem::remove_all(folder_);
     }
     std::string path(const char* name) const { return (folder_ / name).string(); }
@@ -87,18 +100,31 @@ TEST_F(RealDeviceCaptureTest, ACameraWithoutSoundRecordsTheSoundServersInput) {
     EventLog log;
     CaptureEngine engine(log.events());
     ASSERT_TRUE(engine.open(testing::Synthetic("sound=input,size=320x240"), CaptureFormat{}));
-    ASSERT_TRUE(engine.startRecording(path("sound.avi"), true)) << log.errors().front().second;
+    // Each capture runs for a stretch of the camera's pictures; the sound server's input is
+    // compared with the clock over the same stretch. What the input still held when the
+    // capture stopped (its buffer) is not in the file.
+    constexpr double kInputHeld = 0.3;
     const auto begun = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(engine.startRecording(path("sound.avi"), true)) << log.errors().front().second;
+    const double recordingFrom = SecondsSince(begun);
+    engine.takePreviewFrame();  // may be from before the start
+    const std::int64_t first = WaitForPicture(engine);
+    ASSERT_GE(WaitForPicture(engine, first + 45), first + 45);
+    const double stopping = SecondsSince(begun);
     engine.stopRecording();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    const double seconds = SecondsSince(begun);
     EXPECT_TRUE(log.errors().empty()) << log.errors().front().second;
 
     // The sound server going away ends the next capture, and what was recorded plays.
+    const auto cutBegun = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.startRecording(path("cut.avi"), true));
-    std::this_thread::sleep_for(700ms);
-    Stop(started_.front());
-    ASSERT_TRUE(log.waitForEnd(10s, 2));
+    const double cutStarted = SecondsSince(cutBegun);
+    engine.takePreviewFrame();
+    const std::int64_t cutFirst = WaitForPicture(engine);
+    ASSERT_GE(WaitForPicture(engine, cutFirst + 21), cutFirst + 21);
+    const double cutStopping = SecondsSince(cutBegun);
+    StopAndWait(started_.front());
+    ASSERT_TRUE(log.waitForEnd(30s, 2));
     engine.close();
     ::unsetenv("PULSE_SERVER");
     ASSERT_EQ(log.errors().size(), 1u);
@@ -106,14 +132,16 @@ TEST_F(RealDeviceCaptureTest, ACameraWithoutSoundRecordsTheSoundServersInput) {
     EXPECT_NE(log.errors()[0].second.find("The sound input stopped"), std::string::npos) << log.errors()[0].second;
     const auto cut = ReadCapturedFile(path("cut.avi"));
     EXPECT_TRUE(cut.hasIndex);
-    EXPECT_GT(cut.soundSamples, 44100 / 2);
+    EXPECT_GT(cut.soundSamples, 0);
+    EXPECT_GE(cut.soundSamples / 44100.0, cutStopping - cutStarted - kInputHeld);
 
     const auto file = ReadCapturedFile(path("sound.avi"));
     ASSERT_TRUE(file.opened);
     EXPECT_EQ(file.audio, AV_CODEC_ID_PCM_S16LE);
     EXPECT_EQ(file.sampleRate, 44100);
     EXPECT_EQ(file.channels, 2);
-    EXPECT_NEAR(file.soundSamples / 44100.0, seconds, 0.3);
+    EXPECT_LE(file.soundSamples / 44100.0, seconds + 0.05);
+    EXPECT_GE(file.soundSamples / 44100.0, stopping - recordingFrom - kInputHeld);
     EXPECT_GT(file.pictures, 30);
 }
 
@@ -135,15 +163,26 @@ TEST_F(RealDeviceCaptureTest, RecordsFromAVideo4LinuxCameraWhereTheKernelOffersA
         ::_exit(127);
     }
     started_.push_back(feeder);
-    std::this_thread::sleep_for(1s);
 
+    // The device gives pictures once the feeder has started on it.
     EventLog log;
     CaptureEngine engine(log.events());
-    ASSERT_TRUE(engine.open(camera, CaptureFormat{})) << log.errors().front().second;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         !engine.open(camera, CaptureFormat{}) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(engine.isOpen()) << log.errors().back().second;
+    const size_t failedOpens = log.errors().size();
     ASSERT_TRUE(engine.startRecording(path("loopback.avi"), false));
-    std::this_thread::sleep_for(1500ms);
+    // Each picture the preview takes after the start is a different one the capture wrote.
+    engine.takePreviewFrame();  // may be from before the start
+    int taken = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; taken < 22 && std::chrono::steady_clock::now() < deadline;) {
+        if (engine.takePreviewFrame()) ++taken;
+        else std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(taken, 22);
     engine.close();
-    EXPECT_TRUE(log.errors().empty()) << log.errors().front().second;
+    EXPECT_EQ(log.errors().size(), failedOpens) << log.errors().back().second;
     const auto file = ReadCapturedFile(path("loopback.avi"));
     ASSERT_TRUE(file.opened);
     EXPECT_EQ(file.width, 640);

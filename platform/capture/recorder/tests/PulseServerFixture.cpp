@@ -52,14 +52,18 @@ QString PulseServer::start() {
     silence_->start(QStringLiteral("pacat"), {"--playback", "--device=nullsink", "--latency-msec=20"});
     if (!silence_->waitForStarted(5000)) return QStringLiteral("pacat did not start");
     // The first stream a fresh daemon opens on the remapped source loses its first second or
-    // so; a throw-away recording takes that loss instead of the test.
+    // so; a throw-away recording takes that loss instead of the test. It lasts a second and a
+    // half of the stream's own sound, however long a busy machine takes to deliver that.
+    constexpr qint64 kWarmUpBytes = 44100 * 2 * 2 * 3 / 2;
     QProcess warmUp;
-    warmUp.setStandardOutputFile(QProcess::nullDevice());
-    warmUp.start(QStringLiteral("parec"), {"--device=virtmic", "--latency-msec=20"});
+    warmUp.start(QStringLiteral("parec"), {"--device=virtmic", "--latency-msec=20", "--format=s16le",
+                                           "--rate=44100", "--channels=2"});
     if (!warmUp.waitForStarted(5000)) return QStringLiteral("parec did not start");
-    QThread::msleep(1500);
+    qint64 heard = 0;
+    while (heard < kWarmUpBytes && warmUp.waitForReadyRead(30000)) heard += warmUp.readAllStandardOutput().size();
     warmUp.kill();
     warmUp.waitForFinished(5000);
+    if (heard < kWarmUpBytes) return QStringLiteral("the virtual microphone delivers no sound");
     return {};
 }
 

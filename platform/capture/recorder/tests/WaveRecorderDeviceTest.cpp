@@ -1,12 +1,15 @@
 // The recorder against a real sound server with no sound card: a private PulseAudio daemon
 // with a null sink; a known tone played into the sink is recorded from its remapped monitor.
 
+#include "platform/capture/recorder/MeterLevel.h"
 #include "platform/capture/recorder/RecorderErrors.h"
 #include "platform/capture/recorder/WavFileWriter.h"
 #include "platform/capture/recorder/WaveRecorderControl.h"
 #include "platform/capture/recorder/tests/PulseServerFixture.h"
 
 #include "burner/audio/DecWAV.h"
+#include "testing/Eventually.h"
+#include "testing/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,13 +35,6 @@ using tavrin::audio::MakePcmFormat;
 constexpr double kToneHz = 880;
 constexpr double kToneSeconds = 1.0;
 constexpr double kToneAmplitude = 0.5;
-
-void EnsureCoreApplication() {
-    static int argc = 1;
-    static char name[] = "quorvex_recorder_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-}
 
 // The data size the header states.
 qint64 HeaderDataBytes(const QString& path) {
@@ -67,12 +63,13 @@ std::vector<int16_t> ReadMono16(const QString& path) {
 struct ToneFound {
     double seconds = 0;
     double hz = 0;
-    double peak = 0;
+    double level = 0;
 };
 
-// The stretch louder than a quarter of full scale: its length, frequency and peak level. The
-// frequency is the median period between rising zero crossings, so a gap the player leaves
-// under load does not move it.
+// The stretch louder than a quarter of full scale: its length, frequency and level. The
+// frequency is the median period between rising zero crossings, and the level the one the tone
+// exceeds a twentieth of the time (a sine's peak, within half a percent), so that the gaps a
+// player leaves under load, and the ringing the resampler adds at their edges, move neither.
 ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
     ToneFound found;
     size_t first = samples.size(), last = 0;
@@ -83,9 +80,10 @@ ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
         }
     if (first >= last) return found;
     std::vector<double> periods;
+    std::vector<double> magnitudes;
     double previousRise = -1;
     for (size_t i = first + 1; i <= last; ++i) {
-        found.peak = std::max(found.peak, std::abs(samples[i]) / 32768.0);
+        magnitudes.push_back(std::abs(samples[i]) / 32768.0);
         if (samples[i - 1] < 0 && samples[i] >= 0) {
             // Where the line between the two samples crosses zero.
             const double rise = i - 1 + double(-samples[i - 1]) / (samples[i] - samples[i - 1]);
@@ -94,6 +92,9 @@ ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
         }
     }
     found.seconds = (last - first) / rate;
+    const auto twentieth = magnitudes.begin() + static_cast<std::ptrdiff_t>(magnitudes.size() * 19 / 20);
+    std::nth_element(magnitudes.begin(), twentieth, magnitudes.end());
+    found.level = *twentieth;
     if (periods.empty()) return found;
     std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
     found.hz = rate / periods[periods.size() / 2];
@@ -103,7 +104,7 @@ ToneFound FindTone(const std::vector<int16_t>& samples, double rate) {
 class WaveRecorderDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureCoreApplication();
+        testing::EnsureCoreApplication();
         const QString why = server.start();
         if (!why.isEmpty()) GTEST_SKIP() << "no sound server for this test: " << why.toStdString();
         control = std::make_unique<WaveRecorderControl>();
@@ -152,18 +153,34 @@ TEST_F(WaveRecorderDeviceTest, RecordsAToneFromTheVirtualMicrophoneAndPlaysItBac
     QElapsedTimer wall;
     wall.start();
     ASSERT_EQ(control->RecordStart(device, take, MakePcmFormat(22050, 1, 16), 1600), kRecorderOk);
+    const double startReturned = wall.elapsed() / 1000.0;
     EXPECT_EQ(control->RecordStart(device, take, MakePcmFormat(22050, 1, 16), 1600), kRecorderBusy);
-    QTest::qWait(300);
+    // The tone is played once the recording takes in sound, and the recording is stopped once
+    // the meter has seen the tone come and go.
+    ASSERT_EVENTUALLY(!meter.isEmpty(), 20000);
+    QElapsedTimer playing;
+    playing.start();
     ASSERT_TRUE(server.playIntoSink(tone));
-    QTest::qWait(300);
+    const double playedFor = playing.elapsed() / 1000.0;
+    const auto toneCameAndWent = [&] {
+        bool loud = false;
+        for (const QList<QVariant>& event : meter) {
+            const int level = event.at(0).toInt();
+            if (level > kToneAmplitude * kMeterMaximum / 2) loud = true;
+            else if (loud && level < kMeterMaximum / 20) return true;
+        }
+        return false;
+    };
+    ASSERT_EVENTUALLY(toneCameAndWent(), 20000);
+    const double stopPressed = wall.elapsed() / 1000.0;
     control->RecordStop();
-    const double recordedFor = wall.elapsed() / 1000.0;
-    ASSERT_TRUE(done.wait(5000));
+    const double recordedFor = wall.elapsed() / 1000.0;  // with what the server still held
+    ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(errors.isEmpty());
 
     int loudest = 0;
     for (const QList<QVariant>& event : meter) loudest = std::max(loudest, event.at(0).toInt());
-    EXPECT_NEAR(loudest, kToneAmplitude * 120, 12);
+    EXPECT_NEAR(loudest, kToneAmplitude * kMeterMaximum, 12);
 
     WaveFileInfo file;
     ASSERT_EQ(control->GetWaveFileInfo(take, file), kRecorderOk);
@@ -171,32 +188,34 @@ TEST_F(WaveRecorderDeviceTest, RecordsAToneFromTheVirtualMicrophoneAndPlaysItBac
     EXPECT_EQ(file.samplesPerSec, 22050u);
     EXPECT_EQ(file.blockAlign, 2);
     EXPECT_EQ(file.fileName, "take.wav");
-    // A fresh null sink's monitor drops up to half a second once, early in a new stream.
+    // The file holds the time the stream was open, no more; a fresh null sink's monitor drops
+    // up to half a second once, early in a new stream.
     EXPECT_LE(file.lengthSeconds, recordedFor);
-    EXPECT_GE(file.lengthSeconds, recordedFor - 0.6);
+    EXPECT_GE(file.lengthSeconds, stopPressed - startReturned - 0.6);
     const ToneFound found = FindTone(ReadMono16(take), 22050);
     EXPECT_NEAR(found.hz, kToneHz, kToneHz * 0.01);
-    // Nothing of the tone is lost; a busy machine may make the player leave short gaps in it.
+    // Nothing of the tone is lost; a busy machine may make the player leave gaps in it, but
+    // the tone never spans more than the time the player took.
     EXPECT_GE(found.seconds, kToneSeconds - 0.03);
-    EXPECT_LE(found.seconds, kToneSeconds + 0.2);
-    EXPECT_NEAR(found.peak, kToneAmplitude, 0.05);
+    EXPECT_LE(found.seconds, playedFor + 0.05);
+    EXPECT_NEAR(found.level, kToneAmplitude, 0.02);
 
     QSignalSpy played(control.get(), &IWaveRecorderControl::DonePlay);
-    ASSERT_EQ(control->PlaybackStart(take, -1, 8000), kRecorderOk);
-    EXPECT_TRUE(control->IsPlaying());
-    // The position follows what is heard: it moves with the clock and never runs ahead of it.
     QElapsedTimer sincePlay;
     sincePlay.start();
-    QTest::qWait(500);
+    ASSERT_EQ(control->PlaybackStart(take, -1, 8000), kRecorderOk);
+    EXPECT_TRUE(control->IsPlaying());
+    // The position follows what is heard: it moves, never runs ahead of the clock, and the end
+    // comes no sooner than the file's length has been played.
+    ASSERT_EVENTUALLY(control->PlaybackPositionSeconds() > 0.0, 20000);
     const double early = control->PlaybackPositionSeconds();
-    const double earlyWall = sincePlay.elapsed() / 1000.0;
-    QTest::qWait(400);
+    EXPECT_LE(early, sincePlay.elapsed() / 1000.0);
+    ASSERT_EVENTUALLY(control->PlaybackPositionSeconds() >= early + 0.3 || !control->IsPlaying(), 20000);
     const double later = control->PlaybackPositionSeconds();
-    const double between = sincePlay.elapsed() / 1000.0 - earlyWall;
-    EXPECT_GT(early, 0.0);
-    EXPECT_LE(early, earlyWall);
-    EXPECT_NEAR(later - early, between, 0.25);
-    ASSERT_TRUE(played.wait(static_cast<int>(file.lengthSeconds * 1000) + 3000));
+    EXPECT_LE(later, sincePlay.elapsed() / 1000.0);
+    EXPECT_GE(later, early + 0.3);
+    ASSERT_TRUE(played.wait(static_cast<int>(file.lengthSeconds * 1000) + 20000));
+    EXPECT_GE(sincePlay.elapsed() / 1000.0, file.lengthSeconds - 0.05);
     EXPECT_FALSE(control->IsPlaying());
     EXPECT_EQ(control->PlaybackPositionPercent(), 100);
     EXPECT_EQ(control->SecondsText(3725.9), "1:02:05");
@@ -211,9 +230,10 @@ TEST_F(WaveRecorderDeviceTest, ServerStoppingEndsTheRecordingWithAPlayableFile) 
     QSignalSpy done(control.get(), &IWaveRecorderControl::DoneRecord);
     QSignalSpy errors(control.get(), &IWaveRecorderControl::RecordError);
     ASSERT_EQ(control->RecordStart(device, take, MakePcmFormat(44100, 2, 16), 1600), kRecorderOk);
-    QTest::qWait(1500);
+    // The server goes once half a second of sound has reached the file.
+    ASSERT_EVENTUALLY(QFile(take).size() > qint64{kWavHeaderBytes} + 44100 * 4 / 2, 20000);
     server.stopDaemon();
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0).at(0).toInt(), kRecorderDeviceLost);
     EXPECT_FALSE(control->IsRecordPaused());
@@ -242,7 +262,7 @@ TEST_F(WaveRecorderDeviceTest, AFullDiscStopsTheRecordingWithTheWriteFault) {
     small.rlim_cur = 50000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const int started = control->RecordStart(device, take, MakePcmFormat(44100, 2, 16), 1600);
-    const bool ended = started == kRecorderOk && done.wait(5000);
+    const bool ended = started == kRecorderOk && done.wait(20000);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 

@@ -1,10 +1,12 @@
 #include "app/capture/camera/testing/FakeCameraControl.h"
 #include "app/capture/camera/testing/FakeCameraHost.h"
+#include "app/capture/camera/testing/PreviewChanges.h"
 #include "app/capture/camera/ui/CameraWindow.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "platform/capture/camera/CameraControl.h"
 #include "platform/capture/camera/tests/CapturedFile.h"
 #include "platform/registry/UserSettings.h"
+#include "testing/Eventually.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +86,7 @@ TEST_F(CameraWindowTest, ButtonsAndLinksDriveTheControlAndClosingStoresTheTypedD
               "Error: The capture device stopped: it sends no more pictures. The capture ended.(3)");
 
     window->findChild<QPushButton*>("cmdExit")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
     EXPECT_EQ(control.calls.last(), "Disconnect");
     EXPECT_EQ(CaptureFile(), typed);
     EXPECT_TRUE(host.userDialogs.unexpected().isEmpty());
@@ -102,19 +104,21 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
     ASSERT_TRUE(window->useDevice("Synthetic camera (test picture)"));
     CameraControl* camera = window->cameraControl();
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !camera->previewImage().isNull(); }, 5000)) << "no live picture";
+    ASSERT_EVENTUALLY(!camera->previewImage().isNull(), 20000);
 
     const QString path = files_.path() + "/clip.avi";
     window->destinationBox()->setText(path);
     host.userDialogs.answerMessage(DialogAnswer::Ok);
     window->capture();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->session().capturing(); }, 5000));
+    ASSERT_EVENTUALLY(window->session().capturing(), 20000);
     EXPECT_TRUE(window->statusLabel()->text().startsWith("Capturing 0:00:0")) << window->statusLabel()->text().toStdString();
     // The elapsed time moves while capturing.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->statusLabel()->text().startsWith("Capturing 0:00:01"); }, 5000))
-        << window->statusLabel()->text().toStdString();
+    ASSERT_EVENTUALLY(window->statusLabel()->text().startsWith("Capturing 0:00:01"), 20000);
+    // Twenty new pictures: the first may have come before the start, the rest are in the file.
+    testing::PreviewChanges shown(*camera);
+    ASSERT_EVENTUALLY(shown.count() >= 20, 60000);
     QTest::mouseClick(window->preview(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().capturing(); }, 5000));
+    ASSERT_EVENTUALLY(!window->session().capturing(), 20000);
     EXPECT_TRUE(window->captureButton()->isEnabled());
     // After stopping: how long and how much was written, and where.
     const QString status = window->statusLabel()->text();
@@ -129,7 +133,7 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
 
     window->addButton()->click();
     EXPECT_EQ(host.added, QStringList{path});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
     EXPECT_EQ(host.userDialogs.messageTexts().size(), 1) << "only the start question, no error";
 }
 

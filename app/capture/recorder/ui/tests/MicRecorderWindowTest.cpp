@@ -1,7 +1,7 @@
 #include "app/capture/recorder/ui/MicRecorderWindow.h"
 
 #include "app/capture/recorder/testing/FakeRecorderHost.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "platform/capture/recorder/testing/FakeWaveRecorder.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "app/common/AppOptions.h"
 #include "app/shell/testing/FakePreviewPlayer.h"
 #include "app/shell/ui/mainwindow/MainWindow.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 #include "platform/registry/RegistryRoutines.h"
 #include "platform/system/testing/FakeSystemActions.h"
