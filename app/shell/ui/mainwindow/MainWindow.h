@@ -205,6 +205,7 @@ private:
     class EffectsHost;
     class CaptureHost;
     void loadToolWindows();
+    ScenarioEditorWindow& scenarioEditor();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
 

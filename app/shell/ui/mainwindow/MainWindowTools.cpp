@@ -22,8 +22,6 @@ namespace quorvex {
 
 void MainWindow::loadToolWindows() {
     toolHost_ = std::make_unique<ToolHost>(*this);
-    // The editor lives, hidden, from start-up to exit: its state is the working scenario.
-    editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
     effectsHost_ = std::make_unique<EffectsHost>(*this);
     captureHost_ = std::make_unique<CaptureHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
@@ -44,6 +42,13 @@ void MainWindow::loadToolWindows() {
         closeConfirmed_ = true;
         close();
     });
+}
+
+ScenarioEditorWindow& MainWindow::scenarioEditor() {
+    // Built when first opened, not at start-up (where it cost a tenth of an empty start), and
+    // then kept, hidden, until exit: its state is the working scenario.
+    if (!editor_) editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
+    return *editor_;
 }
 
 void MainWindow::openEffects(bool editSelected) {
