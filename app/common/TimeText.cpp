@@ -1,6 +1,6 @@
 #include "app/common/TimeText.h"
 
-#include <QStringList>
+#include <QStringView>
 #include <cmath>
 
 namespace quorvex {
@@ -22,7 +22,7 @@ QString SecondsAsTimeString(qint64 seconds) {
 
 namespace {
 
-bool AllDigits(const QString& text) {
+bool AllDigits(QStringView text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -30,26 +30,33 @@ bool AllDigits(const QString& text) {
 }
 
 // A seconds field: digits with an optional fraction ("05", "05.48", "5,48" as some locales write it).
-bool ParseSecondsField(QString text, double& value) {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    const QString whole = dot < 0 ? text : text.left(dot);
-    const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
-    if (!AllDigits(whole) || (dot >= 0 && !AllDigits(fraction))) return false;
-    value = text.toDouble();
+bool ParseSecondsField(QStringView text, double& value) {
+    qsizetype dot = -1;
+    for (qsizetype i = 0; i < text.size() && dot < 0; ++i) {
+        if (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')) dot = i;
+    }
+    if (!AllDigits(dot < 0 ? text : text.left(dot)) || (dot >= 0 && !AllDigits(text.mid(dot + 1)))) return false;
+    value = dot < 0 ? text.toDouble() : text.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     return true;
 }
 
 }  // namespace
 
+// Summed for every item of a list when it is shown (100 000 items at start-up), so the fields
+// are read in place rather than split into new strings.
 qint64 TimeStringToSeconds(const QString& text) {
-    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
-    if (parts.size() != 2 && parts.size() != 3) return 0;
-    if (!AllDigits(parts[0]) || !AllDigits(parts[1]) || parts[0].size() > 9) return 0;
-    const qint64 hours = parts[0].toLongLong();
-    const qint64 minutes = parts[1].toLongLong();
+    const QStringView time = QStringView(text).trimmed();
+    const qsizetype first = time.indexOf(QLatin1Char(':'));
+    if (first < 0) return 0;
+    const qsizetype second = time.indexOf(QLatin1Char(':'), first + 1);
+    if (second >= 0 && time.indexOf(QLatin1Char(':'), second + 1) >= 0) return 0;
+    const QStringView hoursField = time.left(first);
+    const QStringView minutesField = second < 0 ? time.mid(first + 1) : time.mid(first + 1, second - first - 1);
+    if (!AllDigits(hoursField) || !AllDigits(minutesField) || hoursField.size() > 9) return 0;
+    const qint64 hours = hoursField.toLongLong();
+    const qint64 minutes = minutesField.toLongLong();
     double seconds = 0;
-    if (parts.size() == 3 && !ParseSecondsField(parts[2], seconds)) return 0;
+    if (second >= 0 && !ParseSecondsField(time.mid(second + 1), seconds)) return 0;
     if (minutes > 59 || seconds >= 60) return 0;
     return hours * 3600 + minutes * 60 + qint64(std::llround(seconds));
 }

@@ -38,6 +38,14 @@ private:
 }  // namespace
 
 int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
+    ConverterControl control;
+    ConverterControlAdapter adapter(control);
+    const int status = JoinWithControl(job, adapter, out, err);
+    control.ShutdownControl();
+    return status;
+}
+
+int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream& out, QTextStream& err) {
     if (job.files.size() < 2) {
         err << "quorvex-convert: --join needs at least two files\n";
         return 2;
@@ -77,18 +85,17 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
         host.model.appendItem(std::move(row));
     }
 
-    ConverterControl control;
-    ConverterControlAdapter adapter(control);
-    JoinerRun run(host, adapter);
+    JoinerRun run(host, control);
     RunSession& session = run.session();
 
     QString label;
     ProgressLine line(out, StandardOutputIsTerminal());
     auto endLine = [&] { line.end(); };
-    QObject::connect(&control, &ConverterControl::ConvertProgress, [&](int percent, double, double fps) {
-        label = run.stage() == JoinStage::Bridging ? host.model.cell(run.currentItem() - 1, ItemColumn::File)
-                                                   : QFileInfo(run.joinedFile()).fileName();
-        line.show(label, percent, fps);
+    QObject::connect(&control, &IConversionControl::ConvertProgress, [&](int percent, double seconds, double fps) {
+        const bool bridging = run.stage() == JoinStage::Bridging;
+        label = bridging ? host.model.cell(run.currentItem() - 1, ItemColumn::File)
+                         : QFileInfo(run.joinedFile()).fileName();
+        line.show(label, bridging ? percent : run.finalStagePercent(seconds, percent), fps);
     });
     QObject::connect(&run, &JoinerRun::joinProgress,
                      [&](int value, int maximum) { line.show(label, maximum > 0 ? value * 100 / maximum : 0); });
@@ -109,7 +116,6 @@ int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err) {
     if (!run.start(destination, choice)) return 2;
     if (run.running()) loop.exec();
     endLine();
-    control.ShutdownControl();
 
     const QString outcome = session.outcome();
     if (outcome != QLatin1String("Done.")) {

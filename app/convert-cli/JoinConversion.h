@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/tools/ConversionControl.h"
+
 namespace quorvex {
 
 struct JoinJob {
@@ -22,5 +24,7 @@ struct JoinJob {
 // 0 when the joined file was written, 1 when the join failed or its file exists without
 // `overwrite`, 2 when a scenario or the destination is unusable or fewer than two files are given.
 int JoinWithScenarios(const JoinJob& job, QTextStream& out, QTextStream& err);
+// The same join through `control` (tests give a scripted one).
+int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream& out, QTextStream& err);
 
 }  // namespace quorvex

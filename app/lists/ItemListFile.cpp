@@ -3,6 +3,7 @@
 #include "app/lists/ItemListModel.h"
 #include "app/common/FileSizeText.h"
 #include "app/common/TextFiles.h"
+#include "platform/system/UsableProcessors.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -193,7 +194,8 @@ QByteArrayView WithoutFinalLineEnd(QByteArrayView bytes) {
 }
 
 // From this size on (about 1 500 items) a list is read by several workers at once; below it the
-// threads would cost more than they save.
+// threads would cost more than they save. One worker per processor the program may use: more
+// would only take turns.
 constexpr qsizetype kParallelParseBytes = qsizetype{1} << 20;
 constexpr unsigned kMostParseWorkers = 8;
 
@@ -365,7 +367,7 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
     // not be made for another thread, so a checked load stays on this one.
     const unsigned workers = sourceExists || text.size() < kParallelParseBytes
                                  ? 1
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostParseWorkers);
+                                 : std::min(UsableProcessors(), kMostParseWorkers);
     const auto parseRun = [&pieces, &sourceExists, workers](unsigned run, auto&& keep) {
         SharedValues shared;
         for (size_t i = pieces.size() * run / workers; i < pieces.size() * (run + 1) / workers; ++i) {

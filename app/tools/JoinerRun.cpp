@@ -321,11 +321,14 @@ void JoinerRun::abort() {
     if (stage_ == JoinStage::Joining && session_.aborted() && join_) join_->abort();
 }
 
+int JoinerRun::finalStagePercent(double seconds, int percent) const {
+    if (bridgedSeconds_ <= 0) return percent;
+    return qBound(0, static_cast<int>(seconds * 100 / bridgedSeconds_), 100);
+}
+
 void JoinerRun::onJobProgress(int percent) {
     if (stage_ == JoinStage::Converting) {
-        if (bridgedSeconds_ > 0) {
-            percent = qBound(0, static_cast<int>(session_.lastPosition() * 100 / bridgedSeconds_), 100);
-        }
+        percent = finalStagePercent(session_.lastPosition(), percent);
         session_.setCurrentBar(percent, PercentText(percent));
         session_.setRunBar(percent, PercentText(percent));
         return;

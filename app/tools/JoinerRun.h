@@ -77,6 +77,10 @@ public:
     QString workFolder() const;
     // The joined file of the last run that reached Converting.
     QString joinedFile() const { return joinedFile_; }
+    // How far the final stage is at `seconds` into the joined file, in percent of the bridged
+    // sources' length: the converter's own `percent` measures against the joined MPEG's header,
+    // which gives only the first bridge's length. `percent` itself when nothing was bridged.
+    int finalStagePercent(double seconds, int percent) const;
     // The run's last stage was Converting and it was not aborted: the end-of-job events are due.
     bool finishedConverting() const { return finishedConverting_; }
 

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
+
+#include "platform/system/UsableProcessors.h"
 
 namespace quorvex {
 namespace {
@@ -15,10 +16,12 @@ constexpr int kJoinSampleRate = 48000;
 
 // Left to itself the movie source decodes with fewer threads than libavcodec would choose, and
 // a join of large clips then waits on its decoders: as many as libavcodec's own automatic
-// choice, a thread per processor and one more, at most 16.
+// choice, a thread per processor this process may use and one more (one on a single
+// processor), at most 16. The machine's count would give each source 9 threads on a program
+// pinned to 3 processors, and every one of them holds frames.
 std::string DecoderThreadsOption() {
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    return ":dec_threads=" + std::to_string(std::min(processors + 1, 16u));
+    const unsigned processors = UsableProcessors();
+    return ":dec_threads=" + std::to_string(processors > 1 ? std::min(processors + 1, 16u) : 1u);
 }
 
 std::string Lower(std::string s) {

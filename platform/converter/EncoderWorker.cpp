@@ -3,12 +3,6 @@
 #include "platform/converter/FfmpegLog.h"
 
 namespace quorvex {
-namespace {
-
-// Enough to keep both sides busy; small enough that a stop or a size limit drops little.
-constexpr size_t kQueueDepth = 8;
-
-}  // namespace
 
 EncoderWorker::EncoderWorker(AVCodecContext* encoder, PacketSink sink, bool threaded)
     : encoder_(encoder), sink_(std::move(sink)), packet_(ff::MakePacket()), threaded_(threaded) {
@@ -22,15 +16,18 @@ bool EncoderWorker::Submit(const AVFrame* frame) {
     AVFrame* ref = av_frame_clone(frame);
     if (!ref) return false;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.size() < kQueueDepth || Failed(); });
     if (Failed()) {
         av_frame_free(&ref);
         return false;
     }
-    const bool workerIdle = queue_.empty();
     queue_.push_back(ref);
-    if (workerIdle) changed_.notify_all();
-    return true;
+    changed_.notify_all();
+    // Back once the encoder has taken the frame, so that the next one is decoded while this one
+    // is encoded. Each frame held here keeps a buffer of the decoder's pool alive (3 MB at
+    // 1080p), and the pool never shrinks: a deeper queue made conversions hold 20 MB more than
+    // the ffmpeg program for no gain in speed.
+    changed_.wait(lock, [this] { return queue_.empty() || Failed(); });
+    return !Failed();
 }
 
 bool EncoderWorker::Finish() {
@@ -67,10 +64,9 @@ void EncoderWorker::Loop() {
             changed_.wait(lock, [this] { return !queue_.empty() || finishing_; });
             if (abandoning_) return;
             if (queue_.empty()) break;  // finishing, and everything is encoded
-            const bool producerWaiting = queue_.size() >= kQueueDepth;
             frame = queue_.front();
             queue_.pop_front();
-            if (producerWaiting) changed_.notify_all();
+            changed_.notify_all();  // the producer waits for this
         }
         const bool ok = Encode(frame);
         av_frame_free(&frame);

@@ -1,7 +1,7 @@
 #pragma once
-// Runs one encoder on a thread of its own, fed through a short queue of frames, so that
-// decoding and filtering (on the job's thread) overlap with encoding and writing. FFmpeg's own
-// threads work inside each codec; this adds the overlap between them.
+// Runs one encoder on a thread of its own, handed one frame at a time, so that decoding and
+// filtering the next frame (on the job's thread) overlap with encoding and writing this one.
+// FFmpeg's own threads work inside each codec; this adds the overlap between them.
 
 #include <atomic>
 #include <condition_variable>
@@ -27,8 +27,8 @@ public:
     EncoderWorker(const EncoderWorker&) = delete;
     EncoderWorker& operator=(const EncoderWorker&) = delete;
 
-    // Queues a reference to `frame` (the caller keeps its own); waits while the queue is full.
-    // False once the worker has failed.
+    // Hands a reference to `frame` to the encoder (the caller keeps its own) and waits until
+    // the encoder has taken it. False once the worker has failed.
     bool Submit(const AVFrame* frame);
     // Encodes what is queued, drains the encoder and ends the thread. False when it failed.
     bool Finish();

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/convert-cli/JoinConversion.h"
+#include "app/tools/testing/ScriptedControl.h"
 #include "platform/converter/tests/MediaFixtures.h"
 #include "testing/QtApplication.h"
 
@@ -30,7 +33,8 @@ protected:
         ASSERT_TRUE(QFile::exists(second_) || QFile::copy(first_, second_));
     }
 
-    int Run(const QStringList& files, const QString& bridge = {}, bool overwrite = false) {
+    int Run(const QStringList& files, const QString& bridge = {}, bool overwrite = false,
+            IConversionControl* control = nullptr) {
         JoinJob job;
         job.bridge = bridge;
         job.scenario = "Video MP4 - MPEG4 Container";
@@ -43,7 +47,7 @@ protected:
         errText_.clear();
         QTextStream out(&outText_);
         QTextStream err(&errText_);
-        return JoinWithScenarios(job, out, err);
+        return control ? JoinWithControl(job, *control, out, err) : JoinWithScenarios(job, out, err);
     }
 
     QTemporaryDir app_;
@@ -80,6 +84,35 @@ TEST_F(JoinConversion, AnUnreadableFileFailsTheJoin) {
     EXPECT_EQ(Run({first_, text}), 1);
     EXPECT_TRUE(errText_.contains("the join failed: Bridging failed for " + QFileInfo(text).fileName()))
         << errText_.toStdString();
+}
+
+// The joined MPEG's header gives only the first bridge's length (10 of the 20 bridged seconds
+// here): the final stage's line measures against the bridged sources instead, so it does not
+// reach 100 % halfway.
+TEST_F(JoinConversion, TheFinalStageProgressesOverTheSumOfTheBridgedLengths) {
+    ScriptedControl control;  // each source 10 s long
+    qsizetype handled = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (control.started.size() == handled) return;
+        ++handled;
+        QFile output(control.OutputFileName());
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write("MPEG");
+        output.close();
+        if (handled == 3) {  // the joined file's conversion, as the converter reports it
+            control.progress(80, 8, 0);
+            control.progress(100, 12, 0);
+            control.progress(100, 20, 0);
+        }
+        control.done();
+    });
+    driver.start(1);
+    ASSERT_EQ(Run({first_, second_}, {}, false, &control), 0) << errText_.toStdString();
+    QList<int> percents;
+    const QRegularExpression joinedLine(QStringLiteral("joined\\.mp4: (\\d+) %"));
+    for (auto it = joinedLine.globalMatch(outText_); it.hasNext();) percents << it.next().captured(1).toInt();
+    EXPECT_EQ(percents, (QList<int>{40, 60, 100})) << outText_.toStdString();
 }
 
 }  // namespace

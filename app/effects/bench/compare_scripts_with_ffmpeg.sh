@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Times three effects scripts as the effects window writes them (a join of two clips, a turn
 # with a subtitle, a crop with a fade and a dubbed WAV) through quorvex-convert, and the same
-# filters through Debian's ffmpeg with -filter_complex, both to MP4 H.264/AAC. Prints the
-# wall-time ratio of each case. Goal: a ratio of at most 1.1.
+# filters through Debian's ffmpeg with -filter_complex, both to MP4 H.264/AAC, runs alternating.
+# Prints the medians of wall time, peak memory and peak threads of each case with our ratio to
+# ffmpeg's. Goal: a wall-time ratio of at most 1.1.
 #
-#   app/effects/bench/compare_scripts_with_ffmpeg.sh [BUILD_DIR] [RUNS]
+#   taskset -c 0-2 app/effects/bench/compare_scripts_with_ffmpeg.sh [BUILD_DIR] [RUNS]
 #
 # The sources are made here from lavfi test sources and removed afterwards.
 set -euo pipefail
 build=$(realpath "${1:-build/default}")
-runs=${2:-3}
+runs=${2:-5}
 convert="$build/quorvex/quorvex-convert"
 writer="$build/app/effects/write_effects_bench_scripts"
 work=$(mktemp -d /tmp/quorvex-effects-bench-XXXXXX)
@@ -38,11 +39,8 @@ out_args=(-c:v libx264 -c:a aac -b:a 128k)
 
 compare() {  # LABEL SCRIPT FFMPEG_ARGS...
   local label=$1 script=$2; shift 2
-  local ours theirs
-  ours=$(best_of "$convert" --scenario "Bench MP4" --dest "$work/ours" --overwrite "$work/$script")
-  theirs=$(best_of ffmpeg -nostdin -v error -y "$@" "${out_args[@]}" "$work/theirs/out.mp4")
-  printf '%-36s quorvex-convert %7.2f s   ffmpeg %7.2f s   ratio %.3f\n' "$label" "$ours" "$theirs" \
-    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print a / b }')"
+  compare_runs "$label" -- "$convert" --scenario "Bench MP4" --dest "$work/ours" --overwrite "$work/$script" \
+    -- ffmpeg -nostdin -v error -y "$@" "${out_args[@]}" "$work/theirs/out.mp4"
 }
 
 compare "(a) join of two 720p clips" join.avs \

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Times the same conversions through quorvex-convert (stored scenarios) and through Debian's
-# ffmpeg program with the same codec settings, and prints the wall-time ratio of each case.
-# Goal: a ratio of at most 1.05.
+# ffmpeg program with the same codec settings, runs alternating, and prints the medians of wall
+# time, peak memory and peak threads of each case with our ratio to ffmpeg's.
+# Goals: wall-time and memory ratios of at most 1.05.
 #
-#   platform/converter/bench/compare_with_ffmpeg.sh [BUILD_DIR] [RUNS]
+#   taskset -c 0-2 platform/converter/bench/compare_with_ffmpeg.sh [BUILD_DIR] [RUNS]
 #
 # The sources are made here from lavfi test sources and removed afterwards.
 set -euo pipefail
 build=${1:-build/default}
-runs=${2:-3}
+runs=${2:-5}
 convert=$(realpath "$build/quorvex/quorvex-convert")
 work=$(mktemp -d /tmp/quorvex-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -31,11 +32,8 @@ scenario "Bench MP3" "MP3 - MPEG-1 Audio Layer 3" "Empty" "MP3 (LAME)" -1 128
 
 compare() {  # LABEL SCENARIO SOURCE EXT FFMPEG_ARGS...
   local label=$1 scen=$2 src=$3 ext=$4; shift 4
-  local ours theirs
-  ours=$(best_of "$convert" --scenario "$scen" --dest "$work/ours" --overwrite "$src")
-  theirs=$(best_of ffmpeg -nostdin -v error -y -i "$src" "$@" "$work/theirs/out.$ext")
-  printf '%-44s quorvex-convert %7.2f s   ffmpeg %7.2f s   ratio %.3f\n' "$label" "$ours" "$theirs" \
-    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print a / b }')"
+  compare_runs "$label" -- "$convert" --scenario "$scen" --dest "$work/ours" --overwrite "$src" \
+    -- ffmpeg -nostdin -v error -y -i "$src" "$@" "$work/theirs/out.$ext"
 }
 
 compare "(a) 1080p H.264 -> MPEG-4 Part 2 AVI" "Bench AVI" "$work/src1080.mp4" avi \

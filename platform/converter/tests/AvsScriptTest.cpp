@@ -5,6 +5,7 @@
 
 #include "platform/converter/AvsFilterGraph.h"
 #include "platform/converter/AvsScript.h"
+#include "testing/OnFewerProcessors.h"
 
 namespace quorvex {
 namespace {
@@ -146,6 +147,17 @@ TEST(AvsFilterGraph, RefusesUnknownEffectsAndBadArguments) {
         EXPECT_EQ(Graph(line, true, &why), "") << line;
         // The message names the effect's line, as a reading error does.
         EXPECT_EQ(why.rfind("line 3: ", 0), 0u) << why;
+    }
+}
+
+// Each source decodes with libavcodec's automatic count for the processors the program may use
+// (pinned with taskset, say), not for the machine's.
+TEST(AvsFilterGraph, SourcesDecodeWithAThreadPerUsableProcessorAndOneMore) {
+    struct Case { int processors; const char* option; };
+    for (const Case& c : {Case{1, ":dec_threads=1:"}, Case{2, ":dec_threads=3:"}, Case{3, ":dec_threads=4:"}}) {
+        std::string g;
+        if (!OnFewerProcessors(c.processors, [&] { g = Graph(""); })) continue;
+        EXPECT_NE(g.find(c.option), std::string::npos) << c.processors << " processors\n" << g;
     }
 }
 

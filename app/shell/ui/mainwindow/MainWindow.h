@@ -224,6 +224,7 @@ private:
     // The modeless tool windows go before this window's parts: a run still going (a burn when
     // the program is told to end) stops and reports through the tool host, which must be there.
     void deleteRunningToolWindows();
+    ScenarioEditorWindow& scenarioEditor();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
 

@@ -36,7 +36,7 @@ public:
         window_.setCommandEnabled(QStringLiteral("Converter"), enabled);
     }
     void setHostCaption(const QString& caption) override { window_.setWindowTitle(caption); }
-    void openScenarioEditor(int position) override { window_.editor_->openModal(position); }
+    void openScenarioEditor(int position) override { window_.scenarioEditor().openModal(position); }
     void runEnded(const ToolRunEnd& end, QWidget* window) override {
         EndEventsRequest request;
         request.playSound = end.playSound;

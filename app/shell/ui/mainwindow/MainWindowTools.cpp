@@ -31,9 +31,6 @@ void MainWindow::loadToolWindows() {
     heldLists_.released = [this](const QString& list, std::vector<ItemRow> items) {
         if (list != currentListPath()) saver_->save(list, std::move(items));
     };
-    // The editor lives, hidden, from start-up to exit: its state is the working scenario.
-    editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
-    editor_->openHelp = [this] { system_.shellOpen(HelpPagePath(AppFolder(), QStringLiteral("Scenario Editor.html"))); };
     effectsHost_ = std::make_unique<EffectsHost>(*this);
     captureHost_ = std::make_unique<CaptureHost>(*this);
     setCommandOpener(QStringLiteral("Converter"), [this] { OpenConverterWindow(*toolHost_, this); });
@@ -68,6 +65,18 @@ QString MainWindow::busyToolTitle() const {
         if (window->run().burning()) return QStringLiteral("Video To Audio CD Burner");
     }
     return {};
+}
+
+ScenarioEditorWindow& MainWindow::scenarioEditor() {
+    // Built when first opened, not at start-up (where it cost a tenth of an empty start), and
+    // then kept, hidden, until exit: its state is the working scenario.
+    if (!editor_) {
+        editor_ = new ScenarioEditorWindow(working_, AppFolder(), scenarios_, dialogs_, this);
+        editor_->openHelp = [this] {
+            system_.shellOpen(HelpPagePath(AppFolder(), QStringLiteral("Scenario Editor.html")));
+        };
+    }
+    return *editor_;
 }
 
 void MainWindow::openEffects(bool editSelected) {
