@@ -38,6 +38,11 @@ struct ConversionSettings {
     double rangeLengthSeconds = 0;
     int sizeLimitMB = 0;
 
+    // Even loudness (EBU R 128): the sound is measured first and brought to this integrated
+    // loudness, true peaks at most -1 dBTP. Off leaves the sound's level as it is.
+    bool normalizeLoudness = false;
+    double loudnessTargetLufs = -16;
+
     bool tagsEnabled = false;
     std::string tagTitle;
     std::string tagAuthor;
