@@ -3,47 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/converter/Loudness.h"
 #include "platform/converter/tests/EngineTestSupport.h"
+#include "platform/converter/tests/OutsideLoudness.h"
 #include "testing/OutsideTools.h"
 
 namespace quorvex::testing {
 namespace {
-
-struct Outside {
-    double integrated = 0;
-    double peak = 0;
-};
-
-std::string Run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
-
-// The summary the ffmpeg program's meter prints at the end.
-Outside MeasureOutside(const std::string& path) {
-    const std::string log =
-        Run("ffmpeg -nostdin -nostats -hide_banner -i '" + path + "' -af ebur128=peak=true -f null - 2>&1");
-    Outside m;
-    std::smatch match;
-    const std::string summary = log.substr(log.rfind("Summary:") == std::string::npos ? 0 : log.rfind("Summary:"));
-    EXPECT_TRUE(std::regex_search(summary, match, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << log;
-    if (!match.empty()) m.integrated = std::stod(match[1]);
-    EXPECT_TRUE(std::regex_search(summary, match, std::regex(R"(Peak:\s+(-?[0-9.]+|-inf) dBFS)"))) << log;
-    if (!match.empty()) m.peak = match[1] == "-inf" ? -144 : std::stod(match[1]);
-    return m;
-}
 
 std::string MakeSource(const std::string& name, const std::string& lavfi) {
     const std::string path = OutputPath(name);
