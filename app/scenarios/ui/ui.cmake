@@ -11,6 +11,7 @@ quorvex_add_gtest(quorvex_scenarios_ui_tests
   SOURCES
     ui/tests/ScenarioEditorWindowTest.cpp
     ui/tests/NewScenarioDialogTest.cpp
+    ui/tests/ScenarioEditorLoudnessTest.cpp
   LIBS quorvex_scenarios_ui quorvex_dialogs_testing Qt6::Test)
 target_compile_definitions(quorvex_scenarios_ui_tests PRIVATE
   QUORVEX_SHIPPED_SCENARIOS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/shipped")
