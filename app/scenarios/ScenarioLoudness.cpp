@@ -20,7 +20,9 @@ std::optional<double> ParseLoudnessTarget(const QString& text) {
     if (!ok || !std::isfinite(value) || value < kLowestLoudnessTarget || value > kHighestLoudnessTarget) {
         return std::nullopt;
     }
-    return value;
+    // Tenths of a LU are the finest step anyone hears; rounding keeps a stored text stable
+    // through any number of loads and saves.
+    return std::round(value * 10) / 10;
 }
 
 QString LoudnessTargetText(double lufs) { return QString::number(lufs, 'g', 6); }

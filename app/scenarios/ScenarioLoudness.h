@@ -30,7 +30,8 @@ struct LoudnessChoice {
 // The target a scenario starts with: music's for a sound-only output format, video's otherwise.
 double DefaultLoudnessTarget(const QString& outputFormatEntry);
 
-// A target as typed or stored ("-16", "-23.5"); empty when it is no number or out of range.
+// A target as typed or stored ("-16", "-23.5"), to a tenth; empty when it is no number or out
+// of range.
 std::optional<double> ParseLoudnessTarget(const QString& text);
 QString LoudnessTargetText(double lufs);
 
