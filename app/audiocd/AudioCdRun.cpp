@@ -1,5 +1,7 @@
 #include "app/audiocd/AudioCdRun.h"
 
+#include "app/scenarios/ScenarioLoudness.h"
+
 #include "app/audiocd/AudioCdTexts.h"
 #include "app/lists/ItemListModel.h"
 #include "app/scenarios/OutputNames.h"
@@ -88,6 +90,7 @@ bool AudioCdRun::start() {
     control_.SetAudioRateIndex(1);
     control_.SetAudioSampleRateValue(44100);
     control_.SetAudioChannelCount(2);
+    control_.SetLoudness(sameLoudness_, kMusicLoudnessTarget);
     session_.setCurrentBar(0, PercentText(0));
     session_.setRunBar(0, PercentText(0), true);
     convertNextItem();

@@ -55,6 +55,10 @@ public:
 
     // "Total (0/n)", "Ready." and the item count in the log.
     void announce();
+    // "Same loudness for every track": every track is brought to one loudness (music's target)
+    // with its own gain, true peaks at most -1 dBTP, so the disc plays at one level. Read at Start.
+    void setSameLoudness(bool on) { sameLoudness_ = on; }
+
     // Start: converts the first item; the burn follows the last. False when a stage runs.
     bool start();
     // Abort, after asking: stops the conversion, or cancels the burn (which ends with the
@@ -113,6 +117,7 @@ private:
     QSet<int> failedRows_;
 
     bool burnPending_ = false;
+    bool sameLoudness_ = false;
     bool burning_ = false;
     BurnTarget burnTarget_;
     QString burnLetter_;

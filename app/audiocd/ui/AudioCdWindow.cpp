@@ -211,7 +211,10 @@ void AudioCdWindow::bindRun() {
     connect(run_.get(), &AudioCdRun::burnRunning, this, [this](bool running) { setDriveControlsEnabled(!running); });
     connect(run_.get(), &AudioCdRun::runFinished, this, &AudioCdWindow::runEnded);
 
-    connect(cmdStart_, &QPushButton::clicked, this, [this] { run_->start(); });
+    connect(cmdStart_, &QPushButton::clicked, this, [this] {
+        run_->setSameLoudness(chkSameLoudness_->isChecked());
+        run_->start();
+    });
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });
     connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdOpenCD_, &QPushButton::clicked, this, &AudioCdWindow::openDoor);

@@ -346,6 +346,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     EXPECT_EQ(control.last("VideoCodecIndex"), "2");
     EXPECT_EQ(control.last("AudioSampleRateValue"), "44100");
     EXPECT_EQ(control.last("AudioChannelCount"), "2");
+    EXPECT_EQ(control.last("Loudness"), "off");
     EXPECT_EQ(control.started, QStringList{dest + "tmpcd/a.avi.wav"});
     EXPECT_TRUE(window->abortButton()->isEnabled());
     EXPECT_FALSE(window->exitButton()->isEnabled());
@@ -362,6 +363,23 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     EXPECT_EQ(writer->CommandCount(0x2A), 0);
     ASSERT_EQ(host->runEnds.size(), 1);
     EXPECT_TRUE(host->runEnds[0].aborted);
+    expectIdleControls();
+}
+
+TEST_F(AudioCdWindowTest, SameLoudnessBoxEvensEveryTrack) {
+    ScriptedControl control;
+    addItem("a.avi", "/x/a.avi");
+    open(&control);
+    EXPECT_EQ(window->sameLoudnessBox()->text(), "Same loudness for every track");
+    EXPECT_FALSE(window->sameLoudnessBox()->isChecked());
+    window->sameLoudnessBox()->setChecked(true);
+    window->startButton()->click();
+    EXPECT_EQ(control.last("Loudness"), "-14");
+
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    window->abortButton()->click();
+    control.done();
+    testing::RunEventsFor(50);
     expectIdleControls();
 }
 
