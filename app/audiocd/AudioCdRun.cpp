@@ -1,7 +1,9 @@
 #include "app/audiocd/AudioCdRun.h"
 
+
 #include "app/audiocd/AudioCdTexts.h"
 #include "app/common/TimeText.h"
+#include "app/scenarios/ScenarioLoudness.h"
 #include "app/tools/ConversionControl.h"
 #include "app/tools/RunFolder.h"
 #include "app/tools/RunTexts.h"
@@ -162,6 +164,7 @@ bool AudioCdRun::start() {
     control_.SetAudioRateIndex(1);
     control_.SetAudioSampleRateValue(44100);
     control_.SetAudioChannelCount(2);
+    control_.SetLoudness(sameLoudness_, kMusicLoudnessTarget);
     ItemJobLoop::Jobs jobs;
     jobs.formatCode = QStringLiteral("wav");
     jobs.output = [this](const RunItem& item) { return wavPath(item); };

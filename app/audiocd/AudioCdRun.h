@@ -68,6 +68,10 @@ public:
 
     // "Total (0/n)", "Ready." and the item count in the log.
     void announce();
+    // "Same loudness for every track": every track is brought to one loudness (music's target)
+    // with its own gain, true peaks at most -1 dBTP, so the disc plays at one level. Read at Start.
+    void setSameLoudness(bool on) { sameLoudness_ = on; }
+
     // Start: refuses (with the drive panel's message) a disc that cannot take the burn, then
     // converts the first item; the burn follows the last. False when nothing started.
     bool start();
@@ -122,6 +126,7 @@ private:
     std::unique_ptr<RunFolder> folder_;
 
     bool burnPending_ = false;
+    bool sameLoudness_ = false;
     bool burning_ = false;
     std::thread burnThread_;
     BurnTarget burnTarget_;

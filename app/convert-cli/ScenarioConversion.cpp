@@ -69,6 +69,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     ScenarioStore store(job.appFolder, dialogs);
     WorkingScenario working;
     if (!LoadUsableScenario(store, job.scenario, working, err)) return 2;
+    if (job.loudness) working.setLoudness({true, *job.loudness});
 
     QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
     if (!QDir().mkpath(destination)) {

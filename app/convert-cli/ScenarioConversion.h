@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace quorvex {
 
 struct ScenarioJob {
@@ -15,6 +17,8 @@ struct ScenarioJob {
     QStringList files;
     bool overwrite = false; // without it an existing output is left alone and counts as failed
     QString appFolder;      // where "Scens" is
+    // --loudness: even loudness at this target (LUFS) whatever the scenario says.
+    std::optional<double> loudness;
 };
 
 // Returns the exit status: 0 when every file converted, 1 when any failed, 2 when the scenario

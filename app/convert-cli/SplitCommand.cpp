@@ -58,6 +58,7 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
     ScenarioStore store(job.appFolder, dialogs);
     WorkingScenario working;
     if (!LoadUsableScenario(store, job.scenario, working, err)) return 2;
+    if (job.loudness) working.setLoudness({true, *job.loudness});
     ScenarioList scenarios;
     store.FillScenarioCombo(scenarios, 0);
 

@@ -19,15 +19,16 @@
 #include "app/convert-cli/SplitCommand.h"
 #include "app/common/AppConstants.h"
 #include "app/common/AppFolder.h"
+#include "app/scenarios/ScenarioLoudness.h"
 #include "app/scenarios/ScenarioStore.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: quorvex-convert --info FILE\n"
-    "       quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...\n"
-    "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR]\n"
-    "                       [--overwrite] FILE...\n"
+    "       quorvex-convert --scenario NAME [--loudness TARGET] [--dest DIR] [--overwrite] FILE...\n"
+    "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--loudness TARGET]\n"
+    "                       [--dest DIR] [--overwrite] FILE...\n"
     "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
     "                       [--overwrite] FILE...\n"
     "       quorvex-convert --list-scenarios\n"
@@ -120,6 +121,14 @@ int main(int argc, char** argv) {
             job.destination = args[++i];
         } else if (a == QLatin1String("--overwrite")) {
             job.overwrite = true;
+        } else if (a == QLatin1String("--loudness") && valueFollows && !job.loudness) {
+            job.loudness = quorvex::ParseLoudnessTarget(args[++i]);
+            if (!job.loudness) {
+                err << "quorvex-convert: --loudness takes a target in LUFS from "
+                    << quorvex::kLowestLoudnessTarget << " to " << quorvex::kHighestLoudnessTarget
+                    << " (-16 video, -14 music, -23 broadcast), not " << args[i] << "\n";
+                return 2;
+            }
         } else if ((a == QLatin1String("--split-parts") || a == QLatin1String("--split-seconds")) &&
                    valueFollows && !split) {
             split = a == QLatin1String("--split-parts") ? quorvex::SplitMode::ByParts

@@ -3,6 +3,8 @@
 // behaviour, not layout: loading a list field sets off reactions that overwrite later number
 // fields, and because each number comes after the list that overwrites it, stored numbers win.
 
+#include "app/scenarios/ScenarioLoudness.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +73,7 @@ using ScenarioValues = std::array<QString, kScenarioFieldCount>;
 struct Scenario {
     QString name;
     ScenarioValues values;
+    LoudnessChoice loudness;
 
     const QString& value(ScenarioField field) const { return values[FieldIndex(field)]; }
 };

@@ -69,7 +69,7 @@ bool ReadFieldText(QXmlStreamReader& reader, QString& text) {
 
 }  // namespace
 
-QByteArray BuildScenarioXml(const ScenarioValues& values) {
+QByteArray BuildScenarioXml(const ScenarioValues& values, const LoudnessChoice& loudness) {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
     xml += QStringLiteral("<XML_DIZ_INFO>\r\n");
     xml += QStringLiteral("\t<MASTER_PAD_VERSION_INFO>\r\n");
@@ -84,6 +84,13 @@ QByteArray BuildScenarioXml(const ScenarioValues& values) {
                    QLatin1Char('>');
         }
         xml += QStringLiteral("\r\n");
+    }
+    if (loudness.on) {
+        xml += QStringLiteral("\t\t<") + QLatin1String(kLoudnessElement) + QStringLiteral(">1</") +
+               QLatin1String(kLoudnessElement) + QStringLiteral(">\r\n");
+        xml += QStringLiteral("\t\t<") + QLatin1String(kLoudnessTargetElement) + QLatin1Char('>') +
+               LoudnessTargetText(loudness.targetLufs) + QStringLiteral("</") +
+               QLatin1String(kLoudnessTargetElement) + QStringLiteral(">\r\n");
     }
     xml += QStringLiteral("\t</MASTER_PAD_VERSION_INFO>\r\n");
     xml += QStringLiteral("</XML_DIZ_INFO>\r\n");
@@ -108,10 +115,18 @@ ScenarioReadResult ReadScenarioXml(QIODevice& device) {
                 inBlock = inRoot && name == kBlockElement;
             } else if (depth == 3 && inBlock) {
                 const int field = FieldOfElement(name);
-                if (field >= 0 && !result.fields[field]) {
+                std::optional<QString>* slot = nullptr;
+                if (field >= 0) {
+                    slot = &result.fields[field];
+                } else if (name == QLatin1String(kLoudnessElement)) {
+                    slot = &result.loudness;
+                } else if (name == QLatin1String(kLoudnessTargetElement)) {
+                    slot = &result.loudnessTarget;
+                }
+                if (slot && !*slot) {
                     QString text;
                     if (!ReadFieldText(reader, text)) break;
-                    result.fields[field] = text;
+                    *slot = text;
                     --depth;
                 }
             }

@@ -4,6 +4,7 @@
 // and whitespace do not matter to them, and an absent element reads as empty text.
 
 #include "app/scenarios/ScenarioFields.h"
+#include "app/scenarios/ScenarioLoudness.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,8 @@ class QIODevice;
 
 namespace quorvex {
 
-// The whole file text for these values.
-QByteArray BuildScenarioXml(const ScenarioValues& values);
+// The whole file text for these values; the loudness elements only when the option is on.
+QByteArray BuildScenarioXml(const ScenarioValues& values, const LoudnessChoice& loudness = {});
 
 struct ScenarioReadResult {
     bool parsed = false;       // the document is well-formed XML
@@ -24,8 +25,15 @@ struct ScenarioReadResult {
     // Each field's element text; empty when the element is absent. Elements met before a
     // fault are kept, so a damaged file still gives what can be recognised.
     std::array<std::optional<QString>, kScenarioFieldCount> fields;
+    // The loudness elements' texts; empty when absent.
+    std::optional<QString> loudness;
+    std::optional<QString> loudnessTarget;
 
     QString text(ScenarioField field) const { return fields[FieldIndex(field)].value_or(QString()); }
+    // The loudness option as stored; missing elements read as off.
+    LoudnessChoice loudnessChoice() const {
+        return LoudnessFromStored(loudness, loudnessTarget, DefaultLoudnessTarget(text(ScenarioField::ConvertTo)));
+    }
 };
 
 // Error code reported when the file cannot be opened at all.

@@ -78,8 +78,9 @@ QString ScenarioStore::GetScenarioValue(ScenarioField field, const QString& name
 Scenario ScenarioStore::ReadScenario(const QString& name) {
     const ScenarioReadResult result = ReadScenarioFile(pathOf(name));
     if (!result.parsed) dialogs_.message(ParseFailureMessage(result));
-    Scenario scenario{name, {}};
+    Scenario scenario{name, {}, {}};
     for (int i = 0; i < kScenarioFieldCount; ++i) scenario.values[i] = result.text(FieldAt(i));
+    scenario.loudness = result.loudnessChoice();
     return scenario;
 }
 
@@ -89,6 +90,7 @@ bool ScenarioStore::LoadScenario(const QString& name, WorkingScenario& working) 
     for (int i = 0; i < kScenarioFieldCount; ++i) {
         if (result.fields[i]) working.applyStored(FieldAt(i), *result.fields[i]);
     }
+    working.setLoudness(result.loudnessChoice());
     return result.parsed;
 }
 
@@ -99,7 +101,7 @@ bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& wo
         working.manualResolution() ? QStringLiteral("1") : QStringLiteral("0");
     // The document ends in CR LF, which WriteTextFile adds; it also keeps the old file intact
     // until the new one is complete.
-    QString text = QString::fromUtf8(BuildScenarioXml(values));
+    QString text = QString::fromUtf8(BuildScenarioXml(values, working.loudness()));
     text.chop(2);
     const QString failure = WriteTextFile(text, pathOf(name));
     if (failure.isEmpty()) return true;
@@ -151,6 +153,8 @@ void ScenarioStore::EraseScenario(ScenarioList& list) {
 bool ScenarioStore::IsScenarioChanged(const QString& name, const WorkingScenario& working) {
     // One read for all fields: a damaged file is reported once, not once per field.
     const Scenario stored = ReadScenario(name);
+    if (working.loudness().on != stored.loudness.on) return true;
+    if (stored.loudness.on && working.loudness().targetLufs != stored.loudness.targetLufs) return true;
     for (int i = 0; i < kScenarioFieldCount; ++i) {
         const ScenarioField field = FieldAt(i);
         if (FieldInfo(field).kind == FieldKind::Check) {

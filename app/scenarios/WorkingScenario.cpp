@@ -24,6 +24,11 @@ bool IsAudioOnlyFormat(const QString& entry) {
 
 }  // namespace
 
+void WorkingScenario::setLoudnessOn(bool on) {
+    if (on && !loudness_.on) loudness_.targetLufs = DefaultLoudnessTarget(value(ScenarioField::ConvertTo));
+    loudness_.on = on;
+}
+
 QString FormatCodeOf(const QString& outputFormatEntry) {
     const qsizetype dash = outputFormatEntry.indexOf(QLatin1String(" -"));
     return dash < 0 ? outputFormatEntry : outputFormatEntry.left(dash);

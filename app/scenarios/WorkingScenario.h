@@ -46,6 +46,12 @@ public:
     bool audioGroupEnabled() const { return audioGroupEnabled_; }
     bool aacProfileEnabled() const { return aacProfileEnabled_; }
 
+    // The even-loudness option; off until a scenario or the editor turns it on.
+    const LoudnessChoice& loudness() const { return loudness_; }
+    void setLoudness(const LoudnessChoice& choice) { loudness_ = choice; }
+    // Turns the option on or off; turning it on starts from the output format's usual target.
+    void setLoudnessOn(bool on);
+
     // The output format's code ("AVI", …): the entry's text before its first " -".
     QString formatCode() const;
 
@@ -54,6 +60,7 @@ private:
     void setValue(ScenarioField field, const QString& text) { values_[FieldIndex(field)] = text; }
 
     ScenarioValues values_;
+    LoudnessChoice loudness_;
     bool videoGroupEnabled_ = true;
     bool audioGroupEnabled_ = true;
     bool aacProfileEnabled_ = false;

@@ -65,6 +65,8 @@ void ApplyScenario(const WorkingScenario& s, IConversionControl& c) {
         c.SetAudioBitrateValue(*value);
     if (const auto value = StoredWholeNumber(s.value(ScenarioField::TxtAudioSample)))
         c.SetAudioSampleRateValue(*value);
+    // Always written: the control may still hold an earlier scenario's choice.
+    c.SetLoudness(s.loudness().on, s.loudness().targetLufs);
 }
 
 }  // namespace quorvex

@@ -33,6 +33,8 @@ public:
     virtual void SetAudioBitrateValue(int v) = 0;
     virtual void SetAudioSampleRateValue(int v) = 0;
     virtual void SetVideoFpsValue(double v) = 0;
+    // Even loudness: on brings the sound to `targetLufs` (EBU R 128), true peaks at most -1 dBTP.
+    virtual void SetLoudness(bool on, double targetLufs) = 0;
 
     virtual void SetInputFileName(const QString& v) = 0;
     virtual QString OutputFileName() const = 0;

@@ -29,6 +29,10 @@ void ConverterControlAdapter::SetVideoQMaxValue(int v) { control_.SetVideoQMaxVa
 void ConverterControlAdapter::SetAudioBitrateValue(int v) { control_.SetAudioBitrateValue(v); }
 void ConverterControlAdapter::SetAudioSampleRateValue(int v) { control_.SetAudioSampleRateValue(v); }
 void ConverterControlAdapter::SetVideoFpsValue(double v) { control_.SetVideoFpsValue(v); }
+void ConverterControlAdapter::SetLoudness(bool on, double targetLufs) {
+    control_.SetLoudnessNormalized(on);
+    control_.SetLoudnessTarget(targetLufs);
+}
 
 void ConverterControlAdapter::SetInputFileName(const QString& v) { control_.SetInputFileName(v); }
 QString ConverterControlAdapter::OutputFileName() const { return control_.OutputFileName(); }

@@ -33,6 +33,7 @@ public:
     void SetAudioBitrateValue(int v) override;
     void SetAudioSampleRateValue(int v) override;
     void SetVideoFpsValue(double v) override;
+    void SetLoudness(bool on, double targetLufs) override;
 
     void SetInputFileName(const QString& v) override;
     QString OutputFileName() const override;

@@ -41,6 +41,10 @@ struct ConversionSettings {
     // A source without sound still gets a sound track, silent and as long as its picture, when
     // the output takes sound: a joined file's later sound then stays where it belongs.
     bool silenceForSilentSource = false;
+    // Even loudness (EBU R 128): the sound is measured first and brought to this integrated
+    // loudness, true peaks at most -1 dBTP. Off leaves the sound's level as it is.
+    bool normalizeLoudness = false;
+    double loudnessTargetLufs = -16;
 
     bool tagsEnabled = false;
     std::string tagTitle;

@@ -55,6 +55,8 @@ class ConverterControl : public QObject {
     Q_PROPERTY(QString TagTitle READ TagTitle WRITE SetTagTitle)
     Q_PROPERTY(QString TagAuthor READ TagAuthor WRITE SetTagAuthor)
     Q_PROPERTY(QString TagComment READ TagComment WRITE SetTagComment)
+    Q_PROPERTY(bool LoudnessNormalized READ LoudnessNormalized WRITE SetLoudnessNormalized)
+    Q_PROPERTY(double LoudnessTarget READ LoudnessTarget WRITE SetLoudnessTarget)
 
 public:
     explicit ConverterControl(QObject* parent = nullptr);
@@ -122,6 +124,12 @@ public:
     void SetTagAuthor(const QString& v) { tagAuthor_ = v; }
     QString TagComment() const { return tagComment_; }
     void SetTagComment(const QString& v) { tagComment_ = v; }
+
+    // Even loudness (EBU R 128): the target in LUFS; true peaks stay at or below -1 dBTP.
+    bool LoudnessNormalized() const { return s_.normalizeLoudness; }
+    void SetLoudnessNormalized(bool v) { s_.normalizeLoudness = v; }
+    double LoudnessTarget() const { return s_.loudnessTargetLufs; }
+    void SetLoudnessTarget(double v) { s_.loudnessTargetLufs = v; }
 
     // Source information, valid after OpenMedia returned 0.
     int SourceLengthSeconds() const { return info_.lengthSeconds; }

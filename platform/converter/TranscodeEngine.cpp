@@ -12,6 +12,7 @@
 #include "platform/converter/EncoderSetup.h"
 #include "platform/converter/FfmpegHandles.h"
 #include "platform/converter/FfmpegLog.h"
+#include "platform/converter/Loudness.h"
 #include "platform/converter/OutputFile.h"
 #include "platform/converter/OutputFormats.h"
 #include "platform/converter/StreamPipe.h"
@@ -46,6 +47,7 @@ public:
 
     EngineOutcome Run() {
         if (!Prepare() || !Convert()) {
+            if (stopped_) return EngineOutcome::Stopped;
             if (cb_.error) cb_.error(ErrorCode(code_), text_);
             return EngineOutcome::Failed;
         }
@@ -79,7 +81,25 @@ private:
                             (why.empty() ? ff::ErrorText(err) : why) + ")");
         }
         if (!ChooseStreams()) return false;
+        if (!MeasureLoudnessFirst()) return false;
         return OpenOutput();
+    }
+
+    // The first of the two loudness passes; the second is the filter it leaves for the sound.
+    // A copied sound stream is left as it is: copying means not touching its samples.
+    bool MeasureLoudnessFirst() {
+        if (!s_.normalizeLoudness || audio_.sourceIndex < 0 || audio_.copy) return true;
+        LoudnessMeasurement measured;
+        std::string why;
+        if (!MeasureLoudness(s_.inputPath, s_.rangeStartSeconds, s_.rangeLengthSeconds, stop_, measured, why)) {
+            if (stop_.load(std::memory_order_relaxed)) {
+                stopped_ = true;
+                return false;
+            }
+            return Fail(ConverterError::FilterFailed, "The loudness of the source could not be measured: " + why);
+        }
+        loudnessFilter_ = LoudnessFilter(measured, s_.loudnessTargetLufs);
+        return true;
     }
 
     const AVOutputFormat* Container() const {
@@ -307,6 +327,7 @@ private:
                         "The " + kind + " encoder " + choice.encoder->name + " (\"" + entry +
                             "\") refused the settings for the " + format_->code + " format: " + reason);
         }
+        if (!isVideo && !loudnessFilter_.empty()) plan.filter = loudnessFilter_ + "," + plan.filter;
         avcodec_parameters_from_context(target->codecpar, plan.encoder.get());
         target->time_base = plan.encoder->time_base;
         target->sample_aspect_ratio = plan.encoder->sample_aspect_ratio;
@@ -467,6 +488,7 @@ private:
     std::vector<std::unique_ptr<StreamPipe>> pipes_;
     bool stopped_ = false;
     bool cutShort_ = false;
+    std::string loudnessFilter_;
     ConverterError code_ = ConverterError::None;
     std::string text_;
 };

@@ -78,6 +78,7 @@ public:
     QCheckBox* playSoundBox() const { return chkPlaySound_; }
     QCheckBox* turnOffBox() const { return chkTurnOffComputer_; }
     QCheckBox* cdDoorBox() const { return chkOpenDestinationFolder_; }
+    QCheckBox* sameLoudnessBox() const { return chkSameLoudness_; }
     QPushButton* startButton() const { return cmdStart_; }
     QPushButton* abortButton() const { return cmdAbort_; }
     QPushButton* exitButton() const { return cmdExit_; }
@@ -138,6 +139,7 @@ private:
     QCheckBox* chkPlaySound_ = nullptr;
     QCheckBox* chkTurnOffComputer_ = nullptr;
     QCheckBox* chkOpenDestinationFolder_ = nullptr;
+    QCheckBox* chkSameLoudness_ = nullptr;
     QPushButton* cmdStart_ = nullptr;
     QPushButton* cmdAbort_ = nullptr;
     QPushButton* cmdExit_ = nullptr;

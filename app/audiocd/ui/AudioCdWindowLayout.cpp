@@ -134,6 +134,11 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
     layout->addLayout(grid);
+    chkSameLoudness_ = new QCheckBox(QStringLiteral("Same loudness for every track"), page);
+    chkSameLoudness_->setObjectName(QStringLiteral("chkSameLoudness"));
+    chkSameLoudness_->setToolTip(QStringLiteral("Measure every track and give each its own gain, so that the disc "
+                                                "plays at one level without clipping"));
+    layout->addWidget(chkSameLoudness_);
     layout->addStretch(1);
     layout->addWidget(events.box);
     return page;

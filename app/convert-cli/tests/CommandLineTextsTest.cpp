@@ -82,6 +82,12 @@ TEST(QuorvexConvertProgram, HelpListsAndMissingFilesAnswerPlainly) {
     RunProgram({"--scenario", "video mp4", app.path() + "/missing.avi"}, app.path(), status, &errors);
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(errors.contains("did you mean: \"Video MP4 - MPEG4 Container\"?")) << errors.toStdString();
+    for (const char* target : {"loud", "-99", "0"}) {
+        RunProgram({"--scenario", "A General", "--loudness", target, app.path() + "/missing.avi"}, app.path(), status,
+                   &errors);
+        EXPECT_EQ(status, 2) << target;
+        EXPECT_TRUE(errors.contains("--loudness takes a target in LUFS from -70 to -5")) << errors.toStdString();
+    }
 }
 
 TEST(QuorvexConvertProgram, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {

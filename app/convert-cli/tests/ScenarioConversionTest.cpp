@@ -9,6 +9,8 @@
 
 #include "app/convert-cli/ScenarioConversion.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "platform/converter/tests/OutsideLoudness.h"
+#include "testing/OutsideTools.h"
 #include "testing/QtApplication.h"
 
 namespace quorvex {
@@ -29,8 +31,10 @@ protected:
         }
     }
 
-    int Run(const QString& scenario, const QStringList& files, bool overwrite = false) {
+    int Run(const QString& scenario, const QStringList& files, bool overwrite = false,
+            std::optional<double> loudness = std::nullopt) {
         ScenarioJob job;
+        job.loudness = loudness;
         job.scenario = scenario;
         job.destination = app_.path() + "/out";
         job.files = files;
@@ -137,6 +141,15 @@ TEST_F(ScenarioConversion, OverwriteNeverReplacesTheSourceItself) {
         EXPECT_EQ(file.readAll(), before);
         file.close();
     }
+}
+
+TEST_F(ScenarioConversion, LoudnessTargetEvensTheSound) {
+    REQUIRE_OUTSIDE_TOOL("ffmpeg");
+    const QString tone = QString::fromStdString(testing::GetFixtures().tone);
+    ASSERT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {tone}, false, -23.0), 0) << errText_.toStdString();
+    const testing::Outside m = testing::MeasureOutside((app_.path() + "/out/tone.mp3").toStdString());
+    EXPECT_NEAR(m.integrated, -23, 1.0);
+    EXPECT_LE(m.peak, -1.0);
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < quorvex::kScenarioFieldCount; ++i) {
         if (read.fields[i]) working.applyStored(quorvex::FieldAt(i), *read.fields[i]);
     }
+    working.setLoudness(read.loudnessChoice());
     // Whatever was loaded must survive a save and a read back unchanged.
     const quorvex::ScenarioReadResult again =
-        quorvex::ReadScenarioXml(quorvex::BuildScenarioXml(working.values()));
+        quorvex::ReadScenarioXml(quorvex::BuildScenarioXml(working.values(), working.loudness()));
     if (!again.parsed) std::abort();
+    if (working.loudness().on && again.loudnessChoice() != working.loudness()) std::abort();
     for (int i = 0; i < quorvex::kScenarioFieldCount; ++i) {
         if (again.text(quorvex::FieldAt(i)) != working.values()[i]) std::abort();
     }

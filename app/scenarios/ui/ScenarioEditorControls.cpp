@@ -4,8 +4,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,6 +191,26 @@ QGroupBox* BuildVideoFrame(ScenarioEditorControls& c, QWidget* parent) {
     return b.frame;
 }
 
+void BuildLoudnessRow(ScenarioEditorControls& c, FrameBuilder& b) {
+    c.chkLoudness = new QCheckBox(QStringLiteral("Normalize loudness (EBU R 128)"), b.frame);
+    c.chkLoudness->setObjectName(QStringLiteral("chkLoudness"));
+    c.chkLoudness->setToolTip(QStringLiteral("Measure the sound first, then bring it to the target with true peaks "
+                                             "at most -1 dBTP"));
+    b.grid->addWidget(c.chkLoudness, 4, 0, 1, 4);
+    c.numLoudnessTarget = new QDoubleSpinBox(b.frame);
+    c.numLoudnessTarget->setObjectName(QStringLiteral("numLoudnessTarget"));
+    c.numLoudnessTarget->setRange(kLowestLoudnessTarget, kHighestLoudnessTarget);
+    c.numLoudnessTarget->setDecimals(1);
+    c.numLoudnessTarget->setSingleStep(1);
+    c.numLoudnessTarget->setSuffix(QStringLiteral(" LUFS"));
+    c.numLoudnessTarget->setToolTip(QStringLiteral("-16 video, -14 music, -23 broadcast"));
+    QLabel* label = new QLabel(QStringLiteral("Target:"), b.frame);
+    label->setBuddy(c.numLoudnessTarget);
+    b.grid->addWidget(label, 4, 4);
+    b.grid->addWidget(c.numLoudnessTarget, 4, 5);
+    c.audioGroup << c.chkLoudness;
+}
+
 QGroupBox* BuildAudioFrame(ScenarioEditorControls& c, QWidget* parent) {
     FrameBuilder b = Frame(c, QStringLiteral("Audio"), parent);
     QList<QWidget*>* group = &c.audioGroup;
@@ -200,6 +222,7 @@ QGroupBox* BuildAudioFrame(ScenarioEditorControls& c, QWidget* parent) {
     b.list(F::AudioSample, 2, 0, 3, group, QStringLiteral("Audio Sample:"));
     b.number(F::TxtAudioSample, 2, 4, group, QStringLiteral("Sample:"));
     b.list(F::AudioChannels, 3, 0, 3, group, QStringLiteral("Audio Channels:"));
+    BuildLoudnessRow(c, b);
     return b.frame;
 }
 

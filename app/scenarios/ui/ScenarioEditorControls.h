@@ -10,8 +10,10 @@
 #include <array>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDialog;
+class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -39,6 +41,10 @@ struct ScenarioEditorControls {
     QList<QWidget*> videoGroup;
     QList<QWidget*> audioGroup;
     QList<QWidget*> aacProfile;  // the profile list and its caption
+
+    // Even loudness: the option and its target in LUFS.
+    QCheckBox* chkLoudness = nullptr;
+    QDoubleSpinBox* numLoudnessTarget = nullptr;
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;

@@ -7,7 +7,9 @@
 #include "app/scenarios/ui/NewScenarioDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -50,6 +52,14 @@ void ScenarioEditorWindow::bind() {
     connect(controls_.chkManualRes, &QPushButton::clicked, this, [this](bool on) {
         working_.setManualResolution(on);
         showWorkingValues();
+    });
+    connect(controls_.chkLoudness, &QCheckBox::clicked, this, [this](bool on) {
+        working_.setLoudnessOn(on);
+        showWorkingValues();
+    });
+    connect(controls_.numLoudnessTarget, &QDoubleSpinBox::valueChanged, this, [this](double lufs) {
+        if (showing_) return;
+        working_.setLoudness({working_.loudness().on, lufs});
     });
     connect(controls_.saveScenario, &QAction::triggered, this, &ScenarioEditorWindow::saveClicked);
     connect(controls_.newScenario, &QAction::triggered, this, &ScenarioEditorWindow::newClicked);
@@ -136,6 +146,9 @@ void ScenarioEditorWindow::showWorkingValues() {
     SetEnabled(controls_.videoGroup, working_.videoGroupEnabled());
     SetEnabled(controls_.audioGroup, working_.audioGroupEnabled());
     SetEnabled(controls_.aacProfile, working_.aacProfileEnabled());
+    controls_.chkLoudness->setChecked(working_.loudness().on);
+    controls_.numLoudnessTarget->setValue(working_.loudness().targetLufs);
+    controls_.numLoudnessTarget->setEnabled(working_.audioGroupEnabled() && working_.loudness().on);
     showing_ = false;
 }
 

@@ -11,6 +11,7 @@ quorvex_add_gtest(quorvex_scenarios_ui_tests
   SOURCES
     ui/tests/ScenarioEditorWindowTest.cpp
     ui/tests/NewScenarioDialogTest.cpp
+    ui/tests/ScenarioEditorLoudnessTest.cpp
   LIBS quorvex_scenarios_ui quorvex_dialogs_testing Qt6::Test
   LABELS gui)
 target_compile_definitions(quorvex_scenarios_ui_tests PRIVATE

@@ -54,6 +54,9 @@ public:
     void SetAudioBitrateValue(int v) override { record("AudioBitrateValue", v); }
     void SetAudioSampleRateValue(int v) override { record("AudioSampleRateValue", v); }
     void SetVideoFpsValue(double v) override { record("VideoFpsValue", QString::number(v)); }
+    void SetLoudness(bool on, double targetLufs) override {
+        record("Loudness", on ? QString::number(targetLufs) : QStringLiteral("off"));
+    }
 
     void SetInputFileName(const QString& v) override { record("InputFileName", v); }
     QString OutputFileName() const override { return output_; }

@@ -34,7 +34,7 @@ TEST(ApplyScenario, ListPositionsGoFirstInTheirOrderThenTheNumbers) {
         "VideoAspectIndex=1", "VideoFpsIndex=1", "AudioCodecIndex=1", "AudioRateIndex=1",
         "AudioSampleRateValue=7", "AudioChannelCount=0", "VideoBitrateValue=7", "VideoMinRateValue=7",
         "VideoMaxRateValue=7", "VideoBufferSizeValue=7", "VideoQMinValue=7", "VideoQMaxValue=7",
-        "VideoFpsValue=12.5", "AudioBitrateValue=7", "AudioSampleRateValue=7"};
+        "VideoFpsValue=12.5", "AudioBitrateValue=7", "AudioSampleRateValue=7", "Loudness=off"};
     EXPECT_EQ(c.writes, expected);
 }
 

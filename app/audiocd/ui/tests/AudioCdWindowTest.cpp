@@ -352,6 +352,7 @@ TEST_F(AudioCdWindowTest, AbortDuringConversionEmptiesTheTemporaryFolderAndBurns
     EXPECT_EQ(control.last("VideoCodecIndex"), "2");
     EXPECT_EQ(control.last("AudioSampleRateValue"), "44100");
     EXPECT_EQ(control.last("AudioChannelCount"), "2");
+    EXPECT_EQ(control.last("Loudness"), "off");
     const QString work = window->run().workFolder();
     EXPECT_TRUE(work.startsWith(dest + "tmpcd/quorvex-")) << work.toStdString();
     EXPECT_EQ(control.started, QStringList{work + "1-a.avi.wav"});
@@ -437,6 +438,21 @@ TEST_F(AudioCdWindowTest, NoAtTheAbortQuestionBurnsEveryItem) {
     EXPECT_EQ(host->userDialogs.messageTexts(), QStringList(2, "Abort operation?" + QString(33, ' ')));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+TEST_F(AudioCdWindowTest, SameLoudnessBoxEvensEveryTrack) {
+    ScriptedControl control;
+    addItem("a.avi", "/x/a.avi");
+    open(&control);
+    EXPECT_EQ(window->sameLoudnessBox()->text(), "Same loudness for every track");
+    EXPECT_FALSE(window->sameLoudnessBox()->isChecked());
+    window->sameLoudnessBox()->setChecked(true);
+    window->startButton()->click();
+    EXPECT_EQ(control.last("Loudness"), "-14");
+
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    window->abortButton()->click();
+    control.done();
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return !host->runEnds.isEmpty(); }));
+    expectIdleControls();
 }
 
 TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
