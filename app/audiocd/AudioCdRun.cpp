@@ -55,6 +55,12 @@ public:
     void Finished() override {
         post([this] { run_.burnFinished(); });
     }
+    // A track under the disc's four-second minimum is padded with silence; a track read with a
+    // repair (an unfinished WAV) says so. Both go to the run's log as the burner words them.
+    void TrackPadded(std::int16_t track, std::int32_t milliseconds) override {
+        log(QString::fromStdString(tavrin::cAudioBurner::TrackPaddedText(track, milliseconds)));
+    }
+    void TrackWarning(std::int16_t, const std::string& text) override { log(QString::fromStdString(text)); }
     void Error(std::int32_t number, const std::string& description) override {
         post([this, number, text = QString::fromStdString(description)] { run_.burnError(number, text); });
     }
@@ -62,6 +68,9 @@ public:
 private:
     void stage(const QString& text) {
         post([this, text] { run_.burnStage(text); });
+    }
+    void log(const QString& text) {
+        post([this, text] { run_.session_.appendLog(text); });
     }
     template <typename F>
     void post(F f) {

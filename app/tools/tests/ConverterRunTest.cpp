@@ -301,7 +301,7 @@ TEST_F(ConverterRunTest, AnItemWhoseFileIsMissingIsSkippedWithALogLine) {
     control.done();
     control.done();
     EXPECT_EQ(control.started, (QStringList{out("a.avi"), out("c.avi")}));
-    EXPECT_TRUE(log.contains(" - Skipped " + host->model.cell(1, ItemColumn::Source) + ": File not found."))
+    EXPECT_EQ(logged(" - Skipped " + host->model.cell(1, ItemColumn::Source) + ": File not found."), 1)
         << log.join('\n').toStdString();
     EXPECT_TRUE(idle());
 }

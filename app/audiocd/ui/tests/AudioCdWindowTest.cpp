@@ -291,13 +291,17 @@ TEST_F(AudioCdWindowTest, ConvertsThreeVideosAndBurnsThemAsThreeTracks) {
     const QList<QVector<qint16>> tracks = ImageTracks(cue, root.path() + "/split");
     ASSERT_EQ(tracks.size(), 3);
     for (int i = 0; i < 3; ++i) {
+        // Each clip is under the disc's four-second minimum: its track is padded with silence.
         const int trackFrames = int(tracks[i].size() / 2), itemFrames = int(decoded[i].size() / 2);
-        EXPECT_LE(std::abs(trackFrames - itemFrames), kFramesPerSector) << clips[i].name;
+        EXPECT_LE(std::abs(trackFrames - 4 * 44100), kFramesPerSector) << clips[i].name;
+        for (qsizetype s = qsizetype(itemFrames + kFramesPerSector) * 2; s < tracks[i].size(); ++s)
+            ASSERT_EQ(tracks[i][s], 0) << clips[i].name << " at sample " << s;
         EXPECT_NEAR(itemFrames, clips[i].seconds * 44100, 44100 * 0.1) << clips[i].name;
         EXPECT_GT(SnrDb(decoded[i], tracks[i]), 60.0) << clips[i].name;
     }
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
     EXPECT_TRUE(LogHas(*window, ":Finished."));
+    EXPECT_EQ(LogLines(*window).filter("padded").size(), 3) << LogLines(*window).join('\n').toStdString();
     EXPECT_EQ(window->currentLabel()->text(), "Finished.");
     EXPECT_EQ(window->currentBar()->text(), "100 %");
     EXPECT_EQ(window->totalLabel()->text(), "Ready.");
