@@ -442,6 +442,8 @@ TEST_F(AudioCdWindowTest, NoAtTheAbortQuestionBurnsEveryItem) {
     EXPECT_EQ(host->userDialogs.messageTexts(), QStringList(2, "Abort operation?" + QString(33, ' ')));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 2);
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+}
+
 TEST_F(AudioCdWindowTest, SameLoudnessBoxEvensEveryTrack) {
     ScriptedControl control;
     addItem("a.avi", "/x/a.avi");

@@ -3,7 +3,7 @@
 
 #include "app/scenarios/WorkingScenario.h"
 #include "app/scenarios/ui/ScenarioEditorWindow.h"
-#include "app/common/ui/testing/QtTestApp.h"
+#include "testing/QtApplication.h"
 #include "app/scenarios/ui/tests/ScenarioFolderFixture.h"
 #include "platform/dialogs/testing/ScriptedDialogs.h"
 
