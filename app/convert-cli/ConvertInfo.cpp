@@ -16,10 +16,11 @@ int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
     if (result != 0) {
         // A broken installation is named as such: the file may be perfectly readable.
         const QString problem = control.OpenMediaProblem();
-        if (problem.isEmpty())
-            err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")\n";
-        else
+        if (control.OpenFailedForModule())
             err << "quorvex-convert: " << path << ": cannot be read (" << result << "): " << problem << "\n";
+        else
+            err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")"
+                << (problem.isEmpty() ? QString() : ": " + problem) << "\n";
         return 1;
     }
     out << "File: " << path << "\n"

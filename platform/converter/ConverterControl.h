@@ -148,6 +148,8 @@ public:
     // After a failed OpenMedia: why, when known. The media module's problem when the module
     // cannot be loaded (a broken installation: the file may be perfectly readable), else the
     // file's own (an effects script's "line N: …"); empty when nothing more is known.
+    // Whether that problem is the media module's, not the file's.
+    bool OpenFailedForModule() const { return !openProblem_.isEmpty(); }
     QString OpenMediaProblem() const {
         return !openProblem_.isEmpty() ? openProblem_ : QString::fromStdString(info_.problem);
     }

@@ -138,7 +138,10 @@ TEST(QuorvexConvertProgram, AMissingMediaModuleIsNamedAsTheReason) {
     QString errors;
     RunProgram({"--info", clip}, app.path(), status, &errors, module);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "quorvex-convert: " + clip + ": cannot be read (1): " + reason + "\n");
+    // The program's log may say it first; the answer is the last line.
+    EXPECT_TRUE(errors.endsWith("\nquorvex-convert: " + clip + ": cannot be read (1): " + reason + "\n") ||
+                errors == "quorvex-convert: " + clip + ": cannot be read (1): " + reason + "\n")
+        << errors.toStdString();
     RunProgram({"--scenario", "A General", "--dest", app.path() + "/out", clip}, app.path(), status, &errors, module);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(errors.contains("clip.avi: Error opening the source file. " + reason + "\n")) << errors.toStdString();

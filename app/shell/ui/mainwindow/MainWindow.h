@@ -111,6 +111,8 @@ public:
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
     HelpWindow* helpWindow() const { return help_; }
+    // The scenario editor, built the first time it is asked for and kept, hidden, until exit.
+    ScenarioEditorWindow& scenarioEditor();
 
     // Writes the items to the current list's file (nothing when the root is selected). The
     // file is written in the background; a failure is told when it happens.
@@ -224,7 +226,6 @@ private:
     // The modeless tool windows go before this window's parts: a run still going (a burn when
     // the program is told to end) stops and reports through the tool host, which must be there.
     void deleteRunningToolWindows();
-    ScenarioEditorWindow& scenarioEditor();
     void openEffects(bool editSelected);
     void openOptions(const QString& key);
 

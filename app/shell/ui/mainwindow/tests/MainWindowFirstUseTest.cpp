@@ -154,9 +154,7 @@ TEST_F(MainWindowTest, TheAudioCdWindowAndTheScenarioEditorOpenTheirHelpPages) {
     burner->close();
 
     system.opened.clear();
-    auto* editor = window->findChild<ScenarioEditorWindow*>();
-    ASSERT_NE(editor, nullptr);
-    editor->controls().cmdHelp->click();
+    window->scenarioEditor().controls().cmdHelp->click();
     EXPECT_EQ(system.opened, QStringList{app.path() + "/help/Scenario Editor.html"});
 }
 
