@@ -8,6 +8,6 @@
 #include <gtest/gtest.h>
 
 // Processes events until `condition` holds; fails the test (and leaves it) after `timeoutMs`.
-#define ASSERT_EVENTUALLY(condition, timeoutMs)                                               \
-    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return bool(condition); }, (timeoutMs)))     \
+#define ASSERT_EVENTUALLY(condition, timeoutMs)                                          \
+    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return bool(condition); }, (timeoutMs))) \
         << "still false after " << (timeoutMs) << " ms: " #condition

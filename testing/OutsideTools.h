@@ -42,11 +42,12 @@ inline bool UnderCi() {
 }  // namespace outside_tools
 
 // Returns from the test: skipped, or under CI failed, when `name` is not installed.
-#define REQUIRE_OUTSIDE_TOOL(name)                                                                  \
-    do {                                                                                            \
-        if (::outside_tools::Installed(name)) break;                                                \
-        if (::outside_tools::UnderCi())                                                             \
-            FAIL() << (name) << " is not installed; under CI every outside tool the tests use must " \
-                      "be (scripts/install-deps.sh installs it)";                                   \
-        GTEST_SKIP() << (name) << " is not installed, so this check cannot run here";               \
+#define REQUIRE_OUTSIDE_TOOL(name)                                                         \
+    do {                                                                                   \
+        if (::outside_tools::Installed(name)) break;                                       \
+        if (::outside_tools::UnderCi())                                                    \
+            FAIL() << (name)                                                               \
+                   << " is not installed; under CI every outside tool the tests use must " \
+                      "be (scripts/install-deps.sh installs it)";                          \
+        GTEST_SKIP() << (name) << " is not installed, so this check cannot run here";      \
     } while (false)

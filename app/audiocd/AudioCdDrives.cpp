@@ -34,8 +34,7 @@ QList<DriveChoice> AudioCdDrives::list() {
             // The image writer is offered under its own name, below the real ones.
             if (!imageLetter_.isEmpty() && entry.startsWith(imageLetter_ + QLatin1Char(':'))) continue;
             choices.append({entry, false});
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     if (!imageLetter_.isEmpty()) choices.append({imageEntryText(), true});
     return choices;
@@ -52,8 +51,7 @@ QList<SpeedChoice> AudioCdDrives::speeds(const QString& letter) {
         try {
             const int speed = Text(burner_.GetSpeedsXVal(i)).toInt();
             speeds.append({SpeedEntryText(speed), speed});
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     speeds.append({QStringLiteral("Max."), kMaxSpeedData});
     return speeds;

@@ -26,7 +26,7 @@ struct DiscFacts {
     QString size;      // bytes, -1 when the disc cannot be read
     QString capacity;  // "80 Min"
     qint64 capacityBytes = 0;
-    QString state;     // "OK - Ready to be burn." or why not
+    QString state;  // "OK - Ready to be burn." or why not
     bool ready = false;
 };
 
@@ -34,9 +34,7 @@ class AudioCdDrives {
 public:
     static QString imageEntryText() { return QStringLiteral("Image file (BIN/CUE)"); }
     // The image's CUE sheet in the destination folder; its BIN goes beside it.
-    static QString imagePathIn(const QString& destination) {
-        return destination + QStringLiteral("AudioCD.cue");
-    }
+    static QString imagePathIn(const QString& destination) { return destination + QStringLiteral("AudioCD.cue"); }
 
     AudioCdDrives(tavrin::cAudioBurner& burner, QString imagePath);
 

@@ -1,6 +1,5 @@
 #include "app/audiocd/AudioCdRun.h"
 
-
 #include "app/audiocd/AudioCdTexts.h"
 #include "app/common/TimeText.h"
 #include "app/scenarios/ScenarioLoudness.h"
@@ -268,7 +267,8 @@ void AudioCdRun::burn() {
     // question or window is open here. Its end is handed back after its last event.
     burnThread_ = std::thread([this, letter = burnLetter_.toStdString(), speed = burnTarget_.speed] {
         burner_.Burn(letter, speed);
-        QMetaObject::invokeMethod(this, [this] { endBurn(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { endBurn(); }, Qt::QueuedConnection);
     });
 }
 
@@ -293,8 +293,8 @@ void AudioCdRun::burnProgress(int percent, int track) {
 void AudioCdRun::burnFinished() { finished_ = true; }
 
 void AudioCdRun::burnError(int number, const QString& description) {
-    const QString text = QStringLiteral("Error:") + description + QLatin1Char('(') + QString::number(number) +
-                         QLatin1Char(')');
+    const QString text =
+        QStringLiteral("Error:") + description + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
     session_.appendLog(text);
     session_.setStatus(text);
     burnError_ = text;
@@ -348,7 +348,8 @@ void AudioCdRun::endBurn() {
         drives_.renewImageDisc();
     }
     markBurnedItems(end.burned ? QStringLiteral("Done.")
-                               : aborted ? QStringLiteral("Aborted.") : QStringLiteral("Not burned."));
+                    : aborted  ? QStringLiteral("Aborted.")
+                               : QStringLiteral("Not burned."));
     // The WAV files have served: the run's folder goes, whatever the burn's end.
     folder_.reset();
     session_.setButtons({true, true, false});

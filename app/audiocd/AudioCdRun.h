@@ -40,8 +40,8 @@ struct AudioCdRunEnd {
     bool aborted = false;
     bool burned = false;  // Finished and not aborted: the end-of-job events are due
     bool failed = false;
-    QString outcome;      // "Done.", "Aborted", "Nothing to burn." or the error line
-    QString letter;       // the drive burned, for "Open the CD door"
+    QString outcome;  // "Done.", "Aborted", "Nothing to burn." or the error line
+    QString letter;   // the drive burned, for "Open the CD door"
     bool imageFile = false;
 };
 
@@ -52,8 +52,8 @@ qint64 AudioCdItemSeconds(const ItemRow& item);
 class AudioCdRun : public QObject {
     Q_OBJECT
 public:
-    AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAudioBurner& burner,
-               AudioCdDrives& drives, QString workParent, QObject* parent = nullptr);
+    AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAudioBurner& burner, AudioCdDrives& drives,
+               QString workParent, QObject* parent = nullptr);
     // A burn still going is cancelled and waited for: its thread never outlives the run.
     ~AudioCdRun() override;
 

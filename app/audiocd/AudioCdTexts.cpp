@@ -5,8 +5,8 @@
 namespace quorvex {
 
 QString SpeedEntryText(int kilobytesPerSecond) {
-    return QString::number(kilobytesPerSecond) + QStringLiteral(" KB/s (") +
-           QString::number(kilobytesPerSecond / 176) + QStringLiteral("x)");
+    return QString::number(kilobytesPerSecond) + QStringLiteral(" KB/s (") + QString::number(kilobytesPerSecond / 176) +
+           QStringLiteral("x)");
 }
 
 QString CapacityText(qint64 bytes) {

@@ -4,9 +4,7 @@
 
 namespace quorvex {
 
-QString AppTitle() {
-    return QString::fromLatin1(ProductName) + QLatin1Char(' ') + QString::fromLatin1(AppVersion);
-}
+QString AppTitle() { return QString::fromLatin1(ProductName) + QLatin1Char(' ') + QString::fromLatin1(AppVersion); }
 
 QString SettingsKeyRoot() {
     return QStringLiteral("SOFTWARE\\") + QString::fromLatin1(CompanyKey) + QLatin1Char('\\') +

@@ -28,8 +28,10 @@ bool CopyFolder(const QString& from, const QString& to) {
     bool ok = true;
     for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) ok = CopyFolder(entry.filePath(), target) && ok;
-        else ok = QFile::copy(entry.filePath(), target) && ok;
+        if (entry.isDir())
+            ok = CopyFolder(entry.filePath(), target) && ok;
+        else
+            ok = QFile::copy(entry.filePath(), target) && ok;
     }
     return ok;
 }
@@ -45,8 +47,8 @@ void SeedAppFolder(const QString& appFolder, const QString& programFolder) {
     }
 }
 
-QString ResolveAppFolder(const QString& overrideFolder, const QString& programFolder,
-                         bool programFolderWritable, const QString& userDataFolder) {
+QString ResolveAppFolder(const QString& overrideFolder, const QString& programFolder, bool programFolderWritable,
+                         const QString& userDataFolder) {
     if (!overrideFolder.isEmpty()) return WithoutTrailingSlash(overrideFolder);
     if (!programFolder.isEmpty() && programFolderWritable) return WithoutTrailingSlash(programFolder);
     return WithoutTrailingSlash(userDataFolder);
@@ -56,8 +58,8 @@ QString AppFolder() {
     const QString program = ProgramFolder();
     const QString userData =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvex");
-    const QString folder = ResolveAppFolder(qEnvironmentVariable(kAppFolderVariable), program,
-                                            QFileInfo(program).isWritable(), userData);
+    const QString folder =
+        ResolveAppFolder(qEnvironmentVariable(kAppFolderVariable), program, QFileInfo(program).isWritable(), userData);
     if (!QFileInfo(folder).isDir()) MakeFolderPath(folder);
     if (folder == WithoutTrailingSlash(userData)) SeedAppFolder(folder, program);
     return folder;

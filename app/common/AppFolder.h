@@ -17,8 +17,8 @@ inline constexpr const char* kAppFolderVariable = "QUORVEX_APP_FOLDER";
 QString AppFolder();
 
 // The rule above, for given facts (AppFolder feeds it the real ones).
-QString ResolveAppFolder(const QString& overrideFolder, const QString& programFolder,
-                         bool programFolderWritable, const QString& userDataFolder);
+QString ResolveAppFolder(const QString& overrideFolder, const QString& programFolder, bool programFolderWritable,
+                         const QString& userDataFolder);
 
 // Copies each shipped folder of programFolder that appFolder lacks, with its content. Folders
 // the user already has are left alone.

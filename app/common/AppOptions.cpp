@@ -74,9 +74,9 @@ void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHis
         lists = appFolder + QStringLiteral("/Main/");
         // Whether the folder can be made is told when the lists tree is built from it.
         if (const int error = MakeFolderPath(lists); error != 0)
-            qCWarning(logStartup).noquote() << "The lists folder" << lists << "cannot be created:" << std::strerror(error);
-        if (const QString problem = history.add(lists); !problem.isEmpty())
-            qCWarning(logStartup).noquote() << problem;
+            qCWarning(logStartup).noquote()
+                << "The lists folder" << lists << "cannot be created:" << std::strerror(error);
+        if (const QString problem = history.add(lists); !problem.isEmpty()) qCWarning(logStartup).noquote() << problem;
     }
     options.ListsFolder = lists;
 
@@ -105,7 +105,6 @@ QString ReadMainScenario() {
                              .toString();
     return name.isEmpty() ? QString::fromLatin1(DefaultScenarioName) : name;
 }
-
 
 bool WriteAppOptions(const AppOptions& o) {
     const RegistryRoutines general = SettingsKey(QString::fromLatin1(GeneralSubkey));

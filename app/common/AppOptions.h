@@ -9,23 +9,23 @@ namespace quorvex {
 class PathHistory;
 
 struct AppOptions {
-    QString ListsFolder;             // ends in "/" when it comes from the default
+    QString ListsFolder;  // ends in "/" when it comes from the default
     bool DisplaySplash = false;
     bool CloseAddWindow = false;
     bool OpenAddMenu = false;
-    int PlayerMode = 0;              // 1: Qt Multimedia player, 0: mpv player
+    int PlayerMode = 0;  // 1: Qt Multimedia player, 0: mpv player
     bool DisplayPlayer = false;
     bool GridLines = false;
     bool GridHotTrack = false;
     bool DisplayTitle = false;
-    qint64 AppColour = 0;            // stored colour, 0x00BBGGRR
+    qint64 AppColour = 0;  // stored colour, 0x00BBGGRR
     qint64 FontColour = 0;
-    qint32 WindowWidth = 0;          // twips; 0 or less means the default size
+    qint32 WindowWidth = 0;  // twips; 0 or less means the default size
     qint32 WindowHeight = 0;
     bool EndOpenFolder = false;
     bool EndTurnOff = false;
     bool EndPlaySound = false;
-    QString EndSoundFile;            // full path
+    QString EndSoundFile;  // full path
     bool EndNoticeApp = false;
     QString EndNoticeCommand;
     QString TagTitle;

@@ -20,7 +20,8 @@ QString ClaimedNames::claim(const QString& path, bool keepExtension) {
         extension = clean.mid(dot);
     }
     QString candidate = clean;
-    for (int n = 2; claimed_.contains(candidate); ++n) candidate = stem + QLatin1Char('-') + QString::number(n) + extension;
+    for (int n = 2; claimed_.contains(candidate); ++n)
+        candidate = stem + QLatin1Char('-') + QString::number(n) + extension;
     claimed_.insert(candidate);
     return slash ? candidate + QLatin1Char('/') : candidate;
 }

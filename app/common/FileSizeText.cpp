@@ -44,8 +44,7 @@ QString WithDecimals(Wide scaled, int decimals, const QLocale& locale) {
 QString FormatFileSize(quint64 bytes, const QLocale& locale) {
     if (bytes <= 999) return Digits(bytes) + QStringLiteral(" bytes");
 
-    static const std::array<const char*, 8> units = {" KB", " MB", " GB", " TB",
-                                                     " PB", " EB", " ZB", " YB"};
+    static const std::array<const char*, 8> units = {" KB", " MB", " GB", " TB", " PB", " EB", " ZB", " YB"};
     const Wide n = bytes;
     Wide divisor = 1024;
     std::size_t unit = 0;

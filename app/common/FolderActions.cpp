@@ -37,8 +37,8 @@ bool SelectNewDirectory(IUserDialogs& dialogs, IPathCombo& combo, const PathHist
 }
 
 QString FolderMissingQuestion(const QString& folder) {
-    return QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.") +
-           QString(44, QLatin1Char(' ')) + QStringLiteral("\n\nWould you like to create it?");
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.") + QString(44, QLatin1Char(' ')) +
+           QStringLiteral("\n\nWould you like to create it?");
 }
 
 QString FolderNotCreatedMessage(const QString& folder) {
@@ -50,8 +50,8 @@ QString FolderNotShownMessage(const QString& folder) {
            QStringLiteral(" cannot be shown: no file manager or other program to open it could be started.");
 }
 
-void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system,
-                IPathCombo* combo, const PathHistory* history) {
+void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system, IPathCombo* combo,
+                const PathHistory* history) {
     QString folder = path;
     if (!folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');

@@ -25,8 +25,8 @@ void TellHistoryProblem(IUserDialogs& dialogs, const QString& problem);
 // a trailing "/" (written back into the combo for combo-based callers). When a combo and a
 // history are given, a folder created here goes to the top of the history and the combo's
 // list is filled again.
-void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system,
-                IPathCombo* combo = nullptr, const PathHistory* history = nullptr);
+void OpenFolder(const QString& path, IUserDialogs& dialogs, ISystemActions& system, IPathCombo* combo = nullptr,
+                const PathHistory* history = nullptr);
 
 // The "..." button beside a folder combo: the folder browser titled "Select a new directory"
 // starts at the combo's text; a chosen folder (with a trailing "/") becomes the text, goes to

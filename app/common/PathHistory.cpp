@@ -81,9 +81,7 @@ QString PathHistory::add(const QString& text) const {
     return {};
 }
 
-QString RangeComboLast(IPathCombo& combo, const PathHistory& history) {
-    return history.add(combo.currentText());
-}
+QString RangeComboLast(IPathCombo& combo, const PathHistory& history) { return history.add(combo.currentText()); }
 
 void FillCombInLast(IPathCombo& combo, const PathHistory& history) {
     combo.clearEntries();

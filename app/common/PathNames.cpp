@@ -9,21 +9,15 @@ bool IsLegalName(const QString& text) {
     return true;
 }
 
-QString FileNameOfPath(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString FileNameOfPath(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString BaseNameOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.left(dot);
 }
 
-QString ExtensionOf(const QString& name) {
-    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
-}
+QString ExtensionOf(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); }
 
-QString FolderOfPath(const QString& path) {
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString FolderOfPath(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 }  // namespace quorvex

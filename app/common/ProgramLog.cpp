@@ -34,11 +34,16 @@ LogState& State() {
 
 const char* LevelName(QtMsgType type) {
     switch (type) {
-        case QtDebugMsg: return "debug";
-        case QtInfoMsg: return "info";
-        case QtWarningMsg: return "warning";
-        case QtCriticalMsg: return "critical";
-        case QtFatalMsg: return "fatal";
+        case QtDebugMsg:
+            return "debug";
+        case QtInfoMsg:
+            return "info";
+        case QtWarningMsg:
+            return "warning";
+        case QtCriticalMsg:
+            return "critical";
+        case QtFatalMsg:
+            return "fatal";
     }
     return "?";
 }
@@ -62,12 +67,11 @@ void WriteMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     {
         std::lock_guard lock(state.mutex);
         if (state.file.isOpen()) {
-            const QByteArray line =
-                (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
-                 QLatin1String(LevelName(type)) + QLatin1Char(' ') +
-                 QLatin1String(context.category ? context.category : "default") + QStringLiteral(": ") +
-                 message + QLatin1Char('\n'))
-                    .toUtf8();
+            const QByteArray line = (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                                     QLatin1String(LevelName(type)) + QLatin1Char(' ') +
+                                     QLatin1String(context.category ? context.category : "default") +
+                                     QStringLiteral(": ") + message + QLatin1Char('\n'))
+                                        .toUtf8();
             MakeRoomFor(state, line.size());
             if (state.file.isOpen()) {
                 state.file.write(line);

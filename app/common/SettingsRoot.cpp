@@ -20,8 +20,9 @@ QString MissingSettingsRootMessage() {
     return QStringLiteral(
                "This program cannot run, please reinstall the software or connect to the sofrware "
                "aurhor.\n\nThe main reistry key doesn't existed.") +
-           QStringLiteral("\n\nLooked for the settings folder %1. Create it with the installer step: "
-                          "bash scripts/install.sh (as root), or point %2 at a settings store.")
+           QStringLiteral(
+               "\n\nLooked for the settings folder %1. Create it with the installer step: "
+               "bash scripts/install.sh (as root), or point %2 at a settings store.")
                .arg(general, QString::fromLatin1(kRegistryRootVariable));
 }
 

@@ -59,8 +59,8 @@ QString FileReplacement::open() {
     file_ = std::make_unique<QSaveFile>(path_);
     file_->setDirectWriteFallback(false);
     if (!file_->open(QIODevice::WriteOnly)) {
-        failure_ = QStringLiteral("No new file can be made beside ") + path_ + QStringLiteral(": ") +
-                   file_->errorString();
+        failure_ =
+            QStringLiteral("No new file can be made beside ") + path_ + QStringLiteral(": ") + file_->errorString();
         file_.reset();
     }
     return failure_;
@@ -93,9 +93,7 @@ void FileReplacement::cancel() {
     file_.reset();
 }
 
-bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 int MakeFolderPath(const QString& path) {
     QString target = path;
@@ -115,9 +113,7 @@ int MakeFolderPath(const QString& path) {
             } else if (::mkdir(native.constData(), 0777) != 0) {
                 const int error = errno;
                 // Someone else may have made it between our look and our try.
-                if (!(error == EEXIST && ::stat(native.constData(), &info) == 0 &&
-                      S_ISDIR(info.st_mode)))
-                    return error;
+                if (!(error == EEXIST && ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))) return error;
             }
         }
         if (slash < 0) return 0;

@@ -6,10 +6,14 @@ DialogAnswer ConsoleDialogs::message(const MessageRequest& request) {
     err_ << "quorvex-convert: " << request.text.trimmed() << "\n";
     err_.flush();
     switch (request.buttons) {
-    case MessageButtons::Ok: return DialogAnswer::Ok;
-    case MessageButtons::OkCancel: return DialogAnswer::Cancel;
-    case MessageButtons::YesNo: return DialogAnswer::No;
-    case MessageButtons::YesNoCancel: return DialogAnswer::Cancel;
+        case MessageButtons::Ok:
+            return DialogAnswer::Ok;
+        case MessageButtons::OkCancel:
+            return DialogAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return DialogAnswer::No;
+        case MessageButtons::YesNoCancel:
+            return DialogAnswer::Cancel;
     }
     return DialogAnswer::Cancel;
 }

@@ -54,8 +54,8 @@ int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream
     ScenarioStore store(job.appFolder, dialogs);
     const QStringList names = store.names();
     JoinChoice choice;
-    choice.bridgeName = job.bridge.isEmpty() ? names.value(SelectCbo(names, QString::fromLatin1(kBridgeScenarioText)))
-                                             : job.bridge;
+    choice.bridgeName =
+        job.bridge.isEmpty() ? names.value(SelectCbo(names, QString::fromLatin1(kBridgeScenarioText))) : job.bridge;
     choice.destinationName = job.scenario;
     for (const QString& name : {choice.bridgeName, choice.destinationName}) {
         WorkingScenario scenario;

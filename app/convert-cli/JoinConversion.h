@@ -12,10 +12,10 @@
 namespace quorvex {
 
 struct JoinJob {
-    QString bridge;        // empty: the first scenario (from the second on) whose name holds "Joining Bridge"
+    QString bridge;  // empty: the first scenario (from the second on) whose name holds "Joining Bridge"
     QString scenario;
-    QString namePattern;   // empty: the joiner's initial pattern
-    QString destination;   // empty: the current folder
+    QString namePattern;  // empty: the joiner's initial pattern
+    QString destination;  // empty: the current folder
     QStringList files;
     bool overwrite = false;
     QString appFolder;

@@ -20,8 +20,8 @@ namespace quorvex {
 namespace {
 
 // Converts one file; true when an output was written without an error.
-bool ConvertOne(ConverterControl& control, const QString& source, const QString& output,
-                QTextStream& out, QTextStream& err) {
+bool ConvertOne(ConverterControl& control, const QString& source, const QString& output, QTextStream& out,
+                QTextStream& err) {
     const QString name = QFileInfo(source).fileName();
     if (!QFileInfo::exists(source)) {
         err << name << ": No such file\n";
@@ -39,10 +39,9 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
     QEventLoop loop;
     auto progress = QObject::connect(&control, &ConverterControl::ConvertProgress,
                                      [&](int percent, double, double fps) { line.show(name, percent, fps); });
-    auto error = QObject::connect(&control, &ConverterControl::ConvertError,
-                                  [&](int code, const QString& text) {
-                                      if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
-                                  });
+    auto error = QObject::connect(&control, &ConverterControl::ConvertError, [&](int code, const QString& text) {
+        if (failure.isEmpty()) failure = text + " (" + QString::number(code) + ")";
+    });
     auto done = QObject::connect(&control, &ConverterControl::ConvertDone, &loop, &QEventLoop::quit);
     control.PrepareConversion();
     control.StartConversion();
@@ -86,7 +85,8 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     int failed = 0;
     for (int i = 0; i < sources.size(); ++i) {
         const QString& source = sources[i];
-        const QString output = claimed.claimFile(destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1));
+        const QString output =
+            claimed.claimFile(destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1));
         if (QFileInfo::exists(output) && !job.overwrite) {
             err << QFileInfo(source).fileName() << ": " << output
                 << " already exists (use --overwrite to replace it)\n";
@@ -96,7 +96,8 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
         const QString input = InputAt(output, sources);
         if (!input.isEmpty()) {
             err << QFileInfo(source).fileName() << ": the output " << output
-                << (input == source ? QStringLiteral(" is the source file itself") : QStringLiteral(" is the source file ") + input)
+                << (input == source ? QStringLiteral(" is the source file itself")
+                                    : QStringLiteral(" is the source file ") + input)
                 << "; it is never replaced\n";
             ++failed;
             continue;

@@ -13,10 +13,10 @@ namespace quorvex {
 
 struct ScenarioJob {
     QString scenario;
-    QString destination;    // empty: the current folder
+    QString destination;  // empty: the current folder
     QStringList files;
-    bool overwrite = false; // without it an existing output is left alone and counts as failed
-    QString appFolder;      // where "Scens" is
+    bool overwrite = false;  // without it an existing output is left alone and counts as failed
+    QString appFolder;       // where "Scens" is
     // --loudness: even loudness at this target (LUFS) whatever the scenario says.
     std::optional<double> loudness;
 };

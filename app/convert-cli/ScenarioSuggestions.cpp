@@ -19,8 +19,8 @@ int EditDistance(const QString& a, const QString& b) {
         row[0] = i;
         for (int j = 1; j <= y.size(); ++j) {
             const int above = row[static_cast<std::size_t>(j)];
-            row[static_cast<std::size_t>(j)] =
-                std::min({above + 1, row[static_cast<std::size_t>(j - 1)] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            row[static_cast<std::size_t>(j)] = std::min(
+                {above + 1, row[static_cast<std::size_t>(j - 1)] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -36,8 +36,8 @@ QStringList ClosestScenarioNames(const QStringList& names, const QString& typed,
     };
     std::vector<Candidate> candidates;
     for (const QString& name : names) {
-        const bool contains = !typed.isEmpty() && (name.contains(typed, Qt::CaseInsensitive) ||
-                                                   typed.contains(name, Qt::CaseInsensitive));
+        const bool contains = !typed.isEmpty() &&
+                              (name.contains(typed, Qt::CaseInsensitive) || typed.contains(name, Qt::CaseInsensitive));
         const int distance = EditDistance(name, typed);
         // Beyond about half the typed text, a name is not what the user meant.
         if (!contains && distance > std::max(2, static_cast<int>(typed.size()) / 2)) continue;

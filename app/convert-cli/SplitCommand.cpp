@@ -105,7 +105,8 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
             } else if (failure.isEmpty() && !adapter.OutputFileName().isEmpty()) {
                 out << label << " -> " << path << "\n";
             } else {
-                err << label << ": " << (failure.isEmpty() ? QStringLiteral("no output was produced") : failure) << "\n";
+                err << label << ": " << (failure.isEmpty() ? QStringLiteral("no output was produced") : failure)
+                    << "\n";
                 fileFailed = true;
             }
             failure.clear();

@@ -53,7 +53,8 @@ QString MissingPart(const QString& scenario, const QStringList& files) {
 }
 
 bool TakesValue(const QString& option) {
-    for (const char* valued : {"--bridge", "--scenario", "--name", "--dest", "--split-parts", "--split-seconds", "--info"})
+    for (const char* valued :
+         {"--bridge", "--scenario", "--name", "--dest", "--split-parts", "--split-seconds", "--info"})
         if (option == QLatin1String(valued)) return true;
     return false;
 }
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
         return quorvex::PrintMediaInfo(args[1], out, err);
     }
-    if (!args.isEmpty() && args[0] == QLatin1String("--info")) return Usage(err, QStringLiteral("--info takes one FILE"));
+    if (!args.isEmpty() && args[0] == QLatin1String("--info"))
+        return Usage(err, QStringLiteral("--info takes one FILE"));
     if (!args.isEmpty() && args[0] == QLatin1String("--join")) {
         quorvex::JoinJob job;
         for (int i = 1; i < args.size(); ++i) {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
                 job.files << a;
             }
         }
-        if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty()) return Usage(err, missing);
+        if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty())
+            return Usage(err, missing);
         job.appFolder = quorvex::AppFolder();
         return quorvex::JoinWithScenarios(job, out, err);
     }
@@ -124,15 +127,14 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--loudness") && valueFollows && !job.loudness) {
             job.loudness = quorvex::ParseLoudnessTarget(args[++i]);
             if (!job.loudness) {
-                err << "quorvex-convert: --loudness takes a target in LUFS from "
-                    << quorvex::kLowestLoudnessTarget << " to " << quorvex::kHighestLoudnessTarget
-                    << " (-16 video, -14 music, -23 broadcast), not " << args[i] << "\n";
+                err << "quorvex-convert: --loudness takes a target in LUFS from " << quorvex::kLowestLoudnessTarget
+                    << " to " << quorvex::kHighestLoudnessTarget << " (-16 video, -14 music, -23 broadcast), not "
+                    << args[i] << "\n";
                 return 2;
             }
-        } else if ((a == QLatin1String("--split-parts") || a == QLatin1String("--split-seconds")) &&
-                   valueFollows && !split) {
-            split = a == QLatin1String("--split-parts") ? quorvex::SplitMode::ByParts
-                                                        : quorvex::SplitMode::BySeconds;
+        } else if ((a == QLatin1String("--split-parts") || a == QLatin1String("--split-seconds")) && valueFollows &&
+                   !split) {
+            split = a == QLatin1String("--split-parts") ? quorvex::SplitMode::ByParts : quorvex::SplitMode::BySeconds;
             bool whole = false;
             splitNumber = args[++i].toInt(&whole);
             if (!whole) return Usage(err, QStringLiteral("%1: '%2' is not a whole number").arg(a, args[i]));

@@ -51,8 +51,7 @@ AvsScriptContents ReadAvsScriptLines(const QStringList& lines) {
             // Past the opening quote; the closing quote and ")" end the line.
             const QString rest = line.mid(at + source.size() + 1);
             contents.videoPaths << rest.left(qMax<qsizetype>(0, rest.size() - 2)).trimmed();
-        } else if (line.contains(QLatin1String("videoclip =")) &&
-                   !line.contains(QLatin1String("videoclip = File1"))) {
+        } else if (line.contains(QLatin1String("videoclip =")) && !line.contains(QLatin1String("videoclip = File1"))) {
             contents.effects << line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
         }
     }

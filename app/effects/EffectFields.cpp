@@ -60,36 +60,39 @@ int EffectIcon(EffectPage page) { return FactsOf(page).icon; }
 
 QString EffectText(const EffectFields& f) {
     switch (f.page) {
-    case EffectPage::Rotates:
-        return f.rotate == TurnRight ? Call("TurnRight", {}) : f.rotate == Turn180 ? Call("Turn180", {}) : Call("TurnLeft", {});
-    case EffectPage::SubTitle:
-        return Call("Subtitle", QStringLiteral(", ") + Quoted(f.subtitleText) + Named("x", f.subtitleX) +
-                                    Named("y", f.subtitleY) +
-                                    Named("font", f.subtitleFont.isEmpty() ? QString() : Quoted(f.subtitleFont)) +
-                                    Named("size", f.subtitleSize) + Named("text_color", f.subtitleColor) +
-                                    Named("first_frame", f.firstFrame) + Named("last_frame", f.lastFrame));
-    case EffectPage::Reverse:
-        return Call("Reverse", {});
-    case EffectPage::Flip:
-        return f.flip == FlipVertical ? Call("FlipVertical", {}) : Call("FlipHorizontal", {});
-    case EffectPage::Borders:
-        return Call("AddBorders", Positional({f.bordersLeft, f.bordersTop, f.bordersRight, f.bordersBottom}) +
-                                      Named("color", f.bordersColor));
-    case EffectPage::Crop:
-        return Call("Crop", Positional({f.cropLeft, f.cropTop, f.cropWidth, f.cropHeight}));
-    case EffectPage::Letterbox:
-        return Call("Letterbox", Positional({f.letterboxTop, f.letterboxBottom}) + Named("x1", f.letterboxX1) +
-                                     Named("x2", f.letterboxX2) + Named("color", f.letterboxColor));
-    case EffectPage::Blur:
-        return Call("Blur", Positional({f.blurAmount}));
-    case EffectPage::Sharpen:
-        return Call("Sharpen", Positional({f.sharpenAmount}));
-    case EffectPage::Fade:
-        // The colour is written even when empty.
-        return Call(f.fade == FadeOut ? "FadeOut" : "FadeIn", Positional({f.fadeFrames}) + QStringLiteral(", color=") +
-                                                                 f.fadeColor + QStringLiteral(", fps=") + f.fadeFps);
-    case EffectPage::AudioDub:
-        return QStringLiteral("WavSource (") + Quoted(f.wavFile) + QLatin1Char(')');
+        case EffectPage::Rotates:
+            return f.rotate == TurnRight ? Call("TurnRight", {})
+                   : f.rotate == Turn180 ? Call("Turn180", {})
+                                         : Call("TurnLeft", {});
+        case EffectPage::SubTitle:
+            return Call("Subtitle", QStringLiteral(", ") + Quoted(f.subtitleText) + Named("x", f.subtitleX) +
+                                        Named("y", f.subtitleY) +
+                                        Named("font", f.subtitleFont.isEmpty() ? QString() : Quoted(f.subtitleFont)) +
+                                        Named("size", f.subtitleSize) + Named("text_color", f.subtitleColor) +
+                                        Named("first_frame", f.firstFrame) + Named("last_frame", f.lastFrame));
+        case EffectPage::Reverse:
+            return Call("Reverse", {});
+        case EffectPage::Flip:
+            return f.flip == FlipVertical ? Call("FlipVertical", {}) : Call("FlipHorizontal", {});
+        case EffectPage::Borders:
+            return Call("AddBorders", Positional({f.bordersLeft, f.bordersTop, f.bordersRight, f.bordersBottom}) +
+                                          Named("color", f.bordersColor));
+        case EffectPage::Crop:
+            return Call("Crop", Positional({f.cropLeft, f.cropTop, f.cropWidth, f.cropHeight}));
+        case EffectPage::Letterbox:
+            return Call("Letterbox", Positional({f.letterboxTop, f.letterboxBottom}) + Named("x1", f.letterboxX1) +
+                                         Named("x2", f.letterboxX2) + Named("color", f.letterboxColor));
+        case EffectPage::Blur:
+            return Call("Blur", Positional({f.blurAmount}));
+        case EffectPage::Sharpen:
+            return Call("Sharpen", Positional({f.sharpenAmount}));
+        case EffectPage::Fade:
+            // The colour is written even when empty.
+            return Call(f.fade == FadeOut ? "FadeOut" : "FadeIn", Positional({f.fadeFrames}) +
+                                                                      QStringLiteral(", color=") + f.fadeColor +
+                                                                      QStringLiteral(", fps=") + f.fadeFps);
+        case EffectPage::AudioDub:
+            return QStringLiteral("WavSource (") + Quoted(f.wavFile) + QLatin1Char(')');
     }
     return {};
 }

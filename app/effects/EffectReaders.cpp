@@ -8,9 +8,7 @@ namespace {
 
 // The element from the character after the length of `prefix` (the argument's name with its
 // leading blank, as the dialog writes it).
-QString After(const QString& element, const char* prefix) {
-    return element.mid(qsizetype(qstrlen(prefix))).trimmed();
-}
+QString After(const QString& element, const char* prefix) { return element.mid(qsizetype(qstrlen(prefix))).trimmed(); }
 
 void Take(const QStringList& parts, qsizetype index, QString& field) {
     if (index < parts.size()) field = parts.at(index).trimmed();
@@ -113,7 +111,9 @@ bool SetFunction(const QString& sFunValue, bool audioDubEx, EffectFields& f) {
         return show(EffectPage::SubTitle);
     }
     if (name == QLatin1String("TurnLeft") || name == QLatin1String("TurnRight") || name == QLatin1String("Turn180")) {
-        f.rotate = name == QLatin1String("TurnLeft") ? TurnLeft : name == QLatin1String("TurnRight") ? TurnRight : Turn180;
+        f.rotate = name == QLatin1String("TurnLeft")    ? TurnLeft
+                   : name == QLatin1String("TurnRight") ? TurnRight
+                                                        : Turn180;
         return show(EffectPage::Rotates);
     }
     if (name == QLatin1String("Reverse")) return show(EffectPage::Reverse);
@@ -160,8 +160,8 @@ bool SetFunction(const QString& sFunValue, bool audioDubEx, EffectFields& f) {
 
 int GetIconEffectIdByName(const QString& sName) {
     static const std::pair<const char*, int> kNames[] = {
-        {"Turn", 21},    {"Subtitle", 22}, {"Reverse", 23}, {"Flip", 24},     {"Borders", 25},
-        {"Crop", 26},    {"Letterbox", 27}, {"Blur", 28},   {"Sharpen", 29}, {"Fade", 30},
+        {"Turn", 21}, {"Subtitle", 22},  {"Reverse", 23}, {"Flip", 24},    {"Borders", 25},
+        {"Crop", 26}, {"Letterbox", 27}, {"Blur", 28},    {"Sharpen", 29}, {"Fade", 30},
     };
     if (sName.contains(QLatin1String("WavSource"))) return 17;
     int icon = 0;

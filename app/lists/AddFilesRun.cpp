@@ -22,8 +22,7 @@ QString UnsupportedFileQuestion(const QString& path) {
 }
 
 QString DuplicateFileQuestion(const QString& path) {
-    return QStringLiteral("The file: '") + path +
-           QStringLiteral("' is already exists.\n\nAdd it anyway?");
+    return QStringLiteral("The file: '") + path + QStringLiteral("' is already exists.\n\nAdd it anyway?");
 }
 
 QStringList ExistingNonEmptyFiles(const QStringList& paths) {
@@ -35,12 +34,10 @@ QStringList ExistingNonEmptyFiles(const QStringList& paths) {
     return kept;
 }
 
-ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& facts,
-                     const DefaultTags& tags) {
+ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& facts, const DefaultTags& tags) {
     ItemRow row;
     row.markIcon = kIconMarked;
-    const bool hasVideo =
-        !facts.videoCodec.isEmpty() || !facts.videoResolution.isEmpty() || !facts.videoFps.isEmpty();
+    const bool hasVideo = !facts.videoCodec.isEmpty() || !facts.videoResolution.isEmpty() || !facts.videoFps.isEmpty();
     row.kindIcon = hasVideo ? kIconVideo : kIconSoundOnly;
     row.cell(ItemColumn::File) = getLegaName(FileNameOfPath(path));
     row.cell(ItemColumn::Time) = facts.lengthText;
@@ -49,8 +46,8 @@ ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& f
     row.cell(ItemColumn::Range) = QStringLiteral("All");
     row.cell(ItemColumn::RangeAll) = QStringLiteral("1");
     row.cell(ItemColumn::FileInfo) =
-        BuildItemSummary(facts.videoCodec, facts.videoResolution, facts.videoFps, facts.audioCodec,
-                         facts.audioSample, facts.audioBitrate, facts.audioChannels);
+        BuildItemSummary(facts.videoCodec, facts.videoResolution, facts.videoFps, facts.audioCodec, facts.audioSample,
+                         facts.audioBitrate, facts.audioChannels);
     row.cell(ItemColumn::TagTitle) = tags.title;
     row.cell(ItemColumn::TagAuth) = tags.author;
     row.cell(ItemColumn::TagComment) = tags.comment;
@@ -67,8 +64,8 @@ ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& f
     return row;
 }
 
-AddFilesRun::AddFilesRun(ItemListModel& model, IUserDialogs& dialogs, IMediaExaminer& examiner,
-                         DefaultTags tags, std::function<void()> save, QObject* parent)
+AddFilesRun::AddFilesRun(ItemListModel& model, IUserDialogs& dialogs, IMediaExaminer& examiner, DefaultTags tags,
+                         std::function<void()> save, QObject* parent)
     : QObject(parent),
       model_(model),
       dialogs_(dialogs),
@@ -106,8 +103,7 @@ void AddFilesRun::next() {
         if (!CheckFormatSupported(path)) {
             // An unknown extension is refused without examining the file: the answer would be
             // the same question.
-            if (dialogs_.message(UnsupportedFileQuestion(path), MessageButtons::OkCancel) ==
-                DialogAnswer::Cancel)
+            if (dialogs_.message(UnsupportedFileQuestion(path), MessageButtons::OkCancel) == DialogAnswer::Cancel)
                 break;
             emit progressValue(++index_);
             continue;
@@ -123,8 +119,7 @@ void AddFilesRun::examined() {
     const QString path = files_[index_];
     const MediaFacts facts = watcher_.result();
     if (facts.result != 0) {
-        if (dialogs_.message(UnsupportedFileQuestion(path), MessageButtons::OkCancel) ==
-            DialogAnswer::Cancel) {
+        if (dialogs_.message(UnsupportedFileQuestion(path), MessageButtons::OkCancel) == DialogAnswer::Cancel) {
             finish();
             return;
         }
@@ -132,8 +127,7 @@ void AddFilesRun::examined() {
         emit statusText(QStringLiteral("Adding ") + path);
         bool accepted = true;
         if (isDuplicate(path)) {
-            const DialogAnswer answer =
-                dialogs_.message(DuplicateFileQuestion(path), MessageButtons::YesNoCancel);
+            const DialogAnswer answer = dialogs_.message(DuplicateFileQuestion(path), MessageButtons::YesNoCancel);
             if (answer == DialogAnswer::Cancel) {
                 finish();
                 return;

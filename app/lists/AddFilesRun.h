@@ -27,8 +27,7 @@ struct DefaultTags {
 };
 
 // The item row for an accepted file.
-ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& facts,
-                     const DefaultTags& tags);
+ItemRow BuildNewItem(const QString& path, qint64 fileLength, const MediaFacts& facts, const DefaultTags& tags);
 
 // The item name: the file name with : ? < > \ / * | removed.
 QString getLegaName(const QString& name);
@@ -45,8 +44,8 @@ class AddFilesRun : public QObject {
     Q_OBJECT
 public:
     // `save` writes the list when the run ends (it decides whether there is a list file).
-    AddFilesRun(ItemListModel& model, IUserDialogs& dialogs, IMediaExaminer& examiner,
-                DefaultTags tags, std::function<void()> save, QObject* parent = nullptr);
+    AddFilesRun(ItemListModel& model, IUserDialogs& dialogs, IMediaExaminer& examiner, DefaultTags tags,
+                std::function<void()> save, QObject* parent = nullptr);
     ~AddFilesRun() override;
 
     // Starts adding; returns at once. finished() follows, also for an empty list of files.

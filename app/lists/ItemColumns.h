@@ -12,8 +12,8 @@
 namespace quorvex {
 
 enum class ItemColumn : int {
-    Inc = 0,          // mark icon, no text
-    Type,             // kind icon, no text
+    Inc = 0,  // mark icon, no text
+    Type,     // kind icon, no text
     File,
     Time,
     Size,

@@ -23,9 +23,7 @@ int MoveTargetRow(MoveCommand command, int selectedRow, int rowCount) {
 }
 
 void ExchangeItems(ItemListModel& model, int rowA, int rowB) {
-    if (rowA == rowB || rowA < 0 || rowB < 0 || rowA >= model.itemCount() ||
-        rowB >= model.itemCount())
-        return;
+    if (rowA == rowB || rowA < 0 || rowB < 0 || rowA >= model.itemCount() || rowB >= model.itemCount()) return;
     const ItemRow a = model.item(rowA);
     const ItemRow b = model.item(rowB);
     for (int column = 0; column < kItemColumnCount; ++column) {
@@ -50,8 +48,7 @@ int MoveSelectedItem(ItemListModel& model, MoveCommand command, int selectedRow)
 int RemoveRows(ItemListModel& model, QList<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](int r) { return r < 0 || r >= model.itemCount(); }),
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](int r) { return r < 0 || r >= model.itemCount(); }),
                rows.end());
     if (rows.isEmpty()) return model.itemCount() > 0 ? 0 : -1;
     // From the bottom up, so that the rows still to delete keep their numbers.
@@ -76,9 +73,7 @@ qint64 TotalItemSeconds(const ItemListModel& model) {
 
 QString ItemCountStatusText(int count) { return QString::number(count) + QStringLiteral(" Items."); }
 
-QString TotalTimeStatusText(qint64 seconds) {
-    return QStringLiteral("Total Time Length: ") + TotalTimeText(seconds);
-}
+QString TotalTimeStatusText(qint64 seconds) { return QStringLiteral("Total Time Length: ") + TotalTimeText(seconds); }
 
 AudioCdCapacity AudioCdCapacityOf(qint64 totalSeconds, int itemCount) {
     AudioCdCapacity capacity;
@@ -89,9 +84,8 @@ AudioCdCapacity AudioCdCapacityOf(qint64 totalSeconds, int itemCount) {
     if (capacity.tooBig) {
         capacity.line = QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.");
     } else {
-        capacity.line = QStringLiteral("Data Size: ") + QString::number(itemCount) +
-                        QStringLiteral(" files, ") + QString::number(capacity.barValue) +
-                        QStringLiteral(" Min / 80 Min.");
+        capacity.line = QStringLiteral("Data Size: ") + QString::number(itemCount) + QStringLiteral(" files, ") +
+                        QString::number(capacity.barValue) + QStringLiteral(" Min / 80 Min.");
     }
     return capacity;
 }

@@ -317,8 +317,7 @@ QString BuildListFileText(const std::vector<ItemRow>& rows) {
     QString text;
     if (!rows.empty()) {
         // Room for the first record's size times the count keeps the appends from reallocating.
-        text.reserve(BuildItemRecord(rows.front()).size() * static_cast<qsizetype>(rows.size()) +
-                     1024);
+        text.reserve(BuildItemRecord(rows.front()).size() * static_cast<qsizetype>(rows.size()) + 1024);
     }
     for (const ItemRow& row : rows) AppendRecord(text, row);
     return text;
@@ -345,8 +344,8 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
                                         const LoadProgress& progress) {
     const SourceCheck keepAll = [](const QString&) { return true; };
     if (bytes.size() < kSurelyLongBytes) {
-        return ParseListFileText(JoinLinesWithCrLf(QString::fromUtf8(bytes)),
-                                 sourceExists ? sourceExists : keepAll, progress);
+        return ParseListFileText(JoinLinesWithCrLf(QString::fromUtf8(bytes)), sourceExists ? sourceExists : keepAll,
+                                 progress);
     }
     const QByteArrayView text = WithoutFinalLineEnd(bytes);
     const QByteArrayView itemTag("<ITEM>");
@@ -365,9 +364,8 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
     // A long list is read by several workers, each a run of neighbouring pieces with values
     // shared within it; the runs join in file order. The source check is the caller's and may
     // not be made for another thread, so a checked load stays on this one.
-    const unsigned workers = sourceExists || text.size() < kParallelParseBytes
-                                 ? 1
-                                 : std::min(UsableProcessors(), kMostParseWorkers);
+    const unsigned workers =
+        sourceExists || text.size() < kParallelParseBytes ? 1 : std::min(UsableProcessors(), kMostParseWorkers);
     const auto parseRun = [&pieces, &sourceExists, workers](unsigned run, auto&& keep) {
         SharedValues shared;
         for (size_t i = pieces.size() * run / workers; i < pieces.size() * (run + 1) / workers; ++i) {
@@ -437,8 +435,8 @@ QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path, q
     if (total > maxBytes) {
         return QStringLiteral("The list of ") + QString::number(rows.size()) +
                QStringLiteral(" items is too large to save (") + FormatFileSize(static_cast<quint64>(total)) +
-               QStringLiteral(", at most ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
-               QStringLiteral("); ") + path + QStringLiteral(" was left as it was.");
+               QStringLiteral(", at most ") + FormatFileSize(static_cast<quint64>(maxBytes)) + QStringLiteral("); ") +
+               path + QStringLiteral(" was left as it was.");
     }
     return file.commit();
 }

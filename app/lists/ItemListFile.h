@@ -93,10 +93,10 @@ QString ListReadOnlyMessage(const QString& path, const QString& problem);
 // tries again. A list larger than `maxBytes` (what a load reads) is refused, so that no save
 // makes a file whose end the next load would drop.
 [[nodiscard]] QString SaveGridToFile(const ItemListModel& model, const QString& path,
-                       qint64 maxBytes = kLargestListFile);
+                                     qint64 maxBytes = kLargestListFile);
 // The same for a copy of the items, so that a save can run away from the model.
 [[nodiscard]] QString SaveItemsToFile(const std::vector<ItemRow>& rows, const QString& path,
-                        qint64 maxBytes = kLargestListFile);
+                                      qint64 maxBytes = kLargestListFile);
 
 // Replaces the model's items with those of the list file; a missing file gives no items. Items
 // whose source file is not there are kept, marked as missing (ItemRow::sourceMissing).

@@ -36,13 +36,9 @@ QString WholePercentText(double percent) {
 
 ItemListModel::ItemListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int ItemListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : itemCount();
-}
+int ItemListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : itemCount(); }
 
-int ItemListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kItemColumnCount;
-}
+int ItemListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kItemColumnCount; }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !validRow(index.row())) return {};
@@ -94,9 +90,7 @@ int ItemListModel::markIcon(int row) const {
     return validRow(row) ? rows_[static_cast<size_t>(row)].markIcon : kIconNotMarked;
 }
 
-int ItemListModel::kindIcon(int row) const {
-    return validRow(row) ? rows_[static_cast<size_t>(row)].kindIcon : 0;
-}
+int ItemListModel::kindIcon(int row) const { return validRow(row) ? rows_[static_cast<size_t>(row)].kindIcon : 0; }
 
 void ItemListModel::setMarked(int row, bool marked) {
     if (!validRow(row)) return;

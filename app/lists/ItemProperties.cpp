@@ -15,9 +15,7 @@ namespace quorvex {
 
 namespace {
 
-QString Padded(const char* text, int blanks) {
-    return QString::fromLatin1(text) + QString(blanks, QLatin1Char(' '));
-}
+QString Padded(const char* text, int blanks) { return QString::fromLatin1(text) + QString(blanks, QLatin1Char(' ')); }
 
 // The size limit as a number; a text that is not one gives nullopt. The user's locale and the
 // C locale are both accepted.
@@ -56,13 +54,10 @@ int ItemTotalSeconds(const ItemListModel& model, int row) {
     return int(TimeStringToSeconds(model.cell(row, ItemColumn::Time)));
 }
 
-QString ShortItemName(const QString& name) {
-    return name.size() <= 40 ? name : name.left(40) + QStringLiteral("...");
-}
+QString ShortItemName(const QString& name) { return name.size() <= 40 ? name : name.left(40) + QStringLiteral("..."); }
 
 QString ChannelsText(const QString& channelsCell) {
-    return channelsCell.trimmed() == QLatin1String("2") ? QStringLiteral("STEREO")
-                                                         : QStringLiteral("MONO");
+    return channelsCell.trimmed() == QLatin1String("2") ? QStringLiteral("STEREO") : QStringLiteral("MONO");
 }
 
 QString RangeTimeText(int seconds) {
@@ -97,8 +92,7 @@ int ItemPreviewStartSeconds(const ItemListModel& model, int row) {
     return values.choice == RangeChoice::ByTime ? qMax(0, values.startSeconds) : 0;
 }
 
-bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValues& values,
-                         IUserDialogs& dialogs) {
+bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValues& values, IUserDialogs& dialogs) {
     if (row < 0 || row >= model.itemCount()) return false;
     // Every check comes before the first cell is written, so a refused apply leaves the item
     // exactly as it was.
@@ -133,11 +127,10 @@ bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValu
             break;
         case RangeChoice::ByTime:
             model.setCell(row, ItemColumn::RangeStartTime, QString::number(values.startSeconds));
-            model.setCell(row, ItemColumn::RangeLengthTime,
-                          QString::number(values.untilSeconds - values.startSeconds));
-            model.setCell(row, ItemColumn::Range,
-                          RangeTimeText(values.startSeconds) + QStringLiteral(" - ") +
-                              RangeTimeText(values.untilSeconds));
+            model.setCell(row, ItemColumn::RangeLengthTime, QString::number(values.untilSeconds - values.startSeconds));
+            model.setCell(
+                row, ItemColumn::Range,
+                RangeTimeText(values.startSeconds) + QStringLiteral(" - ") + RangeTimeText(values.untilSeconds));
             break;
         case RangeChoice::BySize:
             model.setCell(row, ItemColumn::RangeMB, values.sizeText);

@@ -26,9 +26,9 @@ inline constexpr int kLargestSizeLimitMB = 8616;
 // What the dialog's controls hold.
 struct ItemPropertiesValues {
     RangeChoice choice = RangeChoice::All;
-    int startSeconds = 0;   // "Start after:"
-    int untilSeconds = 0;   // "Until:"
-    QString sizeText;       // "File size limit (MB):"
+    int startSeconds = 0;  // "Start after:"
+    int untilSeconds = 0;  // "Until:"
+    QString sizeText;      // "File size limit (MB):"
     QString title;
     QString author;
     QString comment;
@@ -55,8 +55,7 @@ QString RangeTimeText(int seconds);
 
 // Apply: checks the chosen range, tells the user why it is refused (the item keeps its cells
 // then), otherwise writes the range and tag cells. The caller saves the list after success.
-bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValues& values,
-                         IUserDialogs& dialogs);
+bool ApplyItemProperties(ItemListModel& model, int row, const ItemPropertiesValues& values, IUserDialogs& dialogs);
 
 // The refusal messages.
 QString StartNotBeforeUntilMessage();

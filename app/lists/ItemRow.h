@@ -55,8 +55,8 @@ struct ItemRow {
 };
 
 // The two-line summary of the item's streams kept in the COL_FILE_INFO cell.
-QString BuildItemSummary(const QString& videoCodec, const QString& resolution,
-                         const QString& frameRate, const QString& audioCodec,
-                         const QString& sampleRate, const QString& audioBitrate, int channels);
+QString BuildItemSummary(const QString& videoCodec, const QString& resolution, const QString& frameRate,
+                         const QString& audioCodec, const QString& sampleRate, const QString& audioBitrate,
+                         int channels);
 
 }  // namespace quorvex

@@ -18,9 +18,7 @@ namespace {
 const QString kRootKeyPrefix = QStringLiteral("##MAIN");
 const QString kRootKey = QStringLiteral("##MAINITEMS");
 
-QString Padded(const char* text, int blanks) {
-    return QString::fromLatin1(text) + QString(blanks, QLatin1Char(' '));
-}
+QString Padded(const char* text, int blanks) { return QString::fromLatin1(text) + QString(blanks, QLatin1Char(' ')); }
 
 // Why the file could not be made, or empty text.
 QString CreateEmptyFile(const QString& path) {
@@ -38,8 +36,7 @@ bool IsListNodeEditable(const QString& key, const QString& text) {
 }
 
 ListsFolder::ListsFolder(const QString& folder, IUserDialogs& dialogs)
-    : folder_(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')),
-      dialogs_(dialogs) {}
+    : folder_(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')), dialogs_(dialogs) {}
 
 QString ListsFolder::rootKey() const { return kRootKey + folder_; }
 
@@ -49,8 +46,7 @@ QString ListsFolder::pathOfList(const QString& name) const {
 
 std::vector<ListEntry> ListsFolder::lists() const {
     const QDir dir(folder_);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     std::vector<ListEntry> result;
     for (const QString& fileName : names) {
         if (!fileName.contains(QLatin1String(kListFileExtension))) continue;
@@ -118,8 +114,7 @@ RenameResult ListsFolder::renameList(const ListEntry& current, const QString& ty
     if (name == current.name) return {RenameOutcome::Unchanged, current};
     const QString newPath = FolderOfPath(current.path) + name + QLatin1String(kListFileExtension);
     if (QFileInfo::exists(newPath)) {
-        dialogs_.message(
-            QStringLiteral("Folder name already exists, please select a different name."));
+        dialogs_.message(QStringLiteral("Folder name already exists, please select a different name."));
         return {RenameOutcome::Refused, current};
     }
     if (!QFile::rename(current.path, newPath)) return {RenameOutcome::Failed, current};
@@ -129,10 +124,9 @@ RenameResult ListsFolder::renameList(const ListEntry& current, const QString& ty
 RemoveOutcome ListsFolder::removeList(const QString& key, int listCount) {
     if (IsMainNode(key) || listCount < 2) return RemoveOutcome::NotAllowed;
     if (ReadListFileText(key).contains(QLatin1String("<ITEM>"))) {
-        const DialogAnswer answer = dialogs_.message(
-            QStringLiteral("This operation will erase the '") + FileNameOfPath(key) +
-                QStringLiteral("', are you sure?"),
-            MessageButtons::YesNo, MessageIcon::Information);
+        const DialogAnswer answer = dialogs_.message(QStringLiteral("This operation will erase the '") +
+                                                         FileNameOfPath(key) + QStringLiteral("', are you sure?"),
+                                                     MessageButtons::YesNo, MessageIcon::Information);
         if (answer != DialogAnswer::Yes) return RemoveOutcome::Declined;
     }
     if (!QFile::remove(key) && QFileInfo::exists(key)) return RemoveOutcome::Failed;

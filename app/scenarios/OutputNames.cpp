@@ -15,8 +15,7 @@ namespace quorvex {
 
 namespace {
 
-QString ReplacePlaceholders(QString text, const QString& formatCode, const QString& fileCell,
-                            int position) {
+QString ReplacePlaceholders(QString text, const QString& formatCode, const QString& fileCell, int position) {
     text.replace(QLatin1String("[123]"), QString::number(position));
     text.replace(QLatin1String("[file_name]"), BaseNameOf(fileCell));
     text.replace(QLatin1String("[source_extension]"), ExtensionOf(fileCell).toLower());
@@ -80,32 +79,29 @@ constexpr std::array<FilterPair, 36> kSupportedFiles{{
 
 }  // namespace
 
-QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell,
-                        int position) {
+QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell, int position) {
     // A File cell comes from a list file the user may have been handed: whatever it holds, the
     // output stays one file in the destination folder.
     return SafeEntryName(ReplacePlaceholders(pattern, formatCode, fileCell, position).toLower());
 }
 
 QString BuildOutputName(const WorkingScenario& scenario, const QString& fileCell, int position) {
-    return BuildOutputName(scenario.value(ScenarioField::Prefix), scenario.formatCode(), fileCell,
-                           position);
+    return BuildOutputName(scenario.value(ScenarioField::Prefix), scenario.formatCode(), fileCell, position);
 }
 
-QString ExpandTagText(const QString& text, const QString& formatCode, const QString& fileCell,
-                      int position) {
+QString ExpandTagText(const QString& text, const QString& formatCode, const QString& fileCell, int position) {
     return ReplacePlaceholders(text, formatCode, fileCell, position);
 }
 
-QString BuildJoinedName(const QString& pattern, const QString& formatCode, const QTime& time,
-                        const QDate& date, const QLocale& locale) {
+QString BuildJoinedName(const QString& pattern, const QString& formatCode, const QTime& time, const QDate& date,
+                        const QLocale& locale) {
     QString name = pattern;
     name.replace(QLatin1String("[source_extension]"), ExtensionOf(pattern).toLower());
     name.replace(QLatin1String("[dest_extension]"), formatCode.toLower());
     name.replace(QLatin1String("[time]"),
                  time.toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('-')));
-    name.replace(QLatin1String("[date]"), locale.toString(date, QLocale::ShortFormat)
-                                              .replace(QLatin1Char('/'), QLatin1Char('-')));
+    name.replace(QLatin1String("[date]"),
+                 locale.toString(date, QLocale::ShortFormat).replace(QLatin1Char('/'), QLatin1Char('-')));
     return name.toLower();
 }
 
@@ -122,8 +118,7 @@ QString BuildPartName(const QString& destinationFolder, int part, const QString&
 QString SupportedFilesFilter() {
     QString filter;
     for (const FilterPair& pair : kSupportedFiles) {
-        filter += QLatin1String(pair.description) + QChar(u'\0') + QLatin1String(pair.patterns) +
-                  QChar(u'\0');
+        filter += QLatin1String(pair.description) + QChar(u'\0') + QLatin1String(pair.patterns) + QChar(u'\0');
     }
     return filter;
 }
@@ -147,8 +142,7 @@ bool EnsureDestinationFolder(QString& destination, IUserDialogs& dialogs) {
     if (!destination.endsWith(QLatin1Char('/'))) destination += QLatin1Char('/');
     if (QDir(destination).exists()) return true;
     const DialogAnswer answer = dialogs.message(
-        QStringLiteral("The folder ") + destination +
-            QStringLiteral(" not exist.\nWould you like to create it?"),
+        QStringLiteral("The folder ") + destination + QStringLiteral(" not exist.\nWould you like to create it?"),
         MessageButtons::YesNo, MessageIcon::Information);
     if (answer != DialogAnswer::Yes) return false;
     if (MakeFolderPath(destination) != 0) {
@@ -164,9 +158,12 @@ OverwriteChoice AskOverwrite(const QString& outputPath, IUserDialogs& dialogs) {
         QStringLiteral("The file: \n") + outputPath + QStringLiteral("\nis already exists, overwrite it?"),
         MessageButtons::YesNoCancel, MessageIcon::Information);
     switch (answer) {
-        case DialogAnswer::Yes: return OverwriteChoice::Write;
-        case DialogAnswer::No: return OverwriteChoice::Skip;
-        default: return OverwriteChoice::Cancel;
+        case DialogAnswer::Yes:
+            return OverwriteChoice::Write;
+        case DialogAnswer::No:
+            return OverwriteChoice::Skip;
+        default:
+            return OverwriteChoice::Cancel;
     }
 }
 

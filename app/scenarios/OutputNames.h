@@ -17,18 +17,16 @@ class WorkingScenario;
 // `fileCell`: the name pattern with "[123]", "[file_name]", "[source_extension]" and
 // "[convert_extension]" replaced in that order, then lower-cased; always one name inside the
 // destination folder (see SafeEntryName).
-QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell,
-                        int position);
+QString BuildOutputName(const QString& pattern, const QString& formatCode, const QString& fileCell, int position);
 QString BuildOutputName(const WorkingScenario& scenario, const QString& fileCell, int position);
 
 // A title, author or comment tag with the same four replacements, letter case kept.
-QString ExpandTagText(const QString& text, const QString& formatCode, const QString& fileCell,
-                      int position);
+QString ExpandTagText(const QString& text, const QString& formatCode, const QString& fileCell, int position);
 
 // The joined file's name (no folder) from the joiner's pattern. The time is taken before the
 // date, as the clock is read; the date uses the locale's short form with "/" turned into "-".
-QString BuildJoinedName(const QString& pattern, const QString& formatCode, const QTime& time,
-                        const QDate& date, const QLocale& locale);
+QString BuildJoinedName(const QString& pattern, const QString& formatCode, const QTime& time, const QDate& date,
+                        const QLocale& locale);
 // The same with the current time and date and the system's locale.
 QString BuildJoinedName(const QString& pattern, const QString& formatCode);
 

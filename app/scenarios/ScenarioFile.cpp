@@ -14,8 +14,8 @@ const QString kBlockElement = QStringLiteral("MASTER_PAD_VERSION_INFO");
 // Characters XML 1.0 can carry at all; others (most control characters) would make the whole
 // file unreadable, so they are left out rather than written.
 bool IsXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString EscapedText(const QString& text) {
@@ -23,11 +23,19 @@ QString EscapedText(const QString& text) {
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
         switch (c) {
-            case '&': out += QLatin1String("&amp;"); break;
-            case '<': out += QLatin1String("&lt;"); break;
-            case '>': out += QLatin1String("&gt;"); break;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
             // A parser turns a bare CR into LF; the reference keeps it as it was.
-            case '\r': out += QLatin1String("&#13;"); break;
+            case '\r':
+                out += QLatin1String("&#13;");
+                break;
             default:
                 if (IsXmlChar(c)) out += QString::fromUcs4(&c, 1);
         }
@@ -80,8 +88,7 @@ QByteArray BuildScenarioXml(const ScenarioValues& values, const LoudnessChoice& 
         if (text.isEmpty()) {
             xml += QLatin1Char('<') + name + QStringLiteral(" />");
         } else {
-            xml += QLatin1Char('<') + name + QLatin1Char('>') + text + QStringLiteral("</") + name +
-                   QLatin1Char('>');
+            xml += QLatin1Char('<') + name + QLatin1Char('>') + text + QStringLiteral("</") + name + QLatin1Char('>');
         }
         xml += QStringLiteral("\r\n");
     }
@@ -89,8 +96,8 @@ QByteArray BuildScenarioXml(const ScenarioValues& values, const LoudnessChoice& 
         xml += QStringLiteral("\t\t<") + QLatin1String(kLoudnessElement) + QStringLiteral(">1</") +
                QLatin1String(kLoudnessElement) + QStringLiteral(">\r\n");
         xml += QStringLiteral("\t\t<") + QLatin1String(kLoudnessTargetElement) + QLatin1Char('>') +
-               LoudnessTargetText(loudness.targetLufs) + QStringLiteral("</") +
-               QLatin1String(kLoudnessTargetElement) + QStringLiteral(">\r\n");
+               LoudnessTargetText(loudness.targetLufs) + QStringLiteral("</") + QLatin1String(kLoudnessTargetElement) +
+               QStringLiteral(">\r\n");
     }
     xml += QStringLiteral("\t</MASTER_PAD_VERSION_INFO>\r\n");
     xml += QStringLiteral("</XML_DIZ_INFO>\r\n");
@@ -138,9 +145,8 @@ ScenarioReadResult ReadScenarioXml(QIODevice& device) {
     }
     if (reader.hasError()) {
         result.errorCode = static_cast<int>(reader.error());
-        result.errorReason = reader.errorString() + QStringLiteral(" (line ") +
-                             QString::number(reader.lineNumber()) + QStringLiteral(", column ") +
-                             QString::number(reader.columnNumber()) + QLatin1Char(')');
+        result.errorReason = reader.errorString() + QStringLiteral(" (line ") + QString::number(reader.lineNumber()) +
+                             QStringLiteral(", column ") + QString::number(reader.columnNumber()) + QLatin1Char(')');
         return result;
     }
     result.parsed = true;
@@ -159,8 +165,8 @@ ScenarioReadResult ReadScenarioFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         ScenarioReadResult result;
         result.errorCode = kScenarioFileUnreadable;
-        result.errorReason = QStringLiteral("The file ") + path +
-                             QStringLiteral(" cannot be read: ") + file.errorString();
+        result.errorReason =
+            QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: ") + file.errorString();
         return result;
     }
     if (file.size() > kLargestScenarioFile) return ReadScenarioXml(file.read(kLargestScenarioFile));

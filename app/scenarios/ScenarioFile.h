@@ -19,9 +19,9 @@ namespace quorvex {
 QByteArray BuildScenarioXml(const ScenarioValues& values, const LoudnessChoice& loudness = {});
 
 struct ScenarioReadResult {
-    bool parsed = false;       // the document is well-formed XML
-    int errorCode = 0;         // the parser's error code when it is not
-    QString errorReason;       // and its reason, with the place of the fault
+    bool parsed = false;  // the document is well-formed XML
+    int errorCode = 0;    // the parser's error code when it is not
+    QString errorReason;  // and its reason, with the place of the fault
     // Each field's element text; empty when the element is absent. Elements met before a
     // fault are kept, so a damaged file still gives what can be recognised.
     std::array<std::optional<QString>, kScenarioFieldCount> fields;

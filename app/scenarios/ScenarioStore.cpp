@@ -37,9 +37,9 @@ bool ScenarioList::selectName(const QString& name) {
 }
 
 ScenarioStore::ScenarioStore(const QString& applicationFolder, IUserDialogs& dialogs)
-    : folder_((applicationFolder.endsWith(QLatin1Char('/')) ? applicationFolder
-                                                             : applicationFolder + QLatin1Char('/')) +
-              QStringLiteral("Scens/")),
+    : folder_(
+          (applicationFolder.endsWith(QLatin1Char('/')) ? applicationFolder : applicationFolder + QLatin1Char('/')) +
+          QStringLiteral("Scens/")),
       dialogs_(dialogs) {}
 
 QString ScenarioStore::pathOf(const QString& name) const { return folder_ + name + kExtension; }
@@ -51,8 +51,7 @@ QStringList ScenarioStore::names() const {
     for (const QString& file : files) {
         // The pattern is matched without regard to letter case; the name must end in ".xml"
         // exactly so that it can be opened as name + ".xml" again. A bare ".xml" names nothing.
-        if (file.endsWith(kExtension) && file.size() > kExtension.size())
-            result << file.chopped(kExtension.size());
+        if (file.endsWith(kExtension) && file.size() > kExtension.size()) result << file.chopped(kExtension.size());
     }
     std::sort(result.begin(), result.end(), AlphabeticalLess);
     return result;
@@ -112,8 +111,7 @@ bool ScenarioStore::WriteScenario(const QString& name, const WorkingScenario& wo
     return false;
 }
 
-void ScenarioStore::SaveScenarioAs(ScenarioList& list, const QString& name,
-                                   const WorkingScenario& working) {
+void ScenarioStore::SaveScenarioAs(ScenarioList& list, const QString& name, const WorkingScenario& working) {
     WriteScenario(name, working);
     FillScenarioCombo(list, 0);
     list.selectName(name);
@@ -134,9 +132,9 @@ void ScenarioStore::EraseScenario(ScenarioList& list) {
         dialogs_.message(Padded(QStringLiteral("Cannot erase default scenario."), 11));
         return;
     }
-    const DialogAnswer answer = dialogs_.message(
-        Padded(QStringLiteral("Erase the '") + name + QStringLiteral("' converting scenario?"), 43),
-        MessageButtons::YesNo, MessageIcon::Information);
+    const DialogAnswer answer =
+        dialogs_.message(Padded(QStringLiteral("Erase the '") + name + QStringLiteral("' converting scenario?"), 43),
+                         MessageButtons::YesNo, MessageIcon::Information);
     if (answer != DialogAnswer::Yes) return;
     if (!name.isEmpty() && ScenarioExists(name)) {
         QFile file(pathOf(name));
@@ -175,7 +173,8 @@ void ScenarioStore::CheckScens() {
         problem = WriteTextFile(QString(), folder_ + QLatin1String(kGeneralScenario));
     if (problem.isEmpty()) return;
     // Without the folder no scenario can be saved: better told at start-up than at each save.
-    const QString message = QStringLiteral("The scenario folder ") + folder_ + QStringLiteral(" cannot be made: ") + problem;
+    const QString message =
+        QStringLiteral("The scenario folder ") + folder_ + QStringLiteral(" cannot be made: ") + problem;
     qCWarning(logScenarios).noquote() << message;
     dialogs_.message(message, MessageButtons::Ok, MessageIcon::Exclamation);
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace quorvex {
 
 // The fallback default scenario (the settings' MainScen falls back to the same name); it

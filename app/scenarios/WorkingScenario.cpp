@@ -18,8 +18,7 @@ QString NumberText(int value) { return QString::number(value); }
 // Output formats whose files hold sound only, for which the video codec becomes "Empty".
 bool IsAudioOnlyFormat(const QString& entry) {
     const QString head = entry.left(3).remove(QLatin1Char(' '));
-    return head == QLatin1String("MP3") || head == QLatin1String("WAV") ||
-           head == QLatin1String("OGG");
+    return head == QLatin1String("MP3") || head == QLatin1String("WAV") || head == QLatin1String("OGG");
 }
 
 }  // namespace
@@ -37,8 +36,7 @@ QString FormatCodeOf(const QString& outputFormatEntry) {
 int LeadingNumber(const QString& text) {
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')))
-        ++end;
+    if (end < trimmed.size() && (trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+'))) ++end;
     while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128) ++end;
     bool ok = false;
     const long long value = trimmed.left(end).toLongLong(&ok);
@@ -159,8 +157,7 @@ void WorkingScenario::react(ScenarioField field) {
             setValue(ScenarioField::AudioBitrate, NumberText(AudioBitratePresetAt(position(field) + 1)));
             break;
         case ScenarioField::AudioSample:
-            setValue(ScenarioField::TxtAudioSample,
-                     NumberText(AudioSamplePresetAt(position(field) + 1)));
+            setValue(ScenarioField::TxtAudioSample, NumberText(AudioSamplePresetAt(position(field) + 1)));
             break;
         default:
             break;

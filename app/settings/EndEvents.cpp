@@ -15,8 +15,10 @@ bool RunEndEventSteps(const EndEventsRequest& request, const AppOptions& options
     };
     if (request.playSound) system.playSound(options.EndSoundFile);
     if (request.openFolder) {
-        if (request.openCdDoor) request.openCdDoor();
-        else if (!ShellOpen(system, request.destination)) problem(FolderNotShownMessage(request.destination));
+        if (request.openCdDoor)
+            request.openCdDoor();
+        else if (!ShellOpen(system, request.destination))
+            problem(FolderNotShownMessage(request.destination));
     }
     // A blank command has nothing to start, and nothing to report either.
     if (options.EndNoticeApp && !RunNoticeCommand(options.EndNoticeCommand, system))

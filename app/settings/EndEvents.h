@@ -14,11 +14,11 @@ class ISystemActions;
 struct AppOptions;
 
 struct EndEventsRequest {
-    bool playSound = false;    // the window's "Play sound"
-    bool openFolder = false;   // "Open destination folder" ("Open the CD door" in the audio CD window)
-    bool turnOff = false;      // "Turn off computer"
-    QString destination;       // the window's destination folder
-    bool runFailed = false;    // a job of this run failed (the run's own mark, not another run's)
+    bool playSound = false;   // the window's "Play sound"
+    bool openFolder = false;  // "Open destination folder" ("Open the CD door" in the audio CD window)
+    bool turnOff = false;     // "Turn off computer"
+    QString destination;      // the window's destination folder
+    bool runFailed = false;   // a job of this run failed (the run's own mark, not another run's)
     // Set by the audio CD window: its "Open CD" command, run instead of opening the folder.
     std::function<void()> openCdDoor;
 };

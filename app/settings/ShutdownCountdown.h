@@ -12,8 +12,7 @@ namespace quorvex {
 class ShutdownCountdown : public QObject {
     Q_OBJECT
 public:
-    explicit ShutdownCountdown(std::chrono::milliseconds interval = std::chrono::seconds(1),
-                               QObject* parent = nullptr);
+    explicit ShutdownCountdown(std::chrono::milliseconds interval = std::chrono::seconds(1), QObject* parent = nullptr);
 
     // Sets the counter to `seconds`, runs one tick at once and starts the timer.
     void StartShutDown(int seconds);

@@ -11,8 +11,8 @@ class ISystemActions;
 class IUserDialogs;
 
 struct ShutdownError {
-    qint64 code = 0;   // counted from the object error base 0x80040000
-    QString source;    // the program's executable name followed by ".mShutDown"
+    qint64 code = 0;  // counted from the object error base 0x80040000
+    QString source;   // the program's executable name followed by ".mShutDown"
     QString text;
 };
 

@@ -25,8 +25,8 @@ inline void ReportFirstPaintWhenAsked(QWidget* window) {
             // Queued, so the paint this event starts is done when the time is taken.
             QTimer::singleShot(0, qApp, [] {
                 const auto now = std::chrono::system_clock::now().time_since_epoch();
-                std::printf("first-paint-ns %lld\n", static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("first-paint-ns %lld\n",
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

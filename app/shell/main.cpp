@@ -29,14 +29,14 @@ int main(int argc, char* argv[]) {
     // libmpv needs the C library's numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     quorvex::InstallProgramLog();
-    qCInfo(quorvex::logStartup).noquote() << quorvex::ProductName << quorvex::FullVersion << "starts, pid"
-                                          << QCoreApplication::applicationPid();
+    qCInfo(quorvex::logStartup).noquote()
+        << quorvex::ProductName << quorvex::FullVersion << "starts, pid" << QCoreApplication::applicationPid();
     quorvex::QtUserDialogs dialogs(nullptr, quorvex::AppTitle());
     quorvex::QtSystemActions system;
     quorvex::ConverterMediaExaminer examiner;
     quorvex::MainWindow* shown = nullptr;
-    const std::unique_ptr<QWidget> mainWindow = quorvex::StartProgram(
-        app.arguments().mid(1), dialogs, system, examiner, [&](quorvex::MainWindow& window) {
+    const std::unique_ptr<QWidget> mainWindow =
+        quorvex::StartProgram(app.arguments().mid(1), dialogs, system, examiner, [&](quorvex::MainWindow& window) {
             dialogs.setParent(&window);
             shown = &window;
         });

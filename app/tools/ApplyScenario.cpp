@@ -26,8 +26,7 @@ std::optional<int> StoredWholeNumber(const QString& text) {
     const std::optional<double> value = StoredRealNumber(text);
     if (!value) return std::nullopt;
     const double rounded = std::nearbyint(*value);  // the default rounding: half to even
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return std::nullopt;
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(rounded);
 }
 
@@ -61,10 +60,8 @@ void ApplyScenario(const WorkingScenario& s, IConversionControl& c) {
         if (const auto value = StoredWholeNumber(s.value(n.field))) (c.*n.set)(*value);
     }
     if (const auto fps = StoredRealNumber(s.value(ScenarioField::VideoFPSx))) c.SetVideoFpsValue(*fps);
-    if (const auto value = StoredWholeNumber(s.value(ScenarioField::AudioBitrate)))
-        c.SetAudioBitrateValue(*value);
-    if (const auto value = StoredWholeNumber(s.value(ScenarioField::TxtAudioSample)))
-        c.SetAudioSampleRateValue(*value);
+    if (const auto value = StoredWholeNumber(s.value(ScenarioField::AudioBitrate))) c.SetAudioBitrateValue(*value);
+    if (const auto value = StoredWholeNumber(s.value(ScenarioField::TxtAudioSample))) c.SetAudioSampleRateValue(*value);
     // Always written: the control may still hold an earlier scenario's choice.
     c.SetLoudness(s.loudness().on, s.loudness().targetLufs);
 }

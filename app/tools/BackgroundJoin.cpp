@@ -6,31 +6,33 @@ namespace quorvex {
 
 BackgroundJoin::BackgroundJoin(QObject* parent) : QObject(parent) {
     // The worker's events are handled where they are raised and passed on queued.
-    connect(&tools_, &cFileTools::ProgressFileJoin, this, &BackgroundJoin::onWorkerProgress,
-            Qt::DirectConnection);
+    connect(&tools_, &cFileTools::ProgressFileJoin, this, &BackgroundJoin::onWorkerProgress, Qt::DirectConnection);
     auto queued = [this](auto emitter) {
         forwardProgress();
         QMetaObject::invokeMethod(this, emitter, Qt::QueuedConnection);
     };
-    connect(&tools_, &cFileTools::Aborted, this, [this, queued] { queued([this] { emit Aborted(); }); },
-            Qt::DirectConnection);
-    connect(&tools_, &cFileTools::Done, this,
-            [this, queued] {
-                queued([this] {
-                    running_ = false;
-                    emit Done();
-                });
-            },
-            Qt::DirectConnection);
-    connect(&tools_, &cFileTools::Error, this,
-            [this, queued](int code, const QString& text) {
-                // -3 is a notice (the chunk size was put right); the join goes on.
-                queued([this, code, text] {
-                    if (code != -3) running_ = false;
-                    emit Error(code, text);
-                });
-            },
-            Qt::DirectConnection);
+    connect(
+        &tools_, &cFileTools::Aborted, this, [this, queued] { queued([this] { emit Aborted(); }); },
+        Qt::DirectConnection);
+    connect(
+        &tools_, &cFileTools::Done, this,
+        [this, queued] {
+            queued([this] {
+                running_ = false;
+                emit Done();
+            });
+        },
+        Qt::DirectConnection);
+    connect(
+        &tools_, &cFileTools::Error, this,
+        [this, queued](int code, const QString& text) {
+            // -3 is a notice (the chunk size was put right); the join goes on.
+            queued([this, code, text] {
+                if (code != -3) running_ = false;
+                emit Error(code, text);
+            });
+        },
+        Qt::DirectConnection);
 }
 
 BackgroundJoin::~BackgroundJoin() {

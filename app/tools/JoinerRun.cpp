@@ -36,9 +36,7 @@ QStringList BridgingFilePaths(const QString& workFolder, const QStringList& file
     return paths;
 }
 
-QString TempJoinedFilePath(const QString& workFolder) {
-    return workFolder + QStringLiteral("TempJoinedFile.mpeg");
-}
+QString TempJoinedFilePath(const QString& workFolder) { return workFolder + QStringLiteral("TempJoinedFile.mpeg"); }
 
 int SelectCbo(const QStringList& entries, const QString& text) {
     for (int i = 1; i < entries.size(); ++i) {
@@ -306,8 +304,8 @@ void JoinerRun::endConverting() {
     // The window went on past items it could not bridge: the joined file is kept, but the user
     // learns what it lacks and the run counts as failed (no " - Done.", no turning off).
     if (complete && !failedBridges_.isEmpty()) {
-        const QString text =
-            QStringLiteral("The joined file lacks what could not be bridged: ") + bridgeFailureNames() + QLatin1Char('.');
+        const QString text = QStringLiteral("The joined file lacks what could not be bridged: ") +
+                             bridgeFailureNames() + QLatin1Char('.');
         session_.noteFailure(text);
         session_.appendLog(text);
         session_.dialogs().message(text, MessageButtons::Ok, MessageIcon::Information);

@@ -16,11 +16,9 @@
 namespace quorvex {
 
 RunSession::RunSession(IToolHost& host, IConversionControl& control, QObject* parent)
-    : QObject(parent),
-      host_(host),
-      control_(control),
-      dialogs_(&host.dialogs()),
-      throttle_([this] { publishProgress(); }) {
+    : QObject(parent), host_(host), control_(control), dialogs_(&host.dialogs()), throttle_([this] {
+          publishProgress();
+      }) {
     clock_.setInterval(1000);
     connect(&clock_, &QTimer::timeout, this, &RunSession::tick);
     connect(&control_, &IConversionControl::ConvertProgress, this, &RunSession::onProgress);
@@ -107,9 +105,8 @@ void RunSession::endRun() {
 }
 
 bool RunSession::askAbort() {
-    const DialogAnswer answer = dialogs().message(
-        QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')), MessageButtons::YesNo,
-        MessageIcon::Information);
+    const DialogAnswer answer = dialogs().message(QStringLiteral("Abort operation?") + QString(33, QLatin1Char(' ')),
+                                                  MessageButtons::YesNo, MessageIcon::Information);
     return answer == DialogAnswer::Yes;
 }
 
@@ -205,9 +202,7 @@ void RunSession::setRunMaximum(int maximum) {
     throttle_.changed();
 }
 
-QString RunSession::caption() const {
-    return QLatin1Char('(') + bars_.runText + QStringLiteral(") ") + AppTitle();
-}
+QString RunSession::caption() const { return QLatin1Char('(') + bars_.runText + QStringLiteral(") ") + AppTitle(); }
 
 void RunSession::prepareItem(int index, const QString& totalText) {
     setTotal(totalText);
@@ -223,7 +218,8 @@ bool RunSession::openItemSource(int index, const QString& source, QString& sourc
     const QString text = QStringLiteral("Error opening the source file.");
     // What was wrong, when the control can tell: a script's mistake names its line.
     const QString problem = control_.OpenMediaProblem();
-    appendLog(text + QLatin1Char(' ') + source + (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')')));
+    appendLog(text + QLatin1Char(' ') + source +
+              (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')')));
     // The item fails on its own; the rest of the list still converts, and nobody has to be
     // there to press OK before it does.
     noteFailure(text);
@@ -240,13 +236,9 @@ void RunSession::tellUnopenedSources() {
                       MessageIcon::Information);
 }
 
-OverwriteChoice RunSession::askOverwrite(const QString& path) {
-    return AskOverwrite(path, dialogs());
-}
+OverwriteChoice RunSession::askOverwrite(const QString& path) { return AskOverwrite(path, dialogs()); }
 
-QString RunSession::lastErrorPath() const {
-    return host_.applicationFolder() + QStringLiteral("/last_error.txt");
-}
+QString RunSession::lastErrorPath() const { return host_.applicationFolder() + QStringLiteral("/last_error.txt"); }
 
 void RunSession::onProgress(int percent, double seconds, double framesPerSecond) {
     if (!jobRunning_ || percent == 0) return;
@@ -269,8 +261,7 @@ void RunSession::onError(int code, const QString& text) {
     }
     emit jobFailed(code, text);
     if (messageShown_) return;
-    dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok,
-                            MessageIcon::Information);
+    dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok, MessageIcon::Information);
     messageShown_ = true;
 }
 

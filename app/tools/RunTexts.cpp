@@ -50,9 +50,7 @@ qint64 TimeLeftSeconds(qint64 elapsedSeconds, double lastPosition, double source
     return std::llround(left);
 }
 
-QString TimeLeftText(qint64 seconds) {
-    return QStringLiteral("Time Left: ") + SecondsAsTimeString(seconds);
-}
+QString TimeLeftText(qint64 seconds) { return QStringLiteral("Time Left: ") + SecondsAsTimeString(seconds); }
 
 QString ErrorShortText(const QString& text) {
     const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
@@ -61,16 +59,18 @@ QString ErrorShortText(const QString& text) {
 }
 
 QString ConversionErrorMessage(const QString& shortText, int code) {
-    const QString first = QStringLiteral("Erorr:") + shortText + QStringLiteral(" (") + QString::number(code) +
-                          QLatin1Char(')');
+    const QString first =
+        QStringLiteral("Erorr:") + shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
     // A file that cannot be read, created or written (a read-only folder, a full disk) is no
     // matter of the format: the converter's text already names the system's reason.
     const bool notTheFormat = code == ErrorCode(ConverterError::OutputUnwritable) ||
                               code == ErrorCode(ConverterError::ReadFailed) ||
                               code == ErrorCode(ConverterError::WriteFailed);
     if (notTheFormat) return first;
-    return first + QStringLiteral("\n\nFormat is not supported!\n\n"
-                                  "Try to set a different Codec, FPS, Rate or the format himself.") +
+    return first +
+           QStringLiteral(
+               "\n\nFormat is not supported!\n\n"
+               "Try to set a different Codec, FPS, Rate or the format himself.") +
            QString(17, QLatin1Char(' '));
 }
 

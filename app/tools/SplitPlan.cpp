@@ -36,14 +36,14 @@ SplitPlan PlanSplit(SplitMode mode, int sourceLengthSeconds, int number) {
 
 QString SplitRefusalMessage(SplitRefusal refusal) {
     switch (refusal) {
-    case SplitRefusal::TooSmall:
-        return QStringLiteral("Source file length is to small.") + QString(7, QLatin1Char(' '));
-    case SplitRefusal::NoParts:
-        return QStringLiteral("Split to at least 1 part.");
-    case SplitRefusal::NoPartLength:
-        return QStringLiteral("A part must be at least 1 second long.");
-    case SplitRefusal::None:
-        break;
+        case SplitRefusal::TooSmall:
+            return QStringLiteral("Source file length is to small.") + QString(7, QLatin1Char(' '));
+        case SplitRefusal::NoParts:
+            return QStringLiteral("Split to at least 1 part.");
+        case SplitRefusal::NoPartLength:
+            return QStringLiteral("A part must be at least 1 second long.");
+        case SplitRefusal::None:
+            break;
     }
     return {};
 }

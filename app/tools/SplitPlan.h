@@ -14,9 +14,9 @@ enum class SplitMode {
 
 enum class SplitRefusal {
     None,
-    TooSmall,        // the source is too short for the parts asked for
-    NoParts,         // fewer than one part asked for
-    NoPartLength,    // a part length below one second asked for
+    TooSmall,      // the source is too short for the parts asked for
+    NoParts,       // fewer than one part asked for
+    NoPartLength,  // a part length below one second asked for
 };
 
 struct SplitPlan {

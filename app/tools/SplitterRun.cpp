@@ -24,8 +24,8 @@ SplitterRun::SplitterRun(IToolHost& host, IConversionControl& control, QObject* 
 }
 
 QString SplitterRun::totalText(int part) const {
-    return QStringLiteral("Total (") + QString::number(part) + QLatin1Char('/') +
-           QString::number(plan_.partCount) + QLatin1Char(')');
+    return QStringLiteral("Total (") + QString::number(part) + QLatin1Char('/') + QString::number(plan_.partCount) +
+           QLatin1Char(')');
 }
 
 QString SplitterRun::partPath(int part) const {

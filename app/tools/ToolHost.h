@@ -26,7 +26,7 @@ struct ToolRunEnd {
     bool openFolder = false;
     bool turnOff = false;
     QString destination;
-    bool runFailed = false;    // a job of this run failed (the run's own mark, not another run's)
+    bool runFailed = false;  // a job of this run failed (the run's own mark, not another run's)
     bool aborted = false;
     QString toolTitle;         // e.g. "Video Converter"
     QString outcome;           // "Done.", "Aborted" or the error line

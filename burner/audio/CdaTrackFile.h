@@ -13,8 +13,8 @@ namespace tavrin::audio {
 constexpr size_t kCdaTrackFileSize = 44;
 
 struct CdaTrackFile {
-  int32_t startSector = 0;    // logical block address of the track's first sector
-  int32_t lengthSectors = 0;  // 75 sectors a second
+    int32_t startSector = 0;    // logical block address of the track's first sector
+    int32_t lengthSectors = 0;  // 75 sectors a second
 };
 
 // A minute/second/frame disc address as a sector number: the 150 sectors of the first pause
@@ -27,6 +27,6 @@ std::optional<CdaTrackFile> ParseCdaTrackFile(const uint8_t* bytes, size_t size)
 // The track file a disc's track is shown as: Linux shows none, so the CD track source makes the
 // same 44 bytes from the table of contents (start and length here are what it compares).
 std::array<uint8_t, kCdaTrackFileSize> MakeCdaTrackFile(uint8_t trackNumber, int32_t startSector,
-                                                         int32_t lengthSectors);
+                                                        int32_t lengthSectors);
 
 }  // namespace tavrin::audio

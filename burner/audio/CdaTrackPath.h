@@ -13,8 +13,8 @@ namespace tavrin::audio {
 bool IsDriveRootPath(const std::string& path);
 
 struct DriveTrackName {
-  char letter = 0;  // upper case
-  int track = 0;    // 1..99
+    char letter = 0;  // upper case
+    int track = 0;    // 1..99
 };
 
 // "D:/Track01.cda", "d:\track1.cda" or "D:Track01.cda" (case does not matter); nullopt for any

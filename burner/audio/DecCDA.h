@@ -25,59 +25,59 @@
 namespace tavrin::audio {
 
 class DecCDA final : public cSoundSource {
- public:
-  // The machine's drives, with the virtual drives the user set up.
-  DecCDA();
-  // The drives of the given device system (and the in-process drives attached meanwhile).
-  explicit DecCDA(std::shared_ptr<DeviceSystem> devices);
-  ~DecCDA() override;
+public:
+    // The machine's drives, with the virtual drives the user set up.
+    DecCDA();
+    // The drives of the given device system (and the in-process drives attached meanwhile).
+    explicit DecCDA(std::shared_ptr<DeviceSystem> devices);
+    ~DecCDA() override;
 
-  // --- the drives, through the way of reaching them chosen at first use ---
-  int DeviceCount();
-  std::string DeviceName(int index);
-  char DeviceChar(int index);
-  bool SelectDevice(int index);
-  // The selected drive's table of contents.
-  std::optional<cTOC> toc();
-  bool DiscPresent();
-  int32_t OpenCD();
-  int32_t CloseCD();
-  // "D:/Track01.cda", … for the audio tracks of the disc in the drive with this letter; empty
-  // when there is no such drive or its disc cannot be read. An open track stays open.
-  std::vector<std::string> TrackFiles(char letter);
+    // --- the drives, through the way of reaching them chosen at first use ---
+    int DeviceCount();
+    std::string DeviceName(int index);
+    char DeviceChar(int index);
+    bool SelectDevice(int index);
+    // The selected drive's table of contents.
+    std::optional<cTOC> toc();
+    bool DiscPresent();
+    int32_t OpenCD();
+    int32_t CloseCD();
+    // "D:/Track01.cda", … for the audio tracks of the disc in the drive with this letter; empty
+    // when there is no such drive or its disc cannot be read. An open track stays open.
+    std::vector<std::string> TrackFiles(char letter);
 
-  // --- the source ---
-  std::vector<std::string> Extensions() const override { return {"cda"}; }
-  bool EndOfStream() const override { return manager_.EndOfStream(); }
-  const WAVEFORMATEX* WFXPointer() const override { return manager_.WFXPointer(); }
-  int32_t OpenSource(const std::string& source) override;
-  int32_t CloseSource() override;
-  int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override {
-    return manager_.Read(pBuffer, cBytes, cBytesRead);
-  }
-  int32_t SeekTo(int32_t value, int32_t mode) override { return manager_.SeekTo(value, mode); }
-  bool Force16Bit() const override { return manager_.Force16Bit(); }
-  uint32_t SampleRate() const override { return manager_.SampleRate(); }
-  uint16_t Channels() const override { return manager_.Channels(); }
-  uint16_t BitsPerSample() const override { return manager_.BitsPerSample(); }
-  uint32_t Bitrate() const override { return manager_.Bitrate(); }
-  uint32_t Position() const override { return manager_.Position(); }
-  uint32_t Duration() const override { return manager_.Duration(); }
+    // --- the source ---
+    std::vector<std::string> Extensions() const override { return {"cda"}; }
+    bool EndOfStream() const override { return manager_.EndOfStream(); }
+    const WAVEFORMATEX* WFXPointer() const override { return manager_.WFXPointer(); }
+    int32_t OpenSource(const std::string& source) override;
+    int32_t CloseSource() override;
+    int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override {
+        return manager_.Read(pBuffer, cBytes, cBytesRead);
+    }
+    int32_t SeekTo(int32_t value, int32_t mode) override { return manager_.SeekTo(value, mode); }
+    bool Force16Bit() const override { return manager_.Force16Bit(); }
+    uint32_t SampleRate() const override { return manager_.SampleRate(); }
+    uint16_t Channels() const override { return manager_.Channels(); }
+    uint16_t BitsPerSample() const override { return manager_.BitsPerSample(); }
+    uint32_t Bitrate() const override { return manager_.Bitrate(); }
+    uint32_t Position() const override { return manager_.Position(); }
+    uint32_t Duration() const override { return manager_.Duration(); }
 
- private:
-  // Chooses the way of reaching the drives once, when it is first needed: creating the source
-  // (the writing engine creates every source up front) never touches a drive.
-  bool Ready();
-  int DeviceWithLetter(char letter);
-  // The 44 bytes of the track file the path names; nullopt when there are none.
-  std::optional<std::array<uint8_t, kCdaTrackFileSize>> TrackFileBytes(const std::string& path);
+private:
+    // Chooses the way of reaching the drives once, when it is first needed: creating the source
+    // (the writing engine creates every source up front) never touches a drive.
+    bool Ready();
+    int DeviceWithLetter(char letter);
+    // The 44 bytes of the track file the path names; nullopt when there are none.
+    std::optional<std::array<uint8_t, kCdaTrackFileSize>> TrackFileBytes(const std::string& path);
 
-  cdManager manager_;
-  bool userDrives_ = false;
-  bool chosen_ = false;
-  bool available_ = false;
-  uint64_t attachedGeneration_ = 0;  // the in-process drives as they were at the choice
-  int openDevice_ = -1;              // the drive the open track is read from
+    cdManager manager_;
+    bool userDrives_ = false;
+    bool chosen_ = false;
+    bool available_ = false;
+    uint64_t attachedGeneration_ = 0;  // the in-process drives as they were at the choice
+    int openDevice_ = -1;              // the drive the open track is read from
 };
 
 }  // namespace tavrin::audio

@@ -9,27 +9,27 @@
 namespace tavrin::audio {
 
 class DecWMAMP3 final : public cPcmSoundSource {
- public:
-  ~DecWMAMP3() override { CloseSource(); }
+public:
+    ~DecWMAMP3() override { CloseSource(); }
 
-  std::vector<std::string> Extensions() const override { return {"wma", "mp3", "wmv"}; }
-  bool EndOfStream() const override { return ended_; }
-  int32_t OpenSource(const std::string& source) override;
-  int32_t CloseSource() override;
-  int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override;
-  int32_t SeekTo(int32_t value, int32_t mode) override;
+    std::vector<std::string> Extensions() const override { return {"wma", "mp3", "wmv"}; }
+    bool EndOfStream() const override { return ended_; }
+    int32_t OpenSource(const std::string& source) override;
+    int32_t CloseSource() override;
+    int32_t Read(void* pBuffer, uint32_t cBytes, uint32_t& cBytesRead) override;
+    int32_t SeekTo(int32_t value, int32_t mode) override;
 
-  bool Force16Bit() const override { return true; }
-  uint32_t Bitrate() const override { return format_.nAvgBytesPerSec; }
-  uint32_t Position() const override;
-  uint32_t Duration() const override { return duration_; }
+    bool Force16Bit() const override { return true; }
+    uint32_t Bitrate() const override { return format_.nAvgBytesPerSec; }
+    uint32_t Position() const override;
+    uint32_t Duration() const override { return duration_; }
 
- private:
-  void ReadTags();
+private:
+    void ReadTags();
 
-  FfmpegAudioReader reader_;
-  uint32_t duration_ = 0;
-  bool ended_ = false;
+    FfmpegAudioReader reader_;
+    uint32_t duration_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace tavrin::audio

@@ -8,22 +8,22 @@
 namespace tavrin::audio {
 
 struct AVCodecContextFree {
-  void operator()(AVCodecContext* c) const { Ffmpeg()->avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Ffmpeg()->avcodec_free_context(&c); }
 };
 struct AVFormatContextClose {
-  void operator()(AVFormatContext* c) const { Ffmpeg()->avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const { Ffmpeg()->avformat_close_input(&c); }
 };
 struct SwrContextFree {
-  void operator()(SwrContext* c) const { Ffmpeg()->swr_free(&c); }
+    void operator()(SwrContext* c) const { Ffmpeg()->swr_free(&c); }
 };
 struct AVFrameFree {
-  void operator()(AVFrame* f) const { Ffmpeg()->av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Ffmpeg()->av_frame_free(&f); }
 };
 struct AVPacketFree {
-  void operator()(AVPacket* p) const { Ffmpeg()->av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Ffmpeg()->av_packet_free(&p); }
 };
 struct AVCodecParserClose {
-  void operator()(AVCodecParserContext* p) const { Ffmpeg()->av_parser_close(p); }
+    void operator()(AVCodecParserContext* p) const { Ffmpeg()->av_parser_close(p); }
 };
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, AVCodecContextFree>;

@@ -20,31 +20,31 @@ inline constexpr uint32_t kMaxSampleRate = 1536000;
 inline bool SampleRateSupported(uint32_t rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
 
 class PcmResampler {
- public:
-  // False when either side is not 8-, 16- or 32-bit integer PCM, or swresample refuses or
-  // cannot be loaded (input already in the target format never loads it).
-  bool Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target);
-  // The most output bytes Convert can produce from `inputBytes`.
-  size_t MaxOutputFor(size_t inputBytes) const;
-  // The most input bytes (whole frames, at least one) whose output stays near outputBytes.
-  size_t InputBytesFor(size_t outputBytes) const;
-  // Converts the whole frames of `input` (a trailing partial frame waits for the next call).
-  // `output` shows the result: the input itself when nothing needs changing, else `scratch`.
-  // False when the conversion failed.
-  bool Convert(const uint8_t* input, size_t bytes, PcmBytes& scratch, std::span<const uint8_t>& output);
-  // Appends what the filter still holds, to the exact total length.
-  void Finish(PcmBytes& out);
-  void Close();
+public:
+    // False when either side is not 8-, 16- or 32-bit integer PCM, or swresample refuses or
+    // cannot be loaded (input already in the target format never loads it).
+    bool Open(const WAVEFORMATEX& source, const WAVEFORMATEX& target);
+    // The most output bytes Convert can produce from `inputBytes`.
+    size_t MaxOutputFor(size_t inputBytes) const;
+    // The most input bytes (whole frames, at least one) whose output stays near outputBytes.
+    size_t InputBytesFor(size_t outputBytes) const;
+    // Converts the whole frames of `input` (a trailing partial frame waits for the next call).
+    // `output` shows the result: the input itself when nothing needs changing, else `scratch`.
+    // False when the conversion failed.
+    bool Convert(const uint8_t* input, size_t bytes, PcmBytes& scratch, std::span<const uint8_t>& output);
+    // Appends what the filter still holds, to the exact total length.
+    void Finish(PcmBytes& out);
+    void Close();
 
- private:
-  WAVEFORMATEX source_{};
-  WAVEFORMATEX target_{};
-  const FfmpegApi* av_ = nullptr;  // the process's FFmpeg, once a conversion needed it
-  SwrContextPtr swr_;
-  bool passThrough_ = false;
-  std::vector<uint8_t> partial_;
-  uint64_t inFrames_ = 0;
-  uint64_t outFrames_ = 0;
+private:
+    WAVEFORMATEX source_{};
+    WAVEFORMATEX target_{};
+    const FfmpegApi* av_ = nullptr;  // the process's FFmpeg, once a conversion needed it
+    SwrContextPtr swr_;
+    bool passThrough_ = false;
+    std::vector<uint8_t> partial_;
+    uint64_t inFrames_ = 0;
+    uint64_t outFrames_ = 0;
 };
 
 }  // namespace tavrin::audio

@@ -7,23 +7,23 @@
 namespace tavrin::audio {
 
 class PcmWidthStream final : public PcmDecodeStream {
- public:
-  static std::unique_ptr<PcmWidthStream> Open(const WAVEFORMATEX* source, const WAVEFORMATEX& output);
+public:
+    static std::unique_ptr<PcmWidthStream> Open(const WAVEFORMATEX* source, const WAVEFORMATEX& output);
 
-  uint32_t SourceSizeFor(uint32_t outputBytes) const override;
-  bool Convert(const uint8_t* src, uint32_t length, bool end, uint8_t* dst, uint32_t dstSize, uint32_t& consumed,
-               uint32_t& produced) override;
-  bool HasPendingOutput() const override { return false; }
+    uint32_t SourceSizeFor(uint32_t outputBytes) const override;
+    bool Convert(const uint8_t* src, uint32_t length, bool end, uint8_t* dst, uint32_t dstSize, uint32_t& consumed,
+                 uint32_t& produced) override;
+    bool HasPendingOutput() const override { return false; }
 
- private:
-  PcmWidthStream(bool isFloat, uint32_t containerBytes, uint16_t channels, uint16_t outputBits)
-      : isFloat_(isFloat), containerBytes_(containerBytes), channels_(channels), outputBits_(outputBits) {}
-  int16_t SampleAt(const uint8_t* p) const;
+private:
+    PcmWidthStream(bool isFloat, uint32_t containerBytes, uint16_t channels, uint16_t outputBits)
+        : isFloat_(isFloat), containerBytes_(containerBytes), channels_(channels), outputBits_(outputBits) {}
+    int16_t SampleAt(const uint8_t* p) const;
 
-  bool isFloat_;
-  uint32_t containerBytes_;
-  uint16_t channels_;
-  uint16_t outputBits_;
+    bool isFloat_;
+    uint32_t containerBytes_;
+    uint16_t channels_;
+    uint16_t outputBits_;
 };
 
 }  // namespace tavrin::audio

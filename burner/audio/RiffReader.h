@@ -9,9 +9,9 @@
 namespace tavrin::audio {
 
 struct RiffChunk {
-  uint64_t offset = 0;  // file offset of the chunk's data (right after its 8-byte header); 0: not found
-  uint32_t size = 0;    // the chunk's size field, as stored
-  bool found() const { return offset != 0; }
+    uint64_t offset = 0;  // file offset of the chunk's data (right after its 8-byte header); 0: not found
+    uint32_t size = 0;    // the chunk's size field, as stored
+    bool found() const { return offset != 0; }
 };
 
 // `id` is four characters, e.g. "data" or "fmt ".

@@ -30,20 +30,20 @@ cSoundSTRM* SelectSourceByExtension(const std::string& path, std::span<cSoundSTR
 // the order the selection tries them: DecAPE, DecWMAMP3, DecOGG, DecWAV, DecSND, DecCDA (which
 // reaches the machine's CD drives only when a track file is opened).
 class cAudioSources {
- public:
-  cAudioSources();
-  ~cAudioSources();
-  cAudioSources(const cAudioSources&) = delete;
-  cAudioSources& operator=(const cAudioSources&) = delete;
+public:
+    cAudioSources();
+    ~cAudioSources();
+    cAudioSources(const cAudioSources&) = delete;
+    cAudioSources& operator=(const cAudioSources&) = delete;
 
-  // Adds a source after the built-in ones.
-  void Append(std::unique_ptr<cSoundSTRM> source);
-  cSoundSTRM* ForFile(const std::string& path) const;
-  std::span<cSoundSTRM* const> All() const { return order_; }
+    // Adds a source after the built-in ones.
+    void Append(std::unique_ptr<cSoundSTRM> source);
+    cSoundSTRM* ForFile(const std::string& path) const;
+    std::span<cSoundSTRM* const> All() const { return order_; }
 
- private:
-  std::vector<std::unique_ptr<cSoundSTRM>> owned_;
-  std::vector<cSoundSTRM*> order_;
+private:
+    std::vector<std::unique_ptr<cSoundSTRM>> owned_;
+    std::vector<cSoundSTRM*> order_;
 };
 
 }  // namespace tavrin::audio

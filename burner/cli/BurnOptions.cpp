@@ -94,7 +94,8 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
         return false;
     }
     if (options.drive.size() > 2 || (options.drive.size() == 2 && options.drive[1] != ':') ||
-        ((discAsked || driveGiven) && (options.drive.empty() || !std::isalpha(static_cast<unsigned char>(options.drive[0]))))) {
+        ((discAsked || driveGiven) &&
+         (options.drive.empty() || !std::isalpha(static_cast<unsigned char>(options.drive[0]))))) {
         error = "a drive is a letter, like D";
         return false;
     }

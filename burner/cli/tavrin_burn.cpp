@@ -41,7 +41,8 @@ std::string SpeedsText(cAudioBurner& burner, const std::string& letter) {
     const std::int32_t count = burner.GetSpeedsX(letter);
     for (std::int32_t i = 1; i <= count; ++i) {
         const int kbps = std::stoi(burner.GetSpeedsXVal(i));
-        text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" + std::to_string(KBpsToSpeedFactor(kbps)) + "x)";
+        text += (text.empty() ? "" : ", ") + std::to_string(kbps) + " kB/s (" +
+                std::to_string(KBpsToSpeedFactor(kbps)) + "x)";
     }
     return text.empty() ? "none reported" : text;
 }
@@ -113,11 +114,18 @@ int main(int argc, char** argv) {
     if (burner.Init()) return 3;  // "No interfaces" was printed
     int status = 0;
     switch (options.action) {
-        case Action::List: status = List(burner); break;
-        case Action::Disc: status = ShowDisc(burner, options.drive); break;
-        case Action::Burn: status = RunBurn(burner, options, stdout, stderr); break;
+        case Action::List:
+            status = List(burner);
+            break;
+        case Action::Disc:
+            status = ShowDisc(burner, options.drive);
+            break;
+        case Action::Burn:
+            status = RunBurn(burner, options, stdout, stderr);
+            break;
         case Action::Help:
-        case Action::Version: break;
+        case Action::Version:
+            break;
     }
     burner.DeInit();
     return status;

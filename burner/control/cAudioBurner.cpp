@@ -58,8 +58,7 @@ private:
         if (!owner_.listener_) return;
         try {
             call(*owner_.listener_);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     cAudioBurner& owner_;
 };
@@ -93,16 +92,26 @@ cAudioBurner::~cAudioBurner() {
 
 std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
     switch (code) {
-        case kBurnWriteParametersFailed: return "Could not send write parameters page.";
-        case kBurnWriteError: return "Write error...";
-        case kBurnFileError: return "Could not access a file.";
-        case kBurnCloseTrackFailed: return "Error closing track.";
-        case kBurnCloseSessionFailed: return "Error closing session.";
-        case kBurnSynchronizeFailed: return "Synchronizing cache failed.";
-        case kBurnInvalidMedium: return "Invalid medium.";
-        case kBurnDiscNotEmpty: return "Disk isn't empty.";
-        case kBurnNoWritableAddress: return "Could not get next writable address.";
-        default: return "";
+        case kBurnWriteParametersFailed:
+            return "Could not send write parameters page.";
+        case kBurnWriteError:
+            return "Write error...";
+        case kBurnFileError:
+            return "Could not access a file.";
+        case kBurnCloseTrackFailed:
+            return "Error closing track.";
+        case kBurnCloseSessionFailed:
+            return "Error closing session.";
+        case kBurnSynchronizeFailed:
+            return "Synchronizing cache failed.";
+        case kBurnInvalidMedium:
+            return "Invalid medium.";
+        case kBurnDiscNotEmpty:
+            return "Disk isn't empty.";
+        case kBurnNoWritableAddress:
+            return "Could not get next writable address.";
+        default:
+            return "";
     }
 }
 
@@ -155,16 +164,14 @@ void cAudioBurner::RaiseError(std::int32_t number, const std::string& descriptio
     if (!listener_) return;
     try {
         listener_->Error(number, description);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void cAudioBurner::LetPendingMessagesRun() {
     if (!pump_) return;
     try {
         pump_();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 template <typename Body, typename OnError>

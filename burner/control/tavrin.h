@@ -33,7 +33,7 @@ enum tavrin_event {
     TAVRIN_EVENT_START_CACHING,
     TAVRIN_EVENT_START_WRITING,
     TAVRIN_EVENT_FINISHED,
-    TAVRIN_EVENT_ERROR, /* a = error number, text = description */
+    TAVRIN_EVENT_ERROR,        /* a = error number, text = description */
     TAVRIN_EVENT_TRACK_PADDED, /* a = track, b = its audio in milliseconds, under the 4 s a CD
                                   track lasts at least: it is burned padded with silence to 4 s */
     TAVRIN_EVENT_TRACK_WARNING /* a = track, text = what the user should know of a track that

@@ -18,9 +18,7 @@ public:
 
     std::size_t size() const { return bytes_.size(); }
     std::uint8_t at(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
-    std::uint16_t be16(std::size_t i) const {
-        return static_cast<std::uint16_t>((at(i) << 8) | at(i + 1));
-    }
+    std::uint16_t be16(std::size_t i) const { return static_cast<std::uint16_t>((at(i) << 8) | at(i + 1)); }
     std::uint32_t be32(std::size_t i) const {
         return (static_cast<std::uint32_t>(at(i)) << 24) | (static_cast<std::uint32_t>(at(i + 1)) << 16) |
                (static_cast<std::uint32_t>(at(i + 2)) << 8) | at(i + 3);

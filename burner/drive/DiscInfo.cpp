@@ -21,44 +21,69 @@ bool ReadAtip(const std::string& DrvID, mmc::Answer& answer) {
 
 std::int32_t SessionState(std::uint8_t bits) {
     switch (bits & 0x03) {
-        case 0: return 0;   // empty
-        case 1: return 1;   // incomplete
-        case 3: return 2;   // complete
-        default: return 3;  // damaged
+        case 0:
+            return 0;  // empty
+        case 1:
+            return 1;  // incomplete
+        case 3:
+            return 2;  // complete
+        default:
+            return 3;  // damaged
     }
 }
 std::int32_t DiscTypeCode(std::uint8_t discType) {
     switch (discType) {
-        case 0x00: return 0;
-        case 0x10: return 1;
-        case 0x20: return 2;
-        default: return 3;
+        case 0x00:
+            return 0;
+        case 0x10:
+            return 1;
+        case 0x20:
+            return 2;
+        default:
+            return 3;
     }
 }
 std::int32_t MediaTypeOfBookType(std::uint8_t bookType) {
     switch (bookType) {
-        case 0: return kMediaDvdRom;
-        case 1: return kMediaDvdRam;
-        case 2: return kMediaDvdR;
-        case 3: return kMediaDvdRw;
-        case 9: return kMediaDvdPlusRw;
-        case 10: return kMediaDvdPlusR;
-        default: return -1;
+        case 0:
+            return kMediaDvdRom;
+        case 1:
+            return kMediaDvdRam;
+        case 2:
+            return kMediaDvdR;
+        case 3:
+            return kMediaDvdRw;
+        case 9:
+            return kMediaDvdPlusRw;
+        case 10:
+            return kMediaDvdPlusR;
+        default:
+            return -1;
     }
 }
 std::int32_t MediaTypeOfProfile(std::uint16_t profile) {
     switch (profile) {
-        case 0x08: return kMediaCdRom;
-        case 0x09: return kMediaCdR;
-        case 0x0A: return kMediaCdRw;
-        case 0x10: return kMediaDvdRom;
-        case 0x11: return kMediaDvdR;
-        case 0x12: return kMediaDvdRam;
+        case 0x08:
+            return kMediaCdRom;
+        case 0x09:
+            return kMediaCdR;
+        case 0x0A:
+            return kMediaCdRw;
+        case 0x10:
+            return kMediaDvdRom;
+        case 0x11:
+            return kMediaDvdR;
+        case 0x12:
+            return kMediaDvdRam;
         case 0x13:
-        case 0x14: return kMediaDvdRw;
-        case 0x1A: return kMediaDvdPlusRw;
-        case 0x1B: return kMediaDvdPlusR;
-        default: return kMediaUnknown;
+        case 0x14:
+            return kMediaDvdRw;
+        case 0x1A:
+            return kMediaDvdPlusRw;
+        case 0x1B:
+            return kMediaDvdPlusR;
+        default:
+            return kMediaUnknown;
     }
 }
 }  // namespace

@@ -33,13 +33,16 @@ bool IsTrayOpen(const std::string& DrvID) {
     const cCDROM& transport = cCDROM::Instance();
     if (transport.LastASC() != sense::kAscMediumNotPresent) return false;
     switch (transport.LastASCQ()) {
-        case 0x01: return false;
-        case 0x02: return true;
+        case 0x01:
+            return false;
+        case 0x02:
+            return true;
         case 0x00: {
             std::uint8_t status = 0;
             return MediaEventStatus(DrvID, status) ? (status & 0x01) != 0 : true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -68,14 +71,24 @@ std::int32_t PhysicalInterfaceOf(const std::string& DrvID) {
     // would never let arrive.
     if (mmc::GetConfiguration(DrvID, 1, 2, answer, 16)) {
         switch (ByteView(answer).be32(12)) {
-            case 1: result = 0; break;
+            case 1:
+                result = 0;
+                break;
             case 2:
-            case 7: result = 1; break;
+            case 7:
+                result = 1;
+                break;
             case 3:
             case 4:
-            case 6: result = 2; break;
-            case 8: result = 3; break;
-            default: result = 4; break;
+            case 6:
+                result = 2;
+                break;
+            case 8:
+                result = 3;
+                break;
+            default:
+                result = 4;
+                break;
         }
     }
     if (result == 4) {

@@ -100,7 +100,8 @@ void DriveTable::FillGeneric() {
         if (!known || (id.scsi_type != kTypeRom && id.scsi_type != kTypeWorm) || id.lun != 0) continue;
         const int fd = devices_->Open(path, true);
         if (fd < 0) continue;
-        generic_.push_back({ScsiAddress{id.host_no, id.scsi_id}, std::make_shared<SgIoTarget>(devices_, fd, kGenericRouteSense)});
+        generic_.push_back(
+            {ScsiAddress{id.host_no, id.scsi_id}, std::make_shared<SgIoTarget>(devices_, fd, kGenericRouteSense)});
     }
     FillLetters();
     for (int i = 0; i < 26; ++i) {

@@ -33,7 +33,7 @@ public:
 
     // Letter table (the pass-through route on /dev/srN). Filled once until Close.
     void FillLetters();
-    bool IsOptical(char letter);                      // upper-case 'A'..'Z'
+    bool IsOptical(char letter);                        // upper-case 'A'..'Z'
     std::shared_ptr<ScsiTarget> ByLetter(char letter);  // nullptr: no handle
     std::optional<ScsiAddress> AddressOf(char letter);
     std::optional<char> LetterAt(const ScsiAddress& address);

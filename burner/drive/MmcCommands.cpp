@@ -126,8 +126,8 @@ bool ReadBufferCapacity(const std::string& DrvID, Answer& answer, std::uint8_t l
     return Receive(DrvID, cdb, answer, length + 1u, 5);
 }
 
-bool GetConfiguration(const std::string& DrvID, std::uint16_t startingFeature, std::uint8_t requestType,
-                      Answer& answer, std::uint16_t length) {
+bool GetConfiguration(const std::string& DrvID, std::uint16_t startingFeature, std::uint8_t requestType, Answer& answer,
+                      std::uint16_t length) {
     Cdb cdb(10, 0x46);
     cdb.bytes[1] = requestType;
     PutBE16(cdb.bytes + 2, startingFeature);

@@ -38,8 +38,7 @@ bool GetWriteSpeeds(const std::string& DrvID, std::vector<std::uint16_t>& speeds
     if (!ModeSense10(DrvID, kCapabilitiesPage, answer, 512, true, true)) return false;
     const std::uint16_t modeDataLength = ByteView(answer).be16(0);
     const auto whole = static_cast<std::uint16_t>(std::min<std::uint32_t>(modeDataLength + 2u, 0xFFFF));
-    if (!ModeSense10(DrvID, kCapabilitiesPage, answer, whole, true, true))
-        return false;
+    if (!ModeSense10(DrvID, kCapabilitiesPage, answer, whole, true, true)) return false;
     DriveSpeeds drive;
     ReadDriveSpeeds(DrvID, drive);
 

@@ -10,14 +10,14 @@ inline constexpr std::uint8_t kMediumError = 0x3;
 inline constexpr std::uint8_t kIllegalRequest = 0x5;
 inline constexpr std::uint8_t kUnitAttention = 0x6;
 
-inline constexpr std::uint8_t kAscNotReady = 0x04;           // logical unit not ready
+inline constexpr std::uint8_t kAscNotReady = 0x04;  // logical unit not ready
 inline constexpr std::uint8_t kAscqNotReportable = 0x00;
 inline constexpr std::uint8_t kAscqBecomingReady = 0x01;
 inline constexpr std::uint8_t kAscqLongWriteInProgress = 0x08;
 inline constexpr std::uint8_t kAscWriteError = 0x0C;
 inline constexpr std::uint8_t kAscqLossOfStreaming = 0x09;  // with kAscWriteError: buffer underrun
 inline constexpr std::uint8_t kAscInvalidOpcode = 0x20;
-inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;     // ASCQ 02: invalid address for write
+inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;  // ASCQ 02: invalid address for write
 inline constexpr std::uint8_t kAscInvalidFieldInCdb = 0x24;
 inline constexpr std::uint8_t kAscInvalidFieldInList = 0x26;
 inline constexpr std::uint8_t kAscMediumChanged = 0x28;

@@ -200,7 +200,8 @@ std::string cCDROM::CDROMGetName(const std::string& DrvID, int Flags) {
     const ByteView view(answer);
     auto text = [&](std::size_t from, std::size_t to) {
         std::string s;
-        for (std::size_t i = from; i <= to && i < view.size() && view.at(i) != 0; ++i) s += static_cast<char>(view.at(i));
+        for (std::size_t i = from; i <= to && i < view.size() && view.at(i) != 0; ++i)
+            s += static_cast<char>(view.at(i));
         return s;
     };
     std::string name;

@@ -13,17 +13,22 @@
 namespace tavrin {
 
 namespace {
-constexpr std::array<std::int32_t, 16> kSpinDownMs = {-1,     125,    250,    500,    1000,   2000,   4000,   8000,
-                                                      16000,  32000,  60000,  120000, 240000, 480000, 960000, 1920000};
+constexpr std::array<std::int32_t, 16> kSpinDownMs = {-1,    125,   250,   500,    1000,   2000,   4000,   8000,
+                                                      16000, 32000, 60000, 120000, 240000, 480000, 960000, 1920000};
 
 std::int32_t LoadingMechanismOf(std::uint8_t byte6) {
     switch (byte6 >> 5) {
-        case 0: return 0;
-        case 1: return 1;
-        case 2: return 2;
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
         case 4:
-        case 5: return 3;
-        default: return 4;
+        case 5:
+            return 3;
+        default:
+            return 4;
     }
 }
 
@@ -90,8 +95,10 @@ void clsDriveInf::ProbeWriteModes(const std::string& DrvID, std::uint32_t& write
     const bool haveSaved = saved.GetData(DrvID, true);
     if (haveSaved) saved.ExtractData();
     for (const Probe& probe : kProbes) {
-        SetBit(write, probe.bit, mmc::SetWriteMode(DrvID, false, false, 150, probe.writeType, 0, probe.dataBlockType, false));
-        SetBit(write, probe.testBit, mmc::SetWriteMode(DrvID, true, false, 150, probe.writeType, 0, probe.dataBlockType, false));
+        SetBit(write, probe.bit,
+               mmc::SetWriteMode(DrvID, false, false, 150, probe.writeType, 0, probe.dataBlockType, false));
+        SetBit(write, probe.testBit,
+               mmc::SetWriteMode(DrvID, true, false, 150, probe.writeType, 0, probe.dataBlockType, false));
     }
     if (haveSaved) saved.SendData(DrvID);
 }

@@ -9,7 +9,7 @@ namespace tavrin {
 
 namespace {
 constexpr std::uint8_t kWriteParametersPage = 0x05;
-constexpr std::size_t kLongPage = 56;   // page length 36h plus code and length bytes
+constexpr std::size_t kLongPage = 56;  // page length 36h plus code and length bytes
 }  // namespace
 
 bool clsWriterParams::FindPage(std::size_t arrived) {

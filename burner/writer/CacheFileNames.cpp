@@ -27,7 +27,8 @@ bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 std::string CacheFileName(const std::string& folder, const std::string& trackPath, pid_t pid, unsigned writer) {
     const std::size_t slash = trackPath.find_last_of('/');
     std::string name = slash == std::string::npos ? trackPath : trackPath.substr(slash + 1);
-    const std::string mark = std::string(kMark) + std::to_string(pid) + "-" + std::to_string(writer) + std::string(kSuffix);
+    const std::string mark =
+        std::string(kMark) + std::to_string(pid) + "-" + std::to_string(writer) + std::string(kSuffix);
     // A file name holds at most 255 bytes: a long track name is cut to leave room for the mark,
     // never inside a UTF-8 character.
     if (name.size() + mark.size() > kLongestFileName) {

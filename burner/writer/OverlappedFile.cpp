@@ -81,8 +81,7 @@ bool OverlappedFile::Wait(std::uint32_t& bytesRead) {
 bool OverlappedFile::ReadWhole(const Request& request, std::uint32_t& got) const {
     got = 0;
     while (got < request.bytes) {
-        const ssize_t n = read_(fd_, request.data + got, request.bytes - got,
-                                static_cast<off_t>(request.offset + got));
+        const ssize_t n = read_(fd_, request.data + got, request.bytes - got, static_cast<off_t>(request.offset + got));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;

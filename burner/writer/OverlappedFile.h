@@ -56,9 +56,9 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     Request request_;
-    bool pending_ = false;   // a request waits for the thread
-    bool busy_ = false;      // a request was started and not yet collected
-    bool done_ = false;      // the thread finished the request
+    bool pending_ = false;  // a request waits for the thread
+    bool busy_ = false;     // a request was started and not yet collected
+    bool done_ = false;     // the thread finished the request
     bool ok_ = false;
     std::uint32_t got_ = 0;
     bool stop_ = false;

@@ -11,7 +11,11 @@ namespace tavrin {
 
 TrackDataWriter::TrackDataWriter(std::string DrvID, std::int16_t track, std::uint32_t trackStart,
                                  const std::atomic<bool>& cancel, clsCDCDWriterEvents& events)
-    : id_(std::move(DrvID)), track_(track), trackStart_(trackStart), current_(trackStart), cancel_(cancel),
+    : id_(std::move(DrvID)),
+      track_(track),
+      trackStart_(trackStart),
+      current_(trackStart),
+      cancel_(cancel),
       events_(events) {}
 
 bool TrackDataWriter::Open(const std::string& path) {
@@ -20,7 +24,8 @@ bool TrackDataWriter::Open(const std::string& path) {
     std::uint64_t length = 0;
     if (!file_.Open(path, length)) return false;
     // A padded track's progress counts its silence too, so that it ends at 100 %.
-    fileLength_ = static_cast<double>(std::max<std::uint64_t>(length, std::uint64_t{kMinTrackSectors} * kSectorBytes)) + 1;
+    fileLength_ =
+        static_cast<double>(std::max<std::uint64_t>(length, std::uint64_t{kMinTrackSectors} * kSectorBytes)) + 1;
     // An empty file still makes a track of one silent sector.
     emptyFile_ = length == 0;
     if (emptyFile_) length = kSectorBytes;
@@ -70,8 +75,8 @@ bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {
         const std::size_t offset = std::size_t{current_ - base} * kSectorBytes;
         const std::int64_t remaining = std::int64_t{b.bytesRead} - static_cast<std::int64_t>(offset);
         if (remaining < std::int64_t{kSectorsPerWrite * kSectorBytes}) {
-            const auto sectors = static_cast<std::uint32_t>((std::max<std::int64_t>(remaining, 0) + kSectorBytes - 1) /
-                                                            kSectorBytes);
+            const auto sectors =
+                static_cast<std::uint32_t>((std::max<std::int64_t>(remaining, 0) + kSectorBytes - 1) / kSectorBytes);
             if (sectors > 0) {
                 if (!mmc::WriteBlocks(id_, current_, static_cast<std::uint16_t>(sectors), b.data.data() + offset,
                                       sectors * kSectorBytes))
@@ -83,7 +88,8 @@ bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {
         if (!mmc::WriteBlocks(id_, current_, kSectorsPerWrite, b.data.data() + offset, kSectorsPerWrite * kSectorBytes))
             return false;
         const double percent = double(current_ - trackStart_) * kSectorBytes / fileLength_ * 100;
-        events_.WriteProgress(static_cast<std::int16_t>(std::clamp(std::nearbyint(percent), -32768.0, 32767.0)), track_);
+        events_.WriteProgress(static_cast<std::int16_t>(std::clamp(std::nearbyint(percent), -32768.0, 32767.0)),
+                              track_);
         LetHostMessagesRun();
         current_ += kSectorsPerWrite;
     }

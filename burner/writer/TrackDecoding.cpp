@@ -31,11 +31,11 @@ bool Refused(std::string& reason, const std::string& path, const std::string& wh
 
 bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, const std::string& path,
                         const std::string& cachePath, const std::function<bool()>& stopped,
-                        const std::function<void(std::int16_t)>& progress, std::string& reason,
-                        std::string& warning) {
+                        const std::function<void(std::int16_t)>& progress, std::string& reason, std::string& warning) {
     warning.clear();
     // A CD track named by drive letter ("D:/Track01.cda") is not a file on disk.
-    if (const std::string problem = audio::TrackFileProblem(path); !problem.empty()) return Refused(reason, path, problem);
+    if (const std::string problem = audio::TrackFileProblem(path); !problem.empty())
+        return Refused(reason, path, problem);
     // FFmpeg is loaded only when a track needs it; when it cannot be, the refusal says so.
     const audio::FfmpegMissMark ffmpeg;
     audio::cSoundSTRM* source = sources.ForFile(path);
@@ -46,8 +46,9 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
         ~CloseSource() { source->CloseSource(); }
     } closeSource{source};
     if (const auto* wav = dynamic_cast<const audio::DecWAV*>(source); wav && wav->DataSizeRepaired())
-        warning = path + ": its data size is 0 or larger than the file (an unfinished recording?); "
-                         "the sound the file holds is burned";
+        warning = path +
+                  ": its data size is 0 or larger than the file (an unfinished recording?); "
+                  "the sound the file holds is burned";
 
     encoder.SetFormatX(44100, 2, 16);
     encoder.WriteWAVHeader(false);
@@ -93,9 +94,10 @@ bool DecodeTrackToCache(audio::cAudioSources& sources, audio::EncWAV& encoder, c
     if (!written) {
         // The system's own reason: a full disk, a file size limit, a read-only folder, …
         const int error = encoder.LastErrno();
-        return Refused(reason, cachePath,
-                       std::string("the cache file could not be written whole") +
-                           (error != 0 ? std::string(": ") + std::strerror(error) : std::string(" (is the disk full?)")));
+        return Refused(
+            reason, cachePath,
+            std::string("the cache file could not be written whole") +
+                (error != 0 ? std::string(": ") + std::strerror(error) : std::string(" (is the disk full?)")));
     }
     return true;
 }
@@ -110,9 +112,13 @@ unsigned TrackDecodeThreads() {
 
 TrackCachePipeline::TrackCachePipeline(std::vector<std::string> tracks, std::vector<std::string> caches,
                                        const std::atomic<bool>& cancel, unsigned threads)
-    : tracks_(std::move(tracks)), caches_(std::move(caches)), cancel_(cancel), ahead_(std::max(threads, 1u)),
+    : tracks_(std::move(tracks)),
+      caches_(std::move(caches)),
+      cancel_(cancel),
+      ahead_(std::max(threads, 1u)),
       state_(tracks_.size()) {
-    for (unsigned i = 0; i < std::min<std::size_t>(ahead_, tracks_.size()); ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < std::min<std::size_t>(ahead_, tracks_.size()); ++i)
+        threads_.emplace_back([this] { Work(); });
 }
 
 TrackCachePipeline::~TrackCachePipeline() {
@@ -164,8 +170,7 @@ void TrackCachePipeline::Work() {
 }
 
 bool TrackCachePipeline::Await(std::size_t i, const std::function<void(std::int16_t)>& progress,
-                               const std::function<void()>& whileWaiting, std::string& reason,
-                               std::string& warning) {
+                               const std::function<void()>& whileWaiting, std::string& reason, std::string& warning) {
     std::unique_lock lock(mutex_);
     awaited_ = i;
     changed_.notify_all();

@@ -175,7 +175,8 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     std::unique_ptr<TrackCachePipeline> caches;
     if (bDecode) {
         std::vector<std::string> cacheFiles;
-        for (std::size_t i = 0; i < tracks.size(); ++i) cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+            cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
         caches = std::make_unique<TrackCachePipeline>(tracks, std::move(cacheFiles), bCancel, TrackDecodeThreads());
     }
     bool discHoldsData = false;

@@ -86,7 +86,8 @@ bool clsCDCDWriter::MeasureTrack(const std::string& entry, std::int64_t& sectors
 
 std::int32_t clsCDCDWriter::CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors) {
     if (tracks.size() > kMostTracks) {
-        failureReason_ = "too many tracks: " + std::to_string(tracks.size()) + ", a CD holds " + std::to_string(kMostTracks);
+        failureReason_ =
+            "too many tracks: " + std::to_string(tracks.size()) + ", a CD holds " + std::to_string(kMostTracks);
         return kBurnInvalidMedium;
     }
     std::int64_t total = 0;

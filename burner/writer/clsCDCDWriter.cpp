@@ -21,7 +21,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<const char*, 13> kTrackExtensions = {"mp3", "wav", "wma", "ogg", "ape", "au", "snd",
+constexpr std::array<const char*, 13> kTrackExtensions = {"mp3",  "wav",  "wma", "ogg", "ape", "au", "snd",
                                                           "aiff", "aifc", "aif", "voc", "vox", "cda"};
 
 std::string LowerCase(std::string text) {

@@ -30,8 +30,7 @@ bool IsPcm(const AVCodec* codec) { return std::strncmp(codec->name, "pcm_", 4) =
 
 // The channel layout to encode: the source's when the encoder takes it, else one with the same
 // count; for the default count stereo (or the encoder's first) when nothing matches.
-bool ChooseLayout(const AVCodec* codec, const AVChannelLayout& wanted, bool countChosen,
-                  AVChannelLayout& out) {
+bool ChooseLayout(const AVCodec* codec, const AVChannelLayout& wanted, bool countChosen, AVChannelLayout& out) {
     if (!codec->ch_layouts) return av_channel_layout_copy(&out, &wanted) == 0;
     const AVChannelLayout* sameCount = nullptr;
     const AVChannelLayout* stereo = nullptr;
@@ -48,9 +47,9 @@ bool ChooseLayout(const AVCodec* codec, const AVChannelLayout& wanted, bool coun
 
 }  // namespace
 
-bool PlanAudioEncoder(const ConversionSettings& s, const AVCodecContext* decoder,
-                      const AVCodec* codec, const FormatProfile& format, bool defaultCodec,
-                      const AVOutputFormat* container, EncoderPlan& plan, std::string& why) {
+bool PlanAudioEncoder(const ConversionSettings& s, const AVCodecContext* decoder, const AVCodec* codec,
+                      const FormatProfile& format, bool defaultCodec, const AVOutputFormat* container,
+                      EncoderPlan& plan, std::string& why) {
     ff::CodecPtr enc(avcodec_alloc_context3(codec));
     if (!enc) {
         why = "out of memory";
@@ -122,8 +121,7 @@ bool PlanAudioEncoder(const ConversionSettings& s, const AVCodecContext* decoder
     // (silence before a late start, a frame reaching back before the range start trimmed), so
     // sound and picture stay together and the samples written are the sound's clock.
     plan.filter = "aresample=" + std::to_string(rate) + ":async=1:first_pts=0" +
-                  ",aformat=sample_fmts=" + av_get_sample_fmt_name(enc->sample_fmt) +
-                  ":channel_layouts=" + layoutName;
+                  ",aformat=sample_fmts=" + av_get_sample_fmt_name(enc->sample_fmt) + ":channel_layouts=" + layoutName;
     plan.encoder = std::move(enc);
     return true;
 }

@@ -138,8 +138,8 @@ private:
     bool Borders(std::string& why) {
         double l, t, r, b;
         std::string colour;
-        if (!Positional(0, l, why) || !Positional(1, t, why) || !Positional(2, r, why) ||
-            !Positional(3, b, why) || !Colour("color", colour, why)) {
+        if (!Positional(0, l, why) || !Positional(1, t, why) || !Positional(2, r, why) || !Positional(3, b, why) ||
+            !Colour("color", colour, why)) {
             return false;
         }
         return Video("pad=w=iw+" + Num(l + r) + ":h=ih+" + Num(t + b) + ":x=" + Num(l) + ":y=" + Num(t) +
@@ -161,7 +161,8 @@ private:
         double top, bottom, x1 = 0, x2 = 0;
         std::string colour;
         if (!Positional(0, top, why) || !Positional(1, bottom, why) || !Colour("color", colour, why)) return false;
-        if ((!Named("x1").empty() && !ToNumber(Named("x1"), x1)) || (!Named("x2").empty() && !ToNumber(Named("x2"), x2))) {
+        if ((!Named("x1").empty() && !ToNumber(Named("x1"), x1)) ||
+            (!Named("x2").empty() && !ToNumber(Named("x2"), x2))) {
             why = "x1 and x2 must be numbers";
             return false;
         }
@@ -205,7 +206,8 @@ private:
         if (!Named("text_color").empty() && !Colour("text_color", colour, why)) return false;
         const std::string size = Named("size").empty() ? "18" : Named("size");
         std::string f = "drawtext=expansion=none:text=" + EscapeGraphValue(text) + ":fontcolor=" + colour +
-                        ":fontsize=" + EscapeGraphValue(size) + ":x=" + EscapeGraphValue(Named("x").empty() ? "8" : Named("x")) +
+                        ":fontsize=" + EscapeGraphValue(size) +
+                        ":x=" + EscapeGraphValue(Named("x").empty() ? "8" : Named("x")) +
                         ":y=" + EscapeGraphValue(Named("y").empty() ? size : Named("y"));
         if (!Named("font").empty()) f += ":font=" + EscapeGraphValue(Named("font"));
         const std::string first = Named("first_frame");
@@ -261,8 +263,9 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
         }
         // A source ends at the start of its last picture; the frame-rate filter keeps only
         // pictures that start before the end, so a copy of the last one marks where it ends.
-        g += "[v" + n + "]" + (facts[i].turn.empty() ? "" : facts[i].turn + ",") + "tpad=stop=1:stop_mode=clone,scale=" + std::to_string(width) + ":" +
-             std::to_string(height) + ",setsar=1,fps=" + fps + ",format=yuv420p[jv" + n + "];";
+        g += "[v" + n + "]" + (facts[i].turn.empty() ? "" : facts[i].turn + ",") +
+             "tpad=stop=1:stop_mode=clone,scale=" + std::to_string(width) + ":" + std::to_string(height) +
+             ",setsar=1,fps=" + fps + ",format=yuv420p[jv" + n + "];";
         g += "[a" + n + "]aresample=" + std::to_string(kJoinSampleRate) +
              ",aformat=sample_fmts=fltp:channel_layouts=stereo[ja" + n + "];";
         joined += "[jv" + n + "][ja" + n + "]";
@@ -282,8 +285,8 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
         g += "[ca]" + effects.AudioChain() + "[out1]";
     } else {
         // The dubbed track replaces the sources' sound and ends with the picture.
-        g += "[ca]anullsink;amovie=" + EscapeGraphValue(script.soundFile) + ",atrim=duration=" + Num(seconds) +
-             "[out1]";
+        g +=
+            "[ca]anullsink;amovie=" + EscapeGraphValue(script.soundFile) + ",atrim=duration=" + Num(seconds) + "[out1]";
     }
     graph.description = g;
     graph.seconds = seconds;

@@ -140,8 +140,12 @@ bool DescribeAvs(const std::string& path, AvsDescription& description, std::stri
     GraphPtr filters(avfilter_graph_alloc());
     AVFilterContext* sinks[2] = {};
     int err = filters ? 0 : AVERROR(ENOMEM);
-    if (err >= 0) err = avfilter_graph_create_filter(&sinks[0], avfilter_get_by_name("buffersink"), "out0", nullptr, nullptr, filters.get());
-    if (err >= 0) err = avfilter_graph_create_filter(&sinks[1], avfilter_get_by_name("abuffersink"), "out1", nullptr, nullptr, filters.get());
+    if (err >= 0)
+        err = avfilter_graph_create_filter(&sinks[0], avfilter_get_by_name("buffersink"), "out0", nullptr, nullptr,
+                                           filters.get());
+    if (err >= 0)
+        err = avfilter_graph_create_filter(&sinks[1], avfilter_get_by_name("abuffersink"), "out1", nullptr, nullptr,
+                                           filters.get());
     AVFilterInOut* inputs = nullptr;
     if (err >= 0) {
         for (int i = 1; i >= 0; --i) {

@@ -65,9 +65,7 @@ AvsArgument ToArgument(const std::string& raw) {
 
 }  // namespace
 
-bool IsAvsPath(const std::string& path) {
-    return path.size() > 4 && Lower(path.substr(path.size() - 4)) == ".avs";
-}
+bool IsAvsPath(const std::string& path) { return path.size() > 4 && Lower(path.substr(path.size() - 4)) == ".avs"; }
 
 bool ParseAvsScript(const std::string& text, AvsScript& script, std::string& why) {
     script = AvsScript{};

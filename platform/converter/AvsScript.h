@@ -15,15 +15,15 @@ struct AvsArgument {
 };
 
 struct AvsCall {
-    std::string function;             // as written, e.g. "Crop"
-    std::vector<AvsArgument> args;    // after the clip argument
-    int line = 0;                     // where the script calls it, for messages
+    std::string function;           // as written, e.g. "Crop"
+    std::vector<AvsArgument> args;  // after the clip argument
+    int line = 0;                   // where the script calls it, for messages
 };
 
 struct AvsScript {
-    std::vector<std::string> files;   // in joining order
-    std::vector<AvsCall> effects;     // in the order they apply
-    std::string soundFile;            // the dubbed WAV file; empty for the sources' sound
+    std::vector<std::string> files;  // in joining order
+    std::vector<AvsCall> effects;    // in the order they apply
+    std::string soundFile;           // the dubbed WAV file; empty for the sources' sound
 };
 
 // Reads a script. False with `why` set when it is not of the form the effects creator writes.

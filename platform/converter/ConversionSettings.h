@@ -28,9 +28,9 @@ struct ConversionSettings {
     int videoBufferKbit = -1;
     int videoQMin = -1;
     int videoQMax = -1;
-    double videoFps = -1;       // hand-typed frame rate
+    double videoFps = -1;  // hand-typed frame rate
     int audioBitrateKbps = -1;
-    int audioSampleRate = -1;   // hertz
+    int audioSampleRate = -1;  // hertz
 
     // Range of the source to convert; a length of 0 or less runs to the end, a size limit of 0
     // or less sets none.

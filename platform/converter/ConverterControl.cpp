@@ -75,8 +75,7 @@ void ConverterControl::StartConversion() {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit ConvertError(ErrorCode(ConverterError::Busy),
-                                  QStringLiteral("A conversion is already running."));
+                emit ConvertError(ErrorCode(ConverterError::Busy), QStringLiteral("A conversion is already running."));
             },
             Qt::QueuedConnection);
         return;
@@ -119,7 +118,8 @@ void ConverterControl::StartConversion() {
         // A stopped job published nothing: a file already at the output's name is not its own.
         const bool produced = (outcome == EngineOutcome::Completed || outcome == EngineOutcome::CutShort) &&
                               std::filesystem::exists(job.outputPath, ec);
-        QMetaObject::invokeMethod(this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);
     });
 }
 

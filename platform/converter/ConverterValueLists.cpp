@@ -105,30 +105,15 @@ const std::vector<std::string>& VideoRateList() {
 
 const std::vector<std::string>& VideoAspectList() {
     static const std::vector<std::string> list{
-        "As Default",
-        "1:1",
-        "3:2",
-        "4:3",
-        "5:4",
-        "11:9",
-        "12:5",
-        "16:9",
+        "As Default", "1:1", "3:2", "4:3", "5:4", "11:9", "12:5", "16:9",
     };
     return list;
 }
 
 const std::vector<std::string>& VideoFpsList() {
     static const std::vector<std::string> list{
-        "As Default",
-        "Manual",
-        "15 fps Mobile",
-        "15 fps Mobile (MP4)",
-        "24 fps NTSC TV",
-        "24 fps NTSC TV (MP4)",
-        "25 fps PAL",
-        "25 fps PAL (MP4)",
-        "29.97 fps (NTSC TV)",
-        "High Quality MP4",
+        "As Default",           "Manual",     "15 fps Mobile",    "15 fps Mobile (MP4)", "24 fps NTSC TV",
+        "24 fps NTSC TV (MP4)", "25 fps PAL", "25 fps PAL (MP4)", "29.97 fps (NTSC TV)", "High Quality MP4",
     };
     return list;
 }
@@ -159,32 +144,16 @@ const std::vector<std::string>& AudioCodecList() {
 
 const std::vector<std::string>& AudioRateList() {
     static const std::vector<std::string> list{
-        "As Default",
-        "64 kbps",
-        "96 kbps",
-        "128 kbps",
-        "160 kbps",
-        "192 kbps",
-        "240 kbps",
-        "288  kbps",
-        "336  kbps",
-        "384  kbps",
-        "432  kbps",
-        "480 kbps",
-        "528 kbps",
+        "As Default", "64 kbps",   "96 kbps",   "128 kbps",  "160 kbps", "192 kbps", "240 kbps",
+        "288  kbps",  "336  kbps", "384  kbps", "432  kbps", "480 kbps", "528 kbps",
     };
     return list;
 }
 
 const std::vector<std::string>& AudioSampleList() {
     static const std::vector<std::string> list{
-        "As Default",
-        "8.000 KHz",
-        "11.025 KHz",
-        "22.05 KHz (Radio/Voice)",
-        "24 KHz (PSP)",
-        "44.1 KHz (CD)",
-        "48 KHz (DVD)",
+        "As Default",   "8.000 KHz",     "11.025 KHz",   "22.05 KHz (Radio/Voice)",
+        "24 KHz (PSP)", "44.1 KHz (CD)", "48 KHz (DVD)",
     };
     return list;
 }
@@ -236,32 +205,31 @@ VideoRatePreset VideoRatePresetAt(int index) {
     // VCD and DVD entries use those formats' decoder buffer (40 KiB and 224 KiB). The quality
     // entries set no rate, only quantizer bounds: the encoder then runs at constant quality.
     static const std::array<VideoRatePreset, 19> table{{
-        {},                                 // As Default
-        {},                                 // Same Video Rate (the source's rate)
+        {},  // As Default
+        {},  // Same Video Rate (the source's rate)
         {300, -1, -1, -1, -1, -1},
         {400, -1, -1, -1, -1, -1},
         {700, -1, -1, -1, -1, -1},
         {1500, -1, -1, -1, -1, -1},
         {3000, -1, -1, -1, -1, -1},
-        {200, -1, 400, 400, -1, -1},        // Mobile
-        {300, -1, 600, 600, -1, -1},        // 240x180 Mobile
-        {400, -1, 800, 800, -1, -1},        // 320x240 Mobile
-        {600, -1, 1200, 1200, -1, -1},      // 480x360 Mobile
-        {700, -1, 1400, 327, -1, -1},       // VCD Compliant
-        {900, -1, 1800, 1835, -1, -1},      // SVCD/DVD Compliant
-        {1200, -1, 2400, 1835, -1, -1},     // DVD Compliant
-        {1500, -1, 3000, 3000, -1, -1},     // HDTV Compliant
-        {3000, -1, 6000, 6000, -1, -1},     // HDTV Compliant
-        {-1, -1, -1, -1, 1, 3},             // Insane Quality
-        {-1, -1, -1, -1, 4, 10},            // Medium Quality
-        {-1, -1, -1, -1, 2, 5},             // High Quality
+        {200, -1, 400, 400, -1, -1},     // Mobile
+        {300, -1, 600, 600, -1, -1},     // 240x180 Mobile
+        {400, -1, 800, 800, -1, -1},     // 320x240 Mobile
+        {600, -1, 1200, 1200, -1, -1},   // 480x360 Mobile
+        {700, -1, 1400, 327, -1, -1},    // VCD Compliant
+        {900, -1, 1800, 1835, -1, -1},   // SVCD/DVD Compliant
+        {1200, -1, 2400, 1835, -1, -1},  // DVD Compliant
+        {1500, -1, 3000, 3000, -1, -1},  // HDTV Compliant
+        {3000, -1, 6000, 6000, -1, -1},  // HDTV Compliant
+        {-1, -1, -1, -1, 1, 3},          // Insane Quality
+        {-1, -1, -1, -1, 4, 10},         // Medium Quality
+        {-1, -1, -1, -1, 2, 5},          // High Quality
     }};
     return PresetAt(table, index);
 }
 
 int AudioBitratePresetAt(int index) {
-    static const std::array<int, 13> table{-1, 64, 96, 128, 160, 192, 240,
-                                           288, 336, 384, 432, 480, 528};
+    static const std::array<int, 13> table{-1, 64, 96, 128, 160, 192, 240, 288, 336, 384, 432, 480, 528};
     return index < 1 || index > 13 ? -1 : PresetAt(table, index);
 }
 
@@ -272,11 +240,11 @@ int AudioSamplePresetAt(int index) {
 
 ResolutionPreset ResolutionPresetAt(int index) {
     static const std::array<ResolutionPreset, 20> table{{
-        {},                                 // As Default
-        {},                                 // Same Video Resolution
+        {},  // As Default
+        {},  // Same Video Resolution
         {128, 96, 128, 96},
         {176, 144, 176, 144},
-        {176, 144, 176, 132},               // letterbox
+        {176, 144, 176, 132},  // letterbox
         {240, 104, 240, 104},
         {240, 136, 240, 136},
         {240, 160, 240, 160},
@@ -284,12 +252,12 @@ ResolutionPreset ResolutionPresetAt(int index) {
         {320, 180, 320, 180},
         {320, 240, 320, 240},
         {352, 288, 352, 288},
-        {352, 288, 352, 262},               // letterbox
+        {352, 288, 352, 262},  // letterbox
         {480, 272, 480, 272},
         {432, 320, 432, 320},
         {640, 480, 640, 480},
         {704, 576, 704, 576},
-        {704, 576, 704, 528},               // letterbox
+        {704, 576, 704, 528},  // letterbox
         {720, 340, 720, 340},
         {720, 480, 720, 480},
     }};
@@ -298,20 +266,30 @@ ResolutionPreset ResolutionPresetAt(int index) {
 
 Ratio AspectPresetAt(int index) {
     static const std::array<Ratio, 8> table{{
-        {0, 1}, {1, 1}, {3, 2}, {4, 3}, {5, 4}, {11, 9}, {12, 5}, {16, 9},
+        {0, 1},
+        {1, 1},
+        {3, 2},
+        {4, 3},
+        {5, 4},
+        {11, 9},
+        {12, 5},
+        {16, 9},
     }};
     return PresetAt(table, index);
 }
 
 Ratio FpsPresetAt(int index) {
     static const std::array<Ratio, 10> table{{
-        {0, 1},                             // As Default
-        {0, 1},                             // Manual: the hand-typed value
-        {15, 1}, {15, 1},
-        {24, 1}, {24, 1},
-        {25, 1}, {25, 1},
+        {0, 1},  // As Default
+        {0, 1},  // Manual: the hand-typed value
+        {15, 1},
+        {15, 1},
+        {24, 1},
+        {24, 1},
+        {25, 1},
+        {25, 1},
         {30000, 1001},
-        {0, 1},                             // High Quality MP4: the source's rate
+        {0, 1},  // High Quality MP4: the source's rate
     }};
     return PresetAt(table, index);
 }

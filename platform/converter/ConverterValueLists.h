@@ -56,10 +56,10 @@ int AudioBitratePresetAt(int index);
 int AudioSamplePresetAt(int index);
 
 struct ResolutionPreset {
-    int width = -1;         // frame size; -1: keep the source's
+    int width = -1;  // frame size; -1: keep the source's
     int height = -1;
-    int pictureWidth = -1;  // picture inside the frame (letterbox entries); equals the frame
-    int pictureHeight = -1; // size otherwise
+    int pictureWidth = -1;   // picture inside the frame (letterbox entries); equals the frame
+    int pictureHeight = -1;  // size otherwise
 };
 
 // Resolution entry `index` (1-based). "As Default", "Same Video Resolution" and indexes out of

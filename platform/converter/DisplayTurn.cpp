@@ -10,8 +10,8 @@ namespace quorvex {
 
 DisplayTurn DisplayTurnOf(const AVStream* stream) {
     DisplayTurn turn;
-    const auto* matrix = reinterpret_cast<const int32_t*>(
-        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    const auto* matrix =
+        reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     if (!matrix) return turn;
     // The matrix gives the turn counter-clockwise; players turn the picture clockwise by its
     // opposite, and a negative diagonal entry adds a mirror image.

@@ -21,8 +21,8 @@ namespace {
 
 class EncodePipe final : public StreamPipe {
 public:
-    EncodePipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
-               ff::CodecPtr decoder, ff::CodecPtr encoder)
+    EncodePipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window, ff::CodecPtr decoder,
+               ff::CodecPtr encoder)
         : StreamPipe(source, target, file, window),
           decoder_(std::move(decoder)),
           encoder_(std::move(encoder)),
@@ -38,12 +38,15 @@ public:
     bool BuildFilter(const std::string& chain, std::string& why);
 
     void StartWorker() {
-        worker_ = std::make_unique<EncoderWorker>(encoder_.get(), [this](AVPacket* packet) {
-            if (packet->pts != AV_NOPTS_VALUE) {
-                NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
-            }
-            return WritePacket(packet, encoder_->time_base);
-        }, decoder_->codec_type == AVMEDIA_TYPE_VIDEO);
+        worker_ = std::make_unique<EncoderWorker>(
+            encoder_.get(),
+            [this](AVPacket* packet) {
+                if (packet->pts != AV_NOPTS_VALUE) {
+                    NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
+                }
+                return WritePacket(packet, encoder_->time_base);
+            },
+            decoder_->codec_type == AVMEDIA_TYPE_VIDEO);
     }
 
     bool Take(AVPacket* packet) override {
@@ -72,9 +75,8 @@ private:
     bool WorkerFailed() {
         if (!worker_->EncoderError().empty()) {
             const std::string kind = decoder_->codec_type == AVMEDIA_TYPE_AUDIO ? "sound" : "video";
-            return Fail(ConverterError::EncodeFailed, "The " + kind + " encoder " +
-                                                          encoder_->codec->name + " stopped: " +
-                                                          worker_->EncoderError());
+            return Fail(ConverterError::EncodeFailed,
+                        "The " + kind + " encoder " + encoder_->codec->name + " stopped: " + worker_->EncoderError());
         }
         return false;  // the packet writer has set the failure
     }
@@ -95,8 +97,7 @@ private:
         const bool audio = decoder_->codec_type == AVMEDIA_TYPE_AUDIO;
         int64_t duration = 0;
         if (audio && frame->sample_rate > 0) {
-            duration = av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
-                                    source_->time_base);
+            duration = av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate}, source_->time_base);
         } else if (!audio) {
             duration = frame->pkt_duration > 0 ? frame->pkt_duration : frameTicks_;
         }
@@ -119,8 +120,7 @@ private:
         }
         if (av_buffersrc_add_frame_flags(sourceFilter_, frame, AV_BUFFERSRC_FLAG_KEEP_REF) < 0) {
             return Fail(ConverterError::FilterFailed,
-                        "The source's frames changed in a way the filters cannot follow: " +
-                            ff::LastLogError());
+                        "The source's frames changed in a way the filters cannot follow: " + ff::LastLogError());
         }
         return Drain();
     }
@@ -174,23 +174,21 @@ bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
         }
         char layout[128] = {};
         av_channel_layout_describe(&sourceLayout_, layout, sizeof layout);
-        std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s",
-                 tb.num, tb.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layout);
+        std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", tb.num,
+                      tb.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layout);
     } else {
         AVRational rate = source_->avg_frame_rate;
         if (rate.num <= 0 || rate.den <= 0) rate = source_->r_frame_rate;
         if (rate.num > 0 && rate.den > 0) frameTicks_ = av_rescale_q(1, av_inv_q(rate), tb);
         AVRational sar = d->sample_aspect_ratio;
         if (sar.num <= 0 || sar.den <= 0) sar = AVRational{1, 1};
-        std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
-                 d->width, d->height, static_cast<int>(d->pix_fmt), tb.num, tb.den, sar.num, sar.den);
+        std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d", d->width,
+                      d->height, static_cast<int>(d->pix_fmt), tb.num, tb.den, sar.num, sar.den);
     }
-    int err = avfilter_graph_create_filter(&sourceFilter_,
-                                           avfilter_get_by_name(audio ? "abuffer" : "buffer"),
-                                           "in", args, nullptr, graph_.get());
+    int err = avfilter_graph_create_filter(&sourceFilter_, avfilter_get_by_name(audio ? "abuffer" : "buffer"), "in",
+                                           args, nullptr, graph_.get());
     if (err >= 0) {
-        err = avfilter_graph_create_filter(&sinkFilter_,
-                                           avfilter_get_by_name(audio ? "abuffersink" : "buffersink"),
+        err = avfilter_graph_create_filter(&sinkFilter_, avfilter_get_by_name(audio ? "abuffersink" : "buffersink"),
                                            "out", nullptr, nullptr, graph_.get());
     }
     AVFilterInOut* outputs = avfilter_inout_alloc();
@@ -211,8 +209,7 @@ bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
         return false;
     }
     const AVCodecContext* e = encoder_.get();
-    if (audio && e->frame_size > 0 &&
-        !(e->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+    if (audio && e->frame_size > 0 && !(e->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
         av_buffersink_set_frame_size(sinkFilter_, static_cast<unsigned>(e->frame_size));
     }
     sinkTimeBase_ = av_buffersink_get_time_base(sinkFilter_);
@@ -221,12 +218,10 @@ bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, OutputFile& file,
-                                           TimeWindow window, ff::CodecPtr decoder,
-                                           ff::CodecPtr encoder, const std::string& filter,
+std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
+                                           ff::CodecPtr decoder, ff::CodecPtr encoder, const std::string& filter,
                                            std::string& why) {
-    auto pipe = std::make_unique<EncodePipe>(source, target, file, window, std::move(decoder),
-                                             std::move(encoder));
+    auto pipe = std::make_unique<EncodePipe>(source, target, file, window, std::move(decoder), std::move(encoder));
     std::string chain = filter;
     if (source->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && window.lengthSeconds > 0) {
         // The sound frame that reaches past the range's end is cut there, to the sample.

@@ -16,12 +16,11 @@ struct EncoderPlan {
 };
 
 // Both return false with `why` set when the settings cannot be met by this encoder.
-bool PlanVideoEncoder(const ConversionSettings& settings, const AVStream* source,
-                      const AVCodecContext* decoder, const AVCodec* codec,
-                      const CodecChoice& choice, const AVOutputFormat* container,
+bool PlanVideoEncoder(const ConversionSettings& settings, const AVStream* source, const AVCodecContext* decoder,
+                      const AVCodec* codec, const CodecChoice& choice, const AVOutputFormat* container,
                       EncoderPlan& plan, std::string& why);
-bool PlanAudioEncoder(const ConversionSettings& settings, const AVCodecContext* decoder,
-                      const AVCodec* codec, const FormatProfile& format, bool defaultCodec,
-                      const AVOutputFormat* container, EncoderPlan& plan, std::string& why);
+bool PlanAudioEncoder(const ConversionSettings& settings, const AVCodecContext* decoder, const AVCodec* codec,
+                      const FormatProfile& format, bool defaultCodec, const AVOutputFormat* container,
+                      EncoderPlan& plan, std::string& why);
 
 }  // namespace quorvex

@@ -31,9 +31,7 @@ struct InputExtras {
     Clock::time_point deadline = Clock::time_point::max();
 };
 
-int PastDeadline(void* extras) {
-    return Clock::now() > static_cast<const InputExtras*>(extras)->deadline ? 1 : 0;
-}
+int PastDeadline(void* extras) { return Clock::now() > static_cast<const InputExtras*>(extras)->deadline ? 1 : 0; }
 
 // A FIFO, a socket or a character device (a terminal) may never answer; plain files, disc
 // devices and folders (which fail on their own) always do.
@@ -114,8 +112,7 @@ InputPtr OpenInput(const std::string& path, int& error, std::string* why) {
     }
     if (error == AVERROR_EXIT && why) {
         *why = "it gave no answer within " +
-               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kOpenTimeout).count()) +
-               " seconds";
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kOpenTimeout).count()) + " seconds";
     }
     return {};
 }

@@ -42,19 +42,18 @@ public:
         av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
         av_channel_layout_uninit(&layout);
         char args[512];
-        std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s",
-                      timeBase.num, timeBase.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt),
-                      layoutName);
+        std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", timeBase.num,
+                      timeBase.den, d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layoutName);
         AVFilterContext* meter = nullptr;
-        int err = avfilter_graph_create_filter(&source_, avfilter_get_by_name("abuffer"), "in", args,
-                                               nullptr, graph_.get());
+        int err =
+            avfilter_graph_create_filter(&source_, avfilter_get_by_name("abuffer"), "in", args, nullptr, graph_.get());
         if (err >= 0) {
-            err = avfilter_graph_create_filter(&meter, avfilter_get_by_name("ebur128"), "meter",
-                                               "peak=true:metadata=1", nullptr, graph_.get());
+            err = avfilter_graph_create_filter(&meter, avfilter_get_by_name("ebur128"), "meter", "peak=true:metadata=1",
+                                               nullptr, graph_.get());
         }
         if (err >= 0) {
-            err = avfilter_graph_create_filter(&sink_, avfilter_get_by_name("abuffersink"), "out", nullptr,
-                                               nullptr, graph_.get());
+            err = avfilter_graph_create_filter(&sink_, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr,
+                                               graph_.get());
         }
         if (err >= 0) err = avfilter_link(source_, 0, meter, 0);
         if (err >= 0) err = avfilter_link(meter, 0, sink_, 0);
@@ -122,8 +121,8 @@ private:
 
 }  // namespace
 
-bool MeasureLoudness(const std::string& path, double startSeconds, double lengthSeconds,
-                     const std::atomic<bool>& stop, LoudnessMeasurement& out, std::string& why) {
+bool MeasureLoudness(const std::string& path, double startSeconds, double lengthSeconds, const std::atomic<bool>& stop,
+                     LoudnessMeasurement& out, std::string& why) {
     int err = 0;
     ff::InputPtr input = ff::OpenInput(path, err, &why);
     if (!input) {
@@ -148,9 +147,8 @@ bool MeasureLoudness(const std::string& path, double startSeconds, double length
     if (!meter.Open(decoder.get(), stream->time_base, why)) return false;
 
     // The same range the conversion takes, to the frame: source times relative to its start.
-    const int64_t origin = input->start_time != AV_NOPTS_VALUE
-                               ? av_rescale_q(input->start_time, AV_TIME_BASE_Q, stream->time_base)
-                               : 0;
+    const int64_t origin =
+        input->start_time != AV_NOPTS_VALUE ? av_rescale_q(input->start_time, AV_TIME_BASE_Q, stream->time_base) : 0;
     const double tb = av_q2d(stream->time_base);
     if (startSeconds > 0) {
         const int64_t at = (input->start_time != AV_NOPTS_VALUE ? input->start_time : 0) +

@@ -21,8 +21,8 @@ struct LoudnessMeasurement {
 
 // Measures the best sound stream of `path` from `startSeconds` for `lengthSeconds` (0 or less:
 // to the end). False with `why` set when it cannot be decoded, or when `stop` is raised.
-bool MeasureLoudness(const std::string& path, double startSeconds, double lengthSeconds,
-                     const std::atomic<bool>& stop, LoudnessMeasurement& out, std::string& why);
+bool MeasureLoudness(const std::string& path, double startSeconds, double lengthSeconds, const std::atomic<bool>& stop,
+                     LoudnessMeasurement& out, std::string& why);
 
 // The filter chain that brings sound measured as `measured` to `targetLufs`; empty when the
 // sound is silent (no gain can make silence loud).

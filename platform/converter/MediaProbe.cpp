@@ -116,8 +116,7 @@ int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable)
 
     int streams[2] = {av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0),
                       av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)};
-    if (streams[0] >= 0 &&
-        (input->streams[streams[0]]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    if (streams[0] >= 0 && (input->streams[streams[0]]->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
         streams[0] = -1;  // cover art of a sound file is no video
     }
     if (streams[0] < 0 && streams[1] < 0) return unreadable;
@@ -130,8 +129,8 @@ int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable)
         if (p->width > 0 && p->height > 0) {
             // The size as players show it: an upright phone clip is taller than wide.
             const bool turned = DisplayTurnOf(v).swapsSides;
-            found.videoResolution = std::to_string(turned ? p->height : p->width) + "x" +
-                                    std::to_string(turned ? p->width : p->height);
+            found.videoResolution =
+                std::to_string(turned ? p->height : p->width) + "x" + std::to_string(turned ? p->width : p->height);
         }
         found.videoFps = FpsText(v->avg_frame_rate.num > 0 ? v->avg_frame_rate : v->r_frame_rate);
         found.videoBitrate = RateText(p->bit_rate);

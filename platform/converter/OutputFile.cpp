@@ -106,8 +106,7 @@ int OutputFile::Write(AVPacket* packet, AVRational from) {
 
 int OutputFile::Release(double upTo) {
     // Held packets are few (an encoder's delay); hand them over in time order.
-    std::stable_sort(held_.begin(), held_.end(),
-                     [](const Held& a, const Held& b) { return a.time < b.time; });
+    std::stable_sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) { return a.time < b.time; });
     size_t released = 0;
     int err = 0;
     for (; released < held_.size() && held_[released].time <= upTo; ++released) {
@@ -128,8 +127,8 @@ bool OutputFile::Full() const {
 }
 
 int OutputFile::Finish(bool dropHeldPackets) {
-    int err = Release(dropHeldPackets ? -std::numeric_limits<double>::infinity()
-                                      : std::numeric_limits<double>::infinity());
+    int err =
+        Release(dropHeldPackets ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
     for (Held& h : held_) av_packet_free(&h.packet);
     held_.clear();
     const int trailerErr = av_write_trailer(context_);

@@ -17,18 +17,21 @@ constexpr int kSamplesPerFrame = 1024;
 
 class SilencePipe final : public StreamPipe {
 public:
-    SilencePipe(AVStream* picture, AVStream* target, OutputFile& file, TimeWindow window,
-                ff::CodecPtr encoder, const StreamPipe& pictureOutput)
+    SilencePipe(AVStream* picture, AVStream* target, OutputFile& file, TimeWindow window, ff::CodecPtr encoder,
+                const StreamPipe& pictureOutput)
         : StreamPipe(picture, target, file, window),
           encoder_(std::move(encoder)),
           picture_(pictureOutput),
           frame_(ff::MakeFrame()),
-          worker_(encoder_.get(), [this](AVPacket* packet) {
-              if (packet->pts != AV_NOPTS_VALUE) {
-                  NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
-              }
-              return WritePacket(packet, encoder_->time_base);
-          }, false) {
+          worker_(
+              encoder_.get(),
+              [this](AVPacket* packet) {
+                  if (packet->pts != AV_NOPTS_VALUE) {
+                      NoteDone(static_cast<double>(packet->pts + packet->duration) * av_q2d(encoder_->time_base));
+                  }
+                  return WritePacket(packet, encoder_->time_base);
+              },
+              false) {
         reachedEnd_ = true;  // it reads nothing: the picture decides when the source is done
     }
 
@@ -76,9 +79,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StreamPipe> MakeSilencePipe(AVStream* picture, AVStream* target, OutputFile& file,
-                                            TimeWindow window, ff::CodecPtr encoder,
-                                            const StreamPipe& pictureOutput) {
+std::unique_ptr<StreamPipe> MakeSilencePipe(AVStream* picture, AVStream* target, OutputFile& file, TimeWindow window,
+                                            ff::CodecPtr encoder, const StreamPipe& pictureOutput) {
     return std::make_unique<SilencePipe>(picture, target, file, window, std::move(encoder), pictureOutput);
 }
 

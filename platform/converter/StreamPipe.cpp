@@ -115,8 +115,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StreamPipe> MakeCopyPipe(AVStream* source, AVStream* target, OutputFile& file,
-                                         TimeWindow window, std::string& why) {
+std::unique_ptr<StreamPipe> MakeCopyPipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
+                                         std::string& why) {
     auto pipe = std::make_unique<CopyPipe>(source, target, file, window);
     if (!pipe->Init(file.Context()->oformat, why)) return nullptr;
     return pipe;

@@ -15,8 +15,8 @@
 namespace quorvex {
 
 struct TimeWindow {
-    int64_t startUs = 0;        // source time (AV_TIME_BASE units) that becomes output time 0
-    double lengthSeconds = 0;   // 0 or less: to the end
+    int64_t startUs = 0;       // source time (AV_TIME_BASE units) that becomes output time 0
+    double lengthSeconds = 0;  // 0 or less: to the end
 };
 
 class StreamPipe {
@@ -64,20 +64,18 @@ protected:
 
 // Copies packets unchanged ("Same Video Codec", "Same Audio Codec").
 // Null with `why` set when the packets cannot be prepared for the output container.
-std::unique_ptr<StreamPipe> MakeCopyPipe(AVStream* source, AVStream* target, OutputFile& file,
-                                         TimeWindow window, std::string& why);
+std::unique_ptr<StreamPipe> MakeCopyPipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
+                                         std::string& why);
 
 // Decodes with `decoder`, runs `filter` and encodes with the opened `encoder`.
 // Null with `why` set when the filter chain cannot be built.
-std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, OutputFile& file,
-                                           TimeWindow window, ff::CodecPtr decoder,
-                                           ff::CodecPtr encoder, const std::string& filter,
+std::unique_ptr<StreamPipe> MakeEncodePipe(AVStream* source, AVStream* target, OutputFile& file, TimeWindow window,
+                                           ff::CodecPtr decoder, ff::CodecPtr encoder, const std::string& filter,
                                            std::string& why);
 
 // Silence encoded with the opened `encoder`, kept as long as `pictureOutput` has written: the
 // sound track of a source without one. It takes no packets.
-std::unique_ptr<StreamPipe> MakeSilencePipe(AVStream* picture, AVStream* target, OutputFile& file,
-                                            TimeWindow window, ff::CodecPtr encoder,
-                                            const StreamPipe& pictureOutput);
+std::unique_ptr<StreamPipe> MakeSilencePipe(AVStream* picture, AVStream* target, OutputFile& file, TimeWindow window,
+                                            ff::CodecPtr encoder, const StreamPipe& pictureOutput);
 
 }  // namespace quorvex

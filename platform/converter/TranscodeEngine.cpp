@@ -41,8 +41,7 @@ struct StreamChoice {
 
 class Job {
 public:
-    Job(const ConversionSettings& s, const EngineCallbacks& cb, const std::atomic<bool>& stop,
-        ff::InputPtr opened)
+    Job(const ConversionSettings& s, const EngineCallbacks& cb, const std::atomic<bool>& stop, ff::InputPtr opened)
         : s_(s), cb_(cb), stop_(stop), input_(std::move(opened)) {}
 
     EngineOutcome Run() {
@@ -76,9 +75,8 @@ private:
         std::string why;
         if (!input_) input_ = ff::OpenInput(s_.inputPath, err, &why);
         if (!input_) {
-            return Fail(ConverterError::SourceUnreadable,
-                        "Cannot open the source file: " + s_.inputPath + " (" +
-                            (why.empty() ? ff::ErrorText(err) : why) + ")");
+            return Fail(ConverterError::SourceUnreadable, "Cannot open the source file: " + s_.inputPath + " (" +
+                                                              (why.empty() ? ff::ErrorText(err) : why) + ")");
         }
         if (!ChooseStreams()) return false;
         if (!MeasureLoudnessFirst()) return false;
@@ -123,8 +121,8 @@ private:
         if (a < 0 && s_.silenceForSilentSource && video_.sourceIndex >= 0 && !ChooseSilence()) return false;
         if (video_.sourceIndex < 0 && audio_.sourceIndex < 0) {
             return Fail(ConverterError::NothingToConvert,
-                        std::string("Nothing to convert: the source has no stream that the ") +
-                            format_->code + " output takes with these codecs.");
+                        std::string("Nothing to convert: the source has no stream that the ") + format_->code +
+                            " output takes with these codecs.");
         }
         return true;
     }
@@ -142,9 +140,9 @@ private:
             const AVCodecID id = input_->streams[sourceIndex]->codecpar->codec_id;
             if (FormatAccepts(container, id) == 0) {
                 return Fail(ConverterError::StreamCopyImpossible,
-                            (isVideo ? "Same Video Codec: " : "Same Audio Codec: ") +
-                                std::string("the source's ") + kind + " codec " + avcodec_get_name(id) +
-                                " cannot be stored in the " + format_->code + " format.");
+                            (isVideo ? "Same Video Codec: " : "Same Audio Codec: ") + std::string("the source's ") +
+                                kind + " codec " + avcodec_get_name(id) + " cannot be stored in the " + format_->code +
+                                " format.");
             }
             out.copy = true;
             out.sourceIndex = sourceIndex;
@@ -197,8 +195,8 @@ private:
         if (!PlanAudioEncoder(s_, plain.get(), silence_.encoder, *format_, silence_.defaultCodec,
                               output_.Context()->oformat, plan, why)) {
             return Fail(ConverterError::AudioCodecUnavailable, "The audio codec \"" + entry +
-                                                                   "\" cannot be written to the " +
-                                                                   format_->code + " format: " + why + ".");
+                                                                   "\" cannot be written to the " + format_->code +
+                                                                   " format: " + why + ".");
         }
         ff::ClearLastLogError();
         const int err = avcodec_open2(plan.encoder.get(), silence_.encoder, nullptr);
@@ -221,8 +219,8 @@ private:
         ff::InstallLogCapture();
         const AVOutputFormat* container = Container();
         if (!container || output_.Create(s_.outputPath, container->name) < 0) {
-            return Fail(ConverterError::UnknownFormat, std::string("The ") + format_->code +
-                                                           " format is not available on this system.");
+            return Fail(ConverterError::UnknownFormat,
+                        std::string("The ") + format_->code + " format is not available on this system.");
         }
         const double duration =
             input_->duration != AV_NOPTS_VALUE ? static_cast<double>(input_->duration) / AV_TIME_BASE : 0;
@@ -234,9 +232,9 @@ private:
             total_ = window_.lengthSeconds;
         }
         if (duration > 0 && s_.rangeStartSeconds >= duration) {
-            return Fail(ConverterError::NothingToConvert,
-                        "Nothing to convert: the range starts at " + std::to_string(static_cast<int>(s_.rangeStartSeconds)) +
-                            " s, after the end of the source.");
+            return Fail(ConverterError::NothingToConvert, "Nothing to convert: the range starts at " +
+                                                              std::to_string(static_cast<int>(s_.rangeStartSeconds)) +
+                                                              " s, after the end of the source.");
         }
         if (s_.rangeStartSeconds > 0) {
             // Seek to the key frame before the start; frames up to the start are decoded and
@@ -262,10 +260,10 @@ private:
         if (err < 0) {
             std::string reason = ff::LastLogError();
             if (reason.empty()) reason = ff::ErrorText(err);
-            return Fail(ConverterError::FormatRefused,
-                        std::string("The ") + format_->code + " format refused the streams (video \"" +
-                            VideoCodecEntry(s_.videoCodecIndex) + "\", audio \"" +
-                            AudioCodecEntry(s_.audioCodecIndex) + "\"): " + reason);
+            return Fail(ConverterError::FormatRefused, std::string("The ") + format_->code +
+                                                           " format refused the streams (video \"" +
+                                                           VideoCodecEntry(s_.videoCodecIndex) + "\", audio \"" +
+                                                           AudioCodecEntry(s_.audioCodecIndex) + "\"): " + reason);
         }
         return true;
     }
@@ -291,8 +289,7 @@ private:
             if (!pipe) {
                 return Fail(ConverterError::StreamCopyImpossible,
                             std::string(isVideo ? "Same Video Codec: " : "Same Audio Codec: ") +
-                                "the source's stream cannot be prepared for the " + format_->code +
-                                " format: " + why);
+                                "the source's stream cannot be prepared for the " + format_->code + " format: " + why);
             }
             pipes_.push_back(std::move(pipe));
             return true;
@@ -301,17 +298,17 @@ private:
         int err = 0;
         ff::CodecPtr decoder = ff::OpenDecoder(source, err);
         if (!decoder) {
-            return Fail(ConverterError::SourceUnreadable,
-                        "Cannot decode the source's " + kind + " (" + avcodec_get_name(source->codecpar->codec_id) +
-                            "): " + ff::ErrorText(err));
+            return Fail(ConverterError::SourceUnreadable, "Cannot decode the source's " + kind + " (" +
+                                                              avcodec_get_name(source->codecpar->codec_id) +
+                                                              "): " + ff::ErrorText(err));
         }
         EncoderPlan plan;
         std::string why;
         const AVOutputFormat* container = output_.Context()->oformat;
         const bool planned =
             isVideo ? PlanVideoEncoder(s_, source, decoder.get(), choice.encoder, choice.entry, container, plan, why)
-                    : PlanAudioEncoder(s_, decoder.get(), choice.encoder, *format_, choice.defaultCodec,
-                                       container, plan, why);
+                    : PlanAudioEncoder(s_, decoder.get(), choice.encoder, *format_, choice.defaultCodec, container,
+                                       plan, why);
         const std::string entry = isVideo ? VideoCodecEntry(s_.videoCodecIndex) : AudioCodecEntry(s_.audioCodecIndex);
         if (!planned) {
             return Fail(isVideo ? ConverterError::VideoCodecUnavailable : ConverterError::AudioCodecUnavailable,
@@ -323,20 +320,20 @@ private:
         if (err < 0) {
             std::string reason = ff::LastLogError();
             if (reason.empty()) reason = ff::ErrorText(err);
-            return Fail(ConverterError::EncoderRejected,
-                        "The " + kind + " encoder " + choice.encoder->name + " (\"" + entry +
-                            "\") refused the settings for the " + format_->code + " format: " + reason);
+            return Fail(ConverterError::EncoderRejected, "The " + kind + " encoder " + choice.encoder->name + " (\"" +
+                                                             entry + "\") refused the settings for the " +
+                                                             format_->code + " format: " + reason);
         }
         if (!isVideo && !loudnessFilter_.empty()) plan.filter = loudnessFilter_ + "," + plan.filter;
         avcodec_parameters_from_context(target->codecpar, plan.encoder.get());
         target->time_base = plan.encoder->time_base;
         target->sample_aspect_ratio = plan.encoder->sample_aspect_ratio;
         target->avg_frame_rate = plan.encoder->framerate;
-        auto pipe = MakeEncodePipe(source, target, output_, window_, std::move(decoder),
-                                   std::move(plan.encoder), plan.filter, why);
+        auto pipe = MakeEncodePipe(source, target, output_, window_, std::move(decoder), std::move(plan.encoder),
+                                   plan.filter, why);
         if (!pipe) {
-            return Fail(ConverterError::FilterFailed, "The " + kind + " filters could not be set up (" +
-                                                          plan.filter + "): " + why);
+            return Fail(ConverterError::FilterFailed,
+                        "The " + kind + " filters could not be set up (" + plan.filter + "): " + why);
         }
         pipes_.push_back(std::move(pipe));
         return true;
@@ -413,10 +410,10 @@ private:
         if (!limitReached && !output_.Full() && EndedWellShort()) {
             Report(begun, Clock::now(), false);
             cutShort_ = true;
-            Fail(ConverterError::ReadFailed,
-                 "Reading the source failed: it ends after " + SecondsText(DoneSeconds()) + " of its stated " +
-                     SecondsText(total_) + "; the " + SecondsText(DoneSeconds()) + " converted are kept in " +
-                     s_.outputPath + ".");
+            Fail(ConverterError::ReadFailed, "Reading the source failed: it ends after " + SecondsText(DoneSeconds()) +
+                                                 " of its stated " + SecondsText(total_) + "; the " +
+                                                 SecondsText(DoneSeconds()) + " converted are kept in " +
+                                                 s_.outputPath + ".");
             return true;
         }
         Report(begun, Clock::now(), true);

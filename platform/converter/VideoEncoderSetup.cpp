@@ -16,12 +16,10 @@ constexpr int kDefaultQuantizer = 4;
 
 bool IsH263LegalSize(int w, int h) {
     static const int sizes[][2] = {{128, 96}, {176, 144}, {352, 288}, {704, 576}, {1408, 1152}};
-    return std::any_of(std::begin(sizes), std::end(sizes),
-                       [&](const int* s) { return s[0] == w && s[1] == h; });
+    return std::any_of(std::begin(sizes), std::end(sizes), [&](const int* s) { return s[0] == w && s[1] == h; });
 }
 
-AVRational ChooseFrameRate(const ConversionSettings& s, const AVStream* source,
-                           const AVCodec* codec) {
+AVRational ChooseFrameRate(const ConversionSettings& s, const AVStream* source, const AVCodec* codec) {
     AVRational rate{0, 1};
     const Ratio preset = FpsPresetAt(s.videoFpsIndex);
     if (s.videoFps > 0) {
@@ -50,8 +48,7 @@ AVPixelFormat ChoosePixelFormat(const AVCodec* codec, AVPixelFormat source) {
     return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, source, 0, nullptr);
 }
 
-void SetRateControl(const ConversionSettings& s, const AVStream* source, const AVCodec* codec,
-                    AVCodecContext* enc) {
+void SetRateControl(const ConversionSettings& s, const AVStream* source, const AVCodec* codec, AVCodecContext* enc) {
     const bool x264 = std::strcmp(codec->name, "libx264") == 0;
     int64_t bitrate = 0;
     if (s.videoBitrateKbps > 0) {
@@ -93,9 +90,8 @@ void SetRateControl(const ConversionSettings& s, const AVStream* source, const A
 
 }  // namespace
 
-bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
-                      const AVCodecContext* decoder, const AVCodec* codec,
-                      const CodecChoice& choice, const AVOutputFormat* container,
+bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source, const AVCodecContext* decoder,
+                      const AVCodec* codec, const CodecChoice& choice, const AVOutputFormat* container,
                       EncoderPlan& plan, std::string& why) {
     ff::CodecPtr enc(avcodec_alloc_context3(codec));
     if (!enc) {
@@ -131,8 +127,7 @@ bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
     if (sar.num <= 0 || sar.den <= 0 || sizeChosen) sar = AVRational{1, 1};
     const Ratio aspect = AspectPresetAt(s.videoAspectIndex);
     if (aspect.num > 0) {
-        av_reduce(&sar.num, &sar.den, int64_t{aspect.num} * height, int64_t{aspect.den} * width,
-                  255);
+        av_reduce(&sar.num, &sar.den, int64_t{aspect.num} * height, int64_t{aspect.den} * width, 255);
     }
 
     const AVRational rate = ChooseFrameRate(s, source, codec);
@@ -151,8 +146,7 @@ bool PlanVideoEncoder(const ConversionSettings& s, const AVStream* source,
     std::string filter = turn.filter.empty() ? "" : turn.filter + ",";
     filter += "scale=" + std::to_string(pictureWidth) + ":" + std::to_string(pictureHeight);
     if (pictureWidth != width || pictureHeight != height) {
-        filter += ",pad=" + std::to_string(width) + ":" + std::to_string(height) +
-                  ":(ow-iw)/2:(oh-ih)/2";
+        filter += ",pad=" + std::to_string(width) + ":" + std::to_string(height) + ":(ow-iw)/2:(oh-ih)/2";
     }
     filter += ",setsar=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
     filter += ",fps=" + std::to_string(rate.num) + "/" + std::to_string(rate.den);

@@ -24,10 +24,14 @@ QString WithSlash(QString folder) {
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
     }
     return QMessageBox::Information;
 }
@@ -40,30 +44,35 @@ QtUserDialogs::QtUserDialogs(QWidget* parent, QString defaultTitle)
     : parent_(parent), defaultTitle_(std::move(defaultTitle)) {}
 
 DialogAnswer QtUserDialogs::message(const MessageRequest& request) {
-    QMessageBox box(IconOf(request.icon), request.title.isEmpty() ? defaultTitle_ : request.title,
-                    request.text, QMessageBox::NoButton, parent_);
+    QMessageBox box(IconOf(request.icon), request.title.isEmpty() ? defaultTitle_ : request.title, request.text,
+                    QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     switch (request.buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return DialogAnswer::Ok;
-    case QMessageBox::Yes: return DialogAnswer::Yes;
-    case QMessageBox::No: return DialogAnswer::No;
-    case QMessageBox::Cancel: return DialogAnswer::Cancel;
-    default: break;
+        case QMessageBox::Ok:
+            return DialogAnswer::Ok;
+        case QMessageBox::Yes:
+            return DialogAnswer::Yes;
+        case QMessageBox::No:
+            return DialogAnswer::No;
+        case QMessageBox::Cancel:
+            return DialogAnswer::Cancel;
+        default:
+            break;
     }
     // Closed without a button (Escape on a box without Cancel): the answer that changes nothing.
     if (request.buttons == MessageButtons::Ok) return DialogAnswer::Ok;
@@ -93,9 +102,8 @@ OpenFileResult QtUserDialogs::openFiles(const OpenFileRequest& request) {
 
 QString QtUserDialogs::saveFile(const SaveFileRequest& request) {
     const QString start = WithSlash(StartFolder(request.startFolder)) + request.suggestedName;
-    const QString file = QFileDialog::getSaveFileName(parent_, request.title, start,
-                                                      QtFileFilter(request.filter), nullptr,
-                                                      QFileDialog::HideNameFilterDetails);
+    const QString file = QFileDialog::getSaveFileName(parent_, request.title, start, QtFileFilter(request.filter),
+                                                      nullptr, QFileDialog::HideNameFilterDetails);
     if (!file.isEmpty()) SetLastPath(WithSlash(QFileInfo(file).absolutePath()));
     return file;
 }
@@ -109,9 +117,7 @@ QString QtUserDialogs::browseFolder(const QString& title, const QString& startFo
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     auto* status = new QLabel(&dialog);
     status->setObjectName(QStringLiteral("folderStatus"));
-    const auto showChoice = [status](const QString& path) {
-        status->setText(QStringLiteral("Auswahl: ") + path);
-    };
+    const auto showChoice = [status](const QString& path) { status->setText(QStringLiteral("Auswahl: ") + path); };
     showChoice(dialog.directory().absolutePath());
     QObject::connect(&dialog, &QFileDialog::currentChanged, status, showChoice);
     QObject::connect(&dialog, &QFileDialog::directoryEntered, status, showChoice);
@@ -130,8 +136,7 @@ qint64 QtUserDialogs::chooseColour(qint64 current) {
 void QtUserDialogs::tip(const QString& text, void* anchor) {
     auto* widget = static_cast<QWidget*>(anchor);
     if (widget == nullptr) widget = parent_;
-    const QPoint at = widget != nullptr ? widget->mapToGlobal(QPoint(widget->width() / 2, widget->height()))
-                                        : QPoint();
+    const QPoint at = widget != nullptr ? widget->mapToGlobal(QPoint(widget->width() / 2, widget->height())) : QPoint();
     QToolTip::showText(at, text, widget, QRect(), 3000);
 }
 

@@ -15,30 +15,30 @@ enum class MessageIcon { Information, Question, Exclamation, Critical };
 enum class DialogAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
-    QString text;                 // shown exactly as given (trailing blanks included)
+    QString text;  // shown exactly as given (trailing blanks included)
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::Information;
-    QString title;                // empty: the product name and version
+    QString title;  // empty: the product name and version
 };
 
 struct OpenFileRequest {
     QString title;
-    QString filter;               // "Description|*.a;*.b|…" pairs as the lists use them
+    QString filter;  // "Description|*.a;*.b|…" pairs as the lists use them
     bool multiSelect = false;
-    QString startFolder;          // empty: the remembered "last_path"
+    QString startFolder;  // empty: the remembered "last_path"
 };
 
 struct OpenFileResult {
     bool cancelled = true;
-    QString folder;               // folder of the chosen files, ending in "/"
-    QStringList fileNames;        // full paths
+    QString folder;         // folder of the chosen files, ending in "/"
+    QStringList fileNames;  // full paths
 };
 
 struct SaveFileRequest {
     QString title;
     QString filter;
     QString suggestedName;
-    QString startFolder;          // empty: the remembered "last_path"
+    QString startFolder;  // empty: the remembered "last_path"
 };
 
 class IUserDialogs {

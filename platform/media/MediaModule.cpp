@@ -18,9 +18,8 @@ const LoadedEngine& Loaded() {
     static const LoadedEngine loaded = [] {
         LoadedEngine result;
         const LoadedProgramModule module = LoadProgramModule(
-            {QStringLiteral("libquorvex_media.so"), "QUORVEX_MEDIA_MODULE",
-             QStringLiteral(QUORVEX_MEDIA_BUILT_MODULE), QStringLiteral("the media module"),
-             kMediaModuleInterfaceVersion});
+            {QStringLiteral("libquorvex_media.so"), "QUORVEX_MEDIA_MODULE", QStringLiteral(QUORVEX_MEDIA_BUILT_MODULE),
+             QStringLiteral("the media module"), kMediaModuleInterfaceVersion});
         if (!module.library) {
             result.problem = module.problem.toStdString();
             return result;

@@ -12,7 +12,5 @@ inline constexpr const char* kModuleInterfaceVersionSymbol = "quorvex_module_int
 }  // namespace quorvex
 
 // In a module's entry file: exports the interface version the module was built for.
-#define QUORVEX_MODULE_INTERFACE(version)                                                         \
-    extern "C" __attribute__((visibility("default"))) int quorvex_module_interface_version() { \
-        return (version);                                                                       \
-    }
+#define QUORVEX_MODULE_INTERFACE(version) \
+    extern "C" __attribute__((visibility("default"))) int quorvex_module_interface_version() { return (version); }

@@ -62,8 +62,7 @@ LoadedProgramModule FindAndLoad(const ProgramModuleSearch& search) {
         return result;
     }
     result.problem = QStringLiteral("%1 was not found (looked for %2).")
-                         .arg(Capitalised(search.description),
-                              tried.join(QStringLiteral(", ")));
+                         .arg(Capitalised(search.description), tried.join(QStringLiteral(", ")));
     return result;
 }
 

@@ -26,8 +26,6 @@ struct ProgramModuleSearch {
     int interfaceVersion = 0;  // what the module must export; raise it when the entries change
 };
 
-
-
 struct LoadedProgramModule {
     // For resolving the module's entries; null on failure. Dropping it does not unload the
     // module: it stays loaded for the life of the program.

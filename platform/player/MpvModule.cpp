@@ -27,8 +27,8 @@ const LoadedModule& Module() {
             result.problem = loaded.problem;
             return result;
         }
-        result.makePreview = reinterpret_cast<MakeMpvPreviewPlayerFunction>(
-            loaded.library->resolve(kMakeMpvPreviewPlayerSymbol));
+        result.makePreview =
+            reinterpret_cast<MakeMpvPreviewPlayerFunction>(loaded.library->resolve(kMakeMpvPreviewPlayerSymbol));
         result.playExternal =
             reinterpret_cast<PlayMpvExternalFunction>(loaded.library->resolve(kPlayMpvExternalSymbol));
         if (!result.makePreview || !result.playExternal)

@@ -6,8 +6,7 @@
 
 namespace quorvex {
 
-MpvPreviewPlayer::MpvPreviewPlayer(QWidget* area, bool silent)
-    : widget_(new MpvVideoWidget(area, silent)) {
+MpvPreviewPlayer::MpvPreviewPlayer(QWidget* area, bool silent) : widget_(new MpvVideoWidget(area, silent)) {
     if (area && area->layout()) area->layout()->addWidget(widget_);
     widget_->show();
 }

@@ -42,7 +42,8 @@ MpvVideoWidget::MpvVideoWidget(QWidget* parent, bool silent) : QWidget(parent) {
             [](void* self) {
                 // mpv's thread: hand the repaint to the widget's thread.
                 auto* widget = static_cast<MpvVideoWidget*>(self);
-                QMetaObject::invokeMethod(widget, [widget] { widget->update(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    widget, [widget] { widget->update(); }, Qt::QueuedConnection);
             },
             this);
     }
@@ -51,7 +52,8 @@ MpvVideoWidget::MpvVideoWidget(QWidget* parent, bool silent) : QWidget(parent) {
         mpv_,
         [](void* self) {
             auto* widget = static_cast<MpvVideoWidget*>(self);
-            QMetaObject::invokeMethod(widget, [widget] { widget->drainEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget, [widget] { widget->drainEvents(); }, Qt::QueuedConnection);
         },
         this);
 }
@@ -142,10 +144,8 @@ void MpvVideoWidget::paintEvent(QPaintEvent*) {
     int pixels[2] = {size.width(), size.height()};
     size_t stride = size_t(frame_.bytesPerLine());
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, pixels},
-        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
+        {MPV_RENDER_PARAM_SW_SIZE, pixels},    {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride}, {MPV_RENDER_PARAM_SW_POINTER, frame_.bits()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (mpv_render_context_render(render_, params) < 0) {

@@ -21,10 +21,10 @@ public:
 
     void loadFile(const QString& path, double startSeconds = 0);  // starts playing there
     void setPaused(bool paused);
-    void stop();                         // unloads the file
+    void stop();  // unloads the file
     void seek(double seconds);
 
-    bool isIdle() const;    // no file loaded (never loaded, stopped, or played to the end)
+    bool isIdle() const;  // no file loaded (never loaded, stopped, or played to the end)
     bool isPaused() const;
     double position() const;
     double duration() const;

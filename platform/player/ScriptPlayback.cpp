@@ -56,7 +56,7 @@ ScriptRendering PlayableFile(const QString& path) {
     // The engine writes beside the final name and renames when whole, so a rendering that
     // stopped is never taken for a finished one.
     settings.outputPath = rendering.toStdString();
-    settings.outputFormatIndex = 1;  // AVI: MPEG-4 pictures and MP3 sound, which both players show
+    settings.outputFormatIndex = 1;    // AVI: MPEG-4 pictures and MP3 sound, which both players show
     settings.videoBitrateKbps = 6000;  // a preview close to what the script makes
     std::string failure;
     EngineCallbacks callbacks;
@@ -65,8 +65,9 @@ ScriptRendering PlayableFile(const QString& path) {
     WaitCursor wait;
     const EngineOutcome outcome = engine->Convert(settings, callbacks, stop, nullptr);
     if (outcome == EngineOutcome::Failed || !QFileInfo(rendering).isFile())
-        return {{}, QStringLiteral("The script cannot be shown: ") +
-                        (failure.empty() ? QStringLiteral("it made no picture.") : QString::fromStdString(failure))};
+        return {{},
+                QStringLiteral("The script cannot be shown: ") +
+                    (failure.empty() ? QStringLiteral("it made no picture.") : QString::fromStdString(failure))};
     return {rendering, {}};
 }
 

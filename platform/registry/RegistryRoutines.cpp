@@ -17,12 +17,18 @@ namespace {
 
 const char* TypeName(int type) {
     switch (type) {
-    case kRegString: return "string";
-    case kRegExpandString: return "expand";
-    case kRegBinary: return "binary";
-    case kRegNumber: return "dword";
-    case kRegMultiString: return "multi";
-    default: return nullptr;
+        case kRegString:
+            return "string";
+        case kRegExpandString:
+            return "expand";
+        case kRegBinary:
+            return "binary";
+        case kRegNumber:
+            return "dword";
+        case kRegMultiString:
+            return "multi";
+        default:
+            return nullptr;
     }
 }
 
@@ -94,8 +100,7 @@ QString TextOf(QByteArray payload) {
 bool NumberBytes(const QVariant& value, QByteArray& bytes) {
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    if (!ok || number < std::numeric_limits<qint32>::min() ||
-        number > qint64(std::numeric_limits<quint32>::max()))
+    if (!ok || number < std::numeric_limits<qint32>::min() || number > qint64(std::numeric_limits<quint32>::max()))
         return false;
     bytes = QByteArray::number(qint32(quint32(number)));
     return true;
@@ -123,8 +128,7 @@ QString RegistryRoutines::keyFolder() const {
     const QString path = KeyRoot + QLatin1Char('\\') + Subkey;
     for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
         // A key path never leaves the store.
-        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains('/'))
-            return {};
+        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains('/')) return {};
         parts << part;
     }
     if (parts.isEmpty()) return {};
@@ -141,8 +145,7 @@ bool RegistryRoutines::KeyExists() const {
 QVariant RegistryRoutines::GetRegistryValue(const QString& name, const QVariant& defaultValue) const {
     if (!KeyExists()) return defaultValue;
     QByteArray content;
-    if (!ReadWholeFile(keyFolder() + QLatin1Char('/') + ValueFileName(name), content))
-        return defaultValue;
+    if (!ReadWholeFile(keyFolder() + QLatin1Char('/') + ValueFileName(name), content)) return defaultValue;
     return DecodeValueFile(content, defaultValue);
 }
 
@@ -154,27 +157,31 @@ QVariant DecodeValueFile(const QByteArray& content, const QVariant& defaultValue
     if (payload.isEmpty()) return defaultValue;
 
     switch (type) {
-    case kRegString: return TextOf(payload);
-    case kRegExpandString: return ExpandEnvironmentText(TextOf(payload));
-    case kRegBinary: return payload;
-    case kRegNumber: {
-        bool ok = false;
-        const qint64 number = payload.trimmed().toLongLong(&ok);
-        if (!ok || number < std::numeric_limits<qint32>::min() ||
-            number > qint64(std::numeric_limits<quint32>::max()))
+        case kRegString:
+            return TextOf(payload);
+        case kRegExpandString:
+            return ExpandEnvironmentText(TextOf(payload));
+        case kRegBinary:
+            return payload;
+        case kRegNumber: {
+            bool ok = false;
+            const qint64 number = payload.trimmed().toLongLong(&ok);
+            if (!ok || number < std::numeric_limits<qint32>::min() ||
+                number > qint64(std::numeric_limits<quint32>::max()))
+                return defaultValue;
+            return QVariant::fromValue(qint32(quint32(number)));
+        }
+        case kRegMultiString: {
+            QByteArray body = payload;
+            if (body.endsWith('\0')) body.chop(1);  // the list's closing NUL
+            if (body.endsWith('\0')) body.chop(1);  // the last string's own NUL
+            QStringList strings;
+            for (const QByteArray& s : body.split('\0')) strings << QString::fromUtf8(s);
+            if (strings.first().isEmpty()) return defaultValue;
+            return strings;
+        }
+        default:
             return defaultValue;
-        return QVariant::fromValue(qint32(quint32(number)));
-    }
-    case kRegMultiString: {
-        QByteArray body = payload;
-        if (body.endsWith('\0')) body.chop(1);  // the list's closing NUL
-        if (body.endsWith('\0')) body.chop(1);  // the last string's own NUL
-        QStringList strings;
-        for (const QByteArray& s : body.split('\0')) strings << QString::fromUtf8(s);
-        if (strings.first().isEmpty()) return defaultValue;
-        return strings;
-    }
-    default: return defaultValue;
     }
 }
 
@@ -189,15 +196,19 @@ bool EncodeValueFile(const QVariant& value, int type, QByteArray& content) {
     if (typeName == nullptr) return false;
     QByteArray payload;
     switch (type) {
-    case kRegString:
-    case kRegExpandString: payload = TextBytes(value.toString()); break;
-    case kRegBinary:
-        payload = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
-        break;
-    case kRegNumber:
-        if (!NumberBytes(value, payload)) return false;
-        break;
-    case kRegMultiString: payload = MultiStringBytes(value); break;
+        case kRegString:
+        case kRegExpandString:
+            payload = TextBytes(value.toString());
+            break;
+        case kRegBinary:
+            payload = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+            break;
+        case kRegNumber:
+            if (!NumberBytes(value, payload)) return false;
+            break;
+        case kRegMultiString:
+            payload = MultiStringBytes(value);
+            break;
     }
     content = QByteArray(typeName) + '\n' + payload;
     return true;

@@ -34,8 +34,8 @@ inline constexpr const char* kDefaultRegistryRoot = "/etc/quorvex/registry";
 class RegistryRoutines {
 public:
     qint32 hkey = kHkeyLocalMachine;
-    QString KeyRoot;   // e.g. "SOFTWARE\Quorlabs\Quorvex"
-    QString Subkey;    // e.g. "General"; values live in KeyRoot\Subkey
+    QString KeyRoot;  // e.g. "SOFTWARE\Quorlabs\Quorvex"
+    QString Subkey;   // e.g. "General"; values live in KeyRoot\Subkey
 
     // True when KeyRoot\Subkey exists and can be read.
     bool KeyExists() const;

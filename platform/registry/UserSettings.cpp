@@ -22,8 +22,7 @@ QString GetUserSetting(const QString& appName, const QString& section, const QSt
     return settings.value(KeyOf(section, key), defaultValue).toString();
 }
 
-void SaveUserSetting(const QString& appName, const QString& section, const QString& key,
-                     const QString& value) {
+void SaveUserSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvex"), appName);
     settings.setValue(KeyOf(section, key), value);
     settings.sync();
@@ -38,9 +37,7 @@ void SetLastPath(const QString& folder) {
     SaveUserSetting(kLastPathAppName, QStringLiteral("path"), QStringLiteral("last_path"), folder);
 }
 
-QString LastList() {
-    return GetUserSetting(kLastPathAppName, QStringLiteral("Lists"), QStringLiteral("LastList"));
-}
+QString LastList() { return GetUserSetting(kLastPathAppName, QStringLiteral("Lists"), QStringLiteral("LastList")); }
 
 void SetLastList(const QString& listFile) {
     if (listFile == LastList()) return;  // switching lists writes the file only when it changes

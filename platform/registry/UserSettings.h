@@ -9,8 +9,7 @@ namespace quorvex {
 
 QString GetUserSetting(const QString& appName, const QString& section, const QString& key,
                        const QString& defaultValue = QString());
-void SaveUserSetting(const QString& appName, const QString& section, const QString& key,
-                     const QString& value);
+void SaveUserSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
 // The open and save dialogs' remembered folder (section "path", key "last_path"); the user's
 // home folder followed by "/" until a dialog stored one.

@@ -27,8 +27,10 @@ QStringList SplitCommandLine(const QString& commandLine) {
     for (qsizetype i = 0; i < commandLine.size(); ++i) {
         const QChar c = commandLine[i];
         if (quote == Single) {
-            if (c == QLatin1Char('\'')) quote = Plain;
-            else word += c;
+            if (c == QLatin1Char('\''))
+                quote = Plain;
+            else
+                word += c;
             continue;
         }
         if (quote == Double) {
@@ -49,10 +51,14 @@ QStringList SplitCommandLine(const QString& commandLine) {
             continue;
         }
         inWord = true;
-        if (c == QLatin1Char('\'')) quote = Single;
-        else if (c == QLatin1Char('"')) quote = Double;
-        else if (c == QLatin1Char('\\') && i + 1 < commandLine.size()) word += commandLine[++i];
-        else word += c;
+        if (c == QLatin1Char('\''))
+            quote = Single;
+        else if (c == QLatin1Char('"'))
+            quote = Double;
+        else if (c == QLatin1Char('\\') && i + 1 < commandLine.size())
+            word += commandLine[++i];
+        else
+            word += c;
     }
     if (quote != Plain) return {};  // an unclosed quote: better to run nothing than a guess
     if (inWord) words << word;
@@ -64,8 +70,8 @@ QtSystemActions::~QtSystemActions() = default;
 
 bool QtSystemActions::shellOpen(const QString& pathOrUrl) {
     if (pathOrUrl.isEmpty()) return false;
-    const QUrl url = QFileInfo(pathOrUrl).isAbsolute() ? QUrl::fromLocalFile(pathOrUrl)
-                                                       : QUrl::fromUserInput(pathOrUrl);
+    const QUrl url =
+        QFileInfo(pathOrUrl).isAbsolute() ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
     return QDesktopServices::openUrl(url);
 }
 
@@ -115,8 +121,7 @@ PowerOffResult PowerOffFailure(bool accessDenied, const QString& systemMessage) 
 PowerOffResult QtSystemActions::powerOff() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return PowerOffFailure(false, bus.lastError().message());
-    QDBusInterface logind(QStringLiteral("org.freedesktop.login1"),
-                          QStringLiteral("/org/freedesktop/login1"),
+    QDBusInterface logind(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                           QStringLiteral("org.freedesktop.login1.Manager"), bus);
     if (!logind.isValid()) return PowerOffFailure(false, logind.lastError().message());
 
@@ -129,8 +134,8 @@ PowerOffResult QtSystemActions::powerOff() {
     const QDBusReply<void> reply = logind.call(QStringLiteral("PowerOff"), false);
     if (!reply.isValid()) {
         const QDBusError error = reply.error();
-        const bool denied = error.type() == QDBusError::AccessDenied ||
-                            error.name().contains(QLatin1String("Interactive"));
+        const bool denied =
+            error.type() == QDBusError::AccessDenied || error.name().contains(QLatin1String("Interactive"));
         return PowerOffFailure(denied, error.message());
     }
     PowerOffResult ok;

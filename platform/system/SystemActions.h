@@ -8,8 +8,8 @@ namespace quorvex {
 
 struct PowerOffResult {
     bool ok = false;
-    int code = 0;         // 0 on success, otherwise the failure code shown to the user
-    QString text;         // the failure text shown to the user
+    int code = 0;  // 0 on success, otherwise the failure code shown to the user
+    QString text;  // the failure text shown to the user
 };
 
 class ISystemActions {

@@ -93,24 +93,22 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     // the one route the burner has.
     drives_->attachImageWriter();
     burner_->Init();
-    run_ = std::make_unique<AudioCdRun>(host_, *control, *burner_, *drives_,
-                                        destination_ + QStringLiteral("tmpcd/"));
+    run_ = std::make_unique<AudioCdRun>(host_, *control, *burner_, *drives_, destination_ + QStringLiteral("tmpcd/"));
     // The window is modeless: the size line follows the list as the user changes it.
     ItemListModel& items = host_.items();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&items, signal, this, &AudioCdWindow::showMarkedListSize);
     connect(&items, &QAbstractItemModel::modelReset, this, &AudioCdWindow::showMarkedListSize);
-    connect(&items, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) {
-                // Progress cells change many times a second during a run and never the size.
-                for (const ItemColumn column : {ItemColumn::Inc, ItemColumn::Time, ItemColumn::RangeAll,
-                                                ItemColumn::RangeStartTime, ItemColumn::RangeLengthTime}) {
-                    if (from.column() <= ColumnIndex(column) && to.column() >= ColumnIndex(column)) {
-                        showMarkedListSize();
-                        return;
-                    }
-                }
-            });
+    connect(&items, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        // Progress cells change many times a second during a run and never the size.
+        for (const ItemColumn column : {ItemColumn::Inc, ItemColumn::Time, ItemColumn::RangeAll,
+                                        ItemColumn::RangeStartTime, ItemColumn::RangeLengthTime}) {
+            if (from.column() <= ColumnIndex(column) && to.column() >= ColumnIndex(column)) {
+                showMarkedListSize();
+                return;
+            }
+        }
+    });
     // The run's questions come up over this window, not over the main window.
     run_->session().setDialogs(host_.dialogs().forWindow(this));
     buildControls();
@@ -127,9 +125,8 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     setWindowTitle(run_->session().caption());
     run_->setTargetSource([this] {
         BurnTarget target;
-        target.drive = cboDrv_->currentData().value<bool>()
-                           ? DriveChoice{AudioCdDrives::imageEntryText(), true}
-                           : DriveChoice{cboDrv_->currentText(), false};
+        target.drive = cboDrv_->currentData().value<bool>() ? DriveChoice{AudioCdDrives::imageEntryText(), true}
+                                                            : DriveChoice{cboDrv_->currentText(), false};
         target.speed = cboSpeed_->currentData().toInt();
         return target;
     });
@@ -225,8 +222,9 @@ void AudioCdWindow::browse() {
     const QString letter = selectedLetter();
     const QString mountPoint = host_.system().mountPointOf(DevicePathOf(letter));
     if (mountPoint.isEmpty()) {
-        host_.dialogs().forWindow(this).message(QStringLiteral("The disc in drive ") + letter + QStringLiteral(" is not mounted."),
-                                MessageButtons::Ok, MessageIcon::Information);
+        host_.dialogs().forWindow(this).message(
+            QStringLiteral("The disc in drive ") + letter + QStringLiteral(" is not mounted."), MessageButtons::Ok,
+            MessageIcon::Information);
         return;
     }
     ShellOpen(host_.system(), mountPoint);

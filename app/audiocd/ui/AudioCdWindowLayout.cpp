@@ -65,18 +65,28 @@ void AudioCdWindow::buildControls() {
 
     // The controls carry their classic names, for tests and the window pictures.
     const std::pair<QWidget*, const char*> names[] = {
-        {cboDrv_, "cboDrv"},                 {cboSpeed_, "cboSpeed"},
-        {lblDiskSize_, "lblDiskSize"},       {lblDiskCapacity_, "lblDiskCapacity"},
-        {lblState_, "lblState"},             {cmdOpenCD_, "cmdOpenCD"},
-        {cmdClose_, "cmdClose"},             {lblBrowse_, "lblBrowse"},
-        {prgSize_, "prgSize"},               {lblDataSize_, "lblDataSize"},
-        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
-        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
-        {lblTimeLeft_, "lblTimeLeft"},       {lblError_, "lblError"},
-        {txtLog_, "txtLog"},                 {chkPlaySound_, "chkPlaySound"},
+        {cboDrv_, "cboDrv"},
+        {cboSpeed_, "cboSpeed"},
+        {lblDiskSize_, "lblDiskSize"},
+        {lblDiskCapacity_, "lblDiskCapacity"},
+        {lblState_, "lblState"},
+        {cmdOpenCD_, "cmdOpenCD"},
+        {cmdClose_, "cmdClose"},
+        {lblBrowse_, "lblBrowse"},
+        {prgSize_, "prgSize"},
+        {lblDataSize_, "lblDataSize"},
+        {currentBar_, "XP_ProgressBarCurrent"},
+        {runBar_, "XP_ProgressBar1"},
+        {lblProgressCurrent_, "lblProgressCurrent"},
+        {lblProgressTotal_, "lblProgressTotal"},
+        {lblTimeLeft_, "lblTimeLeft"},
+        {lblError_, "lblError"},
+        {txtLog_, "txtLog"},
+        {chkPlaySound_, "chkPlaySound"},
         {chkTurnOffComputer_, "chkTurnOffComputer"},
         {chkOpenDestinationFolder_, "chkOpenDestinationFolder"},
-        {cmdStart_, "cmdStart"},             {cmdAbort_, "cmdAbort"},
+        {cmdStart_, "cmdStart"},
+        {cmdAbort_, "cmdAbort"},
         {cmdExit_, "cmdExit"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
@@ -136,8 +146,9 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     layout->addLayout(grid);
     chkSameLoudness_ = new QCheckBox(QStringLiteral("Same loudness for every track"), page);
     chkSameLoudness_->setObjectName(QStringLiteral("chkSameLoudness"));
-    chkSameLoudness_->setToolTip(QStringLiteral("Measure every track and give each its own gain, so that the disc "
-                                                "plays at one level without clipping"));
+    chkSameLoudness_->setToolTip(
+        QStringLiteral("Measure every track and give each its own gain, so that the disc "
+                       "plays at one level without clipping"));
     layout->addWidget(chkSameLoudness_);
     layout->addStretch(1);
     layout->addWidget(events.box);

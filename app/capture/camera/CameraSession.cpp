@@ -24,17 +24,18 @@ constexpr qint64 kEmptyRecordingBytes = 64;
 
 CameraSession::CameraSession(ICameraControl& control, ICaptureHost& host)
     : control_(control), host_(host), dialogs_(&host.dialogs()) {
-    control_.setEvents(ICameraControl::Events{
-        [this](qint32 code, const QString& text) {
-            dialogs_->message(QStringLiteral("Error: ") + text + QStringLiteral("(") + QString::number(code) +
-                                    QStringLiteral(")"));
-        },
-        [this](bool capturing) {
-            if (capturing && !capturing_) captureClock_.start();
-            if (!capturing && capturing_) capturedSeconds_ = captureClock_.elapsed() / 1000;
-            capturing_ = capturing;
-            changed();
-        }});
+    control_.setEvents(ICameraControl::Events{[this](qint32 code, const QString& text) {
+                                                  dialogs_->message(QStringLiteral("Error: ") + text +
+                                                                    QStringLiteral("(") + QString::number(code) +
+                                                                    QStringLiteral(")"));
+                                              },
+                                              [this](bool capturing) {
+                                                  if (capturing && !capturing_) captureClock_.start();
+                                                  if (!capturing && capturing_)
+                                                      capturedSeconds_ = captureClock_.elapsed() / 1000;
+                                                  capturing_ = capturing;
+                                                  changed();
+                                              }});
 }
 
 void CameraSession::changed() {
@@ -90,7 +91,7 @@ void CameraSession::selectFile() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".avi");
     if (FileExists(path) &&
         dialogs_->message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
-                                MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
+                          MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return;
     destination_ = path;
     changed();
@@ -98,17 +99,17 @@ void CameraSession::selectFile() {
 
 void CameraSession::capture() {
     const QString path = destination_;
-    if (FileExists(path) &&
-        dialogs_->message(QStringLiteral("The file:") + path + QStringLiteral(" already exists.") + kCrLf + kCrLf +
-                                    QStringLiteral("Overwrite it?"),
-                                MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
+    if (FileExists(path) && dialogs_->message(QStringLiteral("The file:") + path + QStringLiteral(" already exists.") +
+                                                  kCrLf + kCrLf + QStringLiteral("Overwrite it?"),
+                                              MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return;
     if (path != handedOver_) {
         control_.SetCaptureFile(path);
         handedOver_ = path;
     }
     const QString question = QStringLiteral("Click OK to start capture of sequence video to:") + kCrLf + path + kCrLf +
-                             kCrLf + QStringLiteral("* Mouse click on the 'camera preview' will stop the capture mode *");
+                             kCrLf +
+                             QStringLiteral("* Mouse click on the 'camera preview' will stop the capture mode *");
     if (dialogs_->message(question, MessageButtons::OkCancel) != DialogAnswer::Ok) return;
     control_.StartCapture(15, false, 30, includeAudio_, false, true, true, true, -1);
 }

@@ -79,8 +79,10 @@ void MicRecorder::record() {
     control_.setMeterIn(true);
     control_.PreScreenClose();
     const int result = control_.RecordStart(device, destination, recordingFormat(), kRecordBlock);
-    if (result != 0) log(QStringLiteral(": Could not start recording: ") + control_.ErrorText(result));
-    else log(QStringLiteral(": Recording started."));
+    if (result != 0)
+        log(QStringLiteral(": Could not start recording: ") + control_.ErrorText(result));
+    else
+        log(QStringLiteral(": Recording started."));
 }
 
 void MicRecorder::stopRecord() {
@@ -161,7 +163,7 @@ bool MicRecorder::chooseDestination() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wav");
     if (FileExists(path) &&
         dialogs_->message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
-                                MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
+                          MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return false;
     destination = path;
     return true;

@@ -28,8 +28,8 @@ public:
     static constexpr int kRecordBlock = 1600;
     static constexpr int kPlayBlock = 8000;
 
-    MicRecorder(IWaveRecorderControl& control, ICaptureHost& host,
-                std::function<QTime()> clock = &QTime::currentTime, QObject* parent = nullptr);
+    MicRecorder(IWaveRecorderControl& control, ICaptureHost& host, std::function<QTime()> clock = &QTime::currentTime,
+                QObject* parent = nullptr);
     // Where its questions and messages go: the host's, until the window gives its own.
     void setDialogs(IUserDialogs& dialogs) { dialogs_ = &dialogs; }
 

@@ -14,8 +14,7 @@ namespace {
 TEST(AppFolder, OverrideThenWritableProgramFolderThenUserData) {
     EXPECT_EQ(ResolveAppFolder("/srv/q/", "/opt/quorvex", true, "/home/u/.local/share/Quorvex"), "/srv/q");
     EXPECT_EQ(ResolveAppFolder("", "/opt/quorvex", true, "/home/u/.local/share/Quorvex"), "/opt/quorvex");
-    EXPECT_EQ(ResolveAppFolder("", "/usr/bin", false, "/home/u/.local/share/Quorvex"),
-              "/home/u/.local/share/Quorvex");
+    EXPECT_EQ(ResolveAppFolder("", "/usr/bin", false, "/home/u/.local/share/Quorvex"), "/home/u/.local/share/Quorvex");
 }
 
 TEST(AppFolder, EnvironmentOverrideIsCreatedWhenMissing) {

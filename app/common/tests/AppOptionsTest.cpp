@@ -44,7 +44,8 @@ TEST_F(AppOptionsTest, RootIsFoundOnlyThroughGeneral) {
     EXPECT_EQ(MissingSettingsRootMessage(),
               "This program cannot run, please reinstall the software or connect to the sofrware "
               "aurhor.\n\nThe main reistry key doesn't existed.\n\nLooked for the settings folder " +
-                  store.path() + "/SOFTWARE/Quorlabs/Quorvex/General. Create it with the installer step: "
+                  store.path() +
+                  "/SOFTWARE/Quorlabs/Quorvex/General. Create it with the installer step: "
                   "bash scripts/install.sh (as root), or point QUORVEX_REGISTRY_ROOT at a settings store.");
 }
 
@@ -60,9 +61,9 @@ TEST_F(AppOptionsTest, FirstStartWithOnlyAnEmptyGeneralUsesEveryDefault) {
     EXPECT_EQ(MainWindowHeightTwips(o), 7935);
     EXPECT_EQ(ReadMainScenario(), "A General");
     EXPECT_EQ(o.EndSoundFile, app.path() + "/sound/notify.wav");
-    EXPECT_FALSE(o.DisplaySplash || o.DisplayPlayer || o.GridLines || o.GridHotTrack ||
-                 o.DisplayTitle || o.CloseAddWindow || o.OpenAddMenu || o.EndPlaySound ||
-                 o.EndOpenFolder || o.EndTurnOff || o.EndNoticeApp);
+    EXPECT_FALSE(o.DisplaySplash || o.DisplayPlayer || o.GridLines || o.GridHotTrack || o.DisplayTitle ||
+                 o.CloseAddWindow || o.OpenAddMenu || o.EndPlaySound || o.EndOpenFolder || o.EndTurnOff ||
+                 o.EndNoticeApp);
     EXPECT_EQ(o.PlayerMode, 0);
     EXPECT_EQ(o.AppColour, 0);
     EXPECT_EQ(o.FontColour, 0);
@@ -89,27 +90,41 @@ TEST_F(AppOptionsTest, ReadsEveryStoredSetting) {
     makeSubkey("General");
     makeSubkey("Events");
     makeSubkey("IDv Tags");
-    const struct { const char* subkey; const char* name; const char* value; } stored[] = {
-        {"General", "chkDisplayPlayer", "1"},   {"General", "chkDisplayGridHotTrack", "1"},
-        {"General", "chkDisplayTitle", "1"},    {"General", "chkDisplayGridLine", "1"},
-        {"General", "picColor", "16711680"},    {"General", "picTextColor", "255"},
+    const struct {
+        const char* subkey;
+        const char* name;
+        const char* value;
+    } stored[] = {
+        {"General", "chkDisplayPlayer", "1"},
+        {"General", "chkDisplayGridHotTrack", "1"},
+        {"General", "chkDisplayTitle", "1"},
+        {"General", "chkDisplayGridLine", "1"},
+        {"General", "picColor", "16711680"},
+        {"General", "picTextColor", "255"},
         {"General", "chkCloseAddWindowAfterAddingFiles", "1"},
-        {"General", "chkDisplaySplash", "1"},   {"General", "chkOpenAddMenu", "1"},
-        {"General", "VideoPlayerMode", "1"},    {"General", "txtToPath", "/lists/"},
-        {"General", "l_Width", "9000"},         {"General", "l_Height", "6000"},
+        {"General", "chkDisplaySplash", "1"},
+        {"General", "chkOpenAddMenu", "1"},
+        {"General", "VideoPlayerMode", "1"},
+        {"General", "txtToPath", "/lists/"},
+        {"General", "l_Width", "9000"},
+        {"General", "l_Height", "6000"},
         {"General", "MainScen", "Audio MP3"},
-        {"Events", "chkOpenDestFolder", "1"},   {"Events", "chkTurnOffComputer", "1"},
-        {"Events", "chkPlaySound", "1"},        {"Events", "txtPlayAtEnd", "/s/ding.wav"},
-        {"Events", "chkNoticeApp", "1"},        {"Events", "txtAppNotice", "notify-send done"},
-        {"IDv Tags", "txtIDvTitle", "T"},       {"IDv Tags", "txtIDvAuthor", "A"},
+        {"Events", "chkOpenDestFolder", "1"},
+        {"Events", "chkTurnOffComputer", "1"},
+        {"Events", "chkPlaySound", "1"},
+        {"Events", "txtPlayAtEnd", "/s/ding.wav"},
+        {"Events", "chkNoticeApp", "1"},
+        {"Events", "txtAppNotice", "notify-send done"},
+        {"IDv Tags", "txtIDvTitle", "T"},
+        {"IDv Tags", "txtIDvAuthor", "A"},
         {"IDv Tags", "txtIDvComment", "C "},
     };
     for (const auto& s : stored) set(s.subkey, s.name, s.value);
 
     AppOptions o;
     ReadAppOptions(o, app.path(), history);
-    EXPECT_TRUE(o.DisplayPlayer && o.GridHotTrack && o.DisplayTitle && o.GridLines &&
-                o.CloseAddWindow && o.DisplaySplash && o.OpenAddMenu);
+    EXPECT_TRUE(o.DisplayPlayer && o.GridHotTrack && o.DisplayTitle && o.GridLines && o.CloseAddWindow &&
+                o.DisplaySplash && o.OpenAddMenu);
     EXPECT_EQ(o.AppColour, 16711680);
     EXPECT_EQ(o.FontColour, 255);
     EXPECT_EQ(o.PlayerMode, 1);
@@ -135,7 +150,7 @@ TEST_F(AppOptionsTest, ValuesThatAreNotNumbersFallBack) {
     set("General", "l_Width", "wide");
 
     AppOptions o;
-    o.AppColour = 12345;   // the colour already shown
+    o.AppColour = 12345;  // the colour already shown
     o.FontColour = 777;
     o.DisplaySplash = true;
     ReadAppOptions(o, app.path(), history);
@@ -171,14 +186,13 @@ TEST_F(AppOptionsTest, WrittenOptionsReadBackAsTheyWere) {
     ReadAppOptions(back, app.path(), history);
     o.WindowWidth = 9000;
     o.WindowHeight = 6000;
-    EXPECT_EQ(std::tie(back.ListsFolder, back.DisplaySplash, back.OpenAddMenu, back.GridLines,
-                       back.EndTurnOff, back.EndNoticeApp, back.PlayerMode, back.AppColour,
-                       back.FontColour, back.EndSoundFile, back.EndNoticeCommand, back.TagTitle,
-                       back.TagComment, back.DisplayPlayer, back.WindowWidth, back.WindowHeight),
-              std::tie(o.ListsFolder, o.DisplaySplash, o.OpenAddMenu, o.GridLines, o.EndTurnOff,
-                       o.EndNoticeApp, o.PlayerMode, o.AppColour, o.FontColour, o.EndSoundFile,
-                       o.EndNoticeCommand, o.TagTitle, o.TagComment, o.DisplayPlayer,
-                       o.WindowWidth, o.WindowHeight));
+    EXPECT_EQ(std::tie(back.ListsFolder, back.DisplaySplash, back.OpenAddMenu, back.GridLines, back.EndTurnOff,
+                       back.EndNoticeApp, back.PlayerMode, back.AppColour, back.FontColour, back.EndSoundFile,
+                       back.EndNoticeCommand, back.TagTitle, back.TagComment, back.DisplayPlayer, back.WindowWidth,
+                       back.WindowHeight),
+              std::tie(o.ListsFolder, o.DisplaySplash, o.OpenAddMenu, o.GridLines, o.EndTurnOff, o.EndNoticeApp,
+                       o.PlayerMode, o.AppColour, o.FontColour, o.EndSoundFile, o.EndNoticeCommand, o.TagTitle,
+                       o.TagComment, o.DisplayPlayer, o.WindowWidth, o.WindowHeight));
     EXPECT_EQ(ReadMainScenario(), "Audio MP3");
 }
 

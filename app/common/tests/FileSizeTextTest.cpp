@@ -14,7 +14,10 @@ constexpr quint64 EB = PB * KB;
 
 TEST(FormatFileSize, PicksUnitAndDecimals) {
     const QLocale c(QLocale::C);
-    const struct { quint64 bytes; const char* text; } cases[] = {
+    const struct {
+        quint64 bytes;
+        const char* text;
+    } cases[] = {
         {0, "0 bytes"},
         {999, "999 bytes"},
         {1000, "0.98 KB"},

@@ -37,8 +37,7 @@ TEST_F(OpenFolderTest, MissingFolderAnsweredNoNeitherCreatesNorOpens) {
     OpenFolder(folder, dialogs, system);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].text,
-              "The folder " + folder + "/ does not exist." + QString(44, ' ') +
-                  "\n\nWould you like to create it?");
+              "The folder " + folder + "/ does not exist." + QString(44, ' ') + "\n\nWould you like to create it?");
     EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Information);
     EXPECT_FALSE(QDir(folder).exists());

@@ -36,12 +36,8 @@ TEST(PathNames, SplitPathsAtSlashAndNamesAtTheLastDot) {
         const char* base;
         const char* extension;
     } names[] = {
-        {"film.avi", "film", "avi"},
-        {"a.b.c", "a.b", "c"},
-        {"noext", "", "noext"},
-        {".hidden", "", "hidden"},
-        {"trailing.", "trailing", ""},
-        {"", "", ""},
+        {"film.avi", "film", "avi"}, {"a.b.c", "a.b", "c"},         {"noext", "", "noext"},
+        {".hidden", "", "hidden"},   {"trailing.", "trailing", ""}, {"", "", ""},
     };
     for (const auto& n : names) {
         EXPECT_EQ(BaseNameOf(n.name), n.base) << n.name;

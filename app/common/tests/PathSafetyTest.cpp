@@ -14,7 +14,7 @@ TEST(SafeEntryName, ANameNeverLeavesItsFolder) {
         const char* name;
         const char* safe;
     } cases[] = {
-        {"clip", "clip"}, {"...", "..."},   {"..", "_.."},         {".", "_."},
+        {"clip", "clip"}, {"...", "..."},   {"..", "_.."},          {".", "_."},
         {"", "_"},        {".mp4", ".mp4"}, {"../../x", ".._.._x"}, {"/etc/x", "_etc_x"},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeEntryName(c.name), c.safe) << c.name;

@@ -22,7 +22,8 @@ public:
             QDir(path()).mkpath("Sound");
         }
         QFile dirs(path() + "/.config/user-dirs.dirs");
-        if (dirs.open(QIODevice::WriteOnly)) dirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\nXDG_MUSIC_DIR=\"$HOME/Sound\"\n");
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\nXDG_MUSIC_DIR=\"$HOME/Sound\"\n");
     }
     ~ScratchHome() {
         ::setenv("HOME", oldHome_.constData(), 1);

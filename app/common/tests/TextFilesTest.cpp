@@ -27,15 +27,18 @@ protected:
 };
 
 TEST_F(TextFilesTest, ReadJoinsLinesWithCrLfAndDropsTheLastOne) {
-    const struct { const char* bytes; const char* text; } cases[] = {
+    const struct {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
         {"", ""},
-        {"a", "a"},                      // "a\r\n" is 3 characters: trimmed
+        {"a", "a"},  // "a\r\n" is 3 characters: trimmed
         {"ab\r\n", "ab"},
         {"one\r\ntwo\r\n", "one\r\ntwo"},
-        {"one\ntwo", "one\r\ntwo"},      // LF-only files read like CR LF ones
+        {"one\ntwo", "one\r\ntwo"},  // LF-only files read like CR LF ones
         {"one\rtwo\r", "one\r\ntwo"},
-        {"a\r\n\r\n", "a\r\n"},          // an empty last line survives as one CR LF
-        {"\r\n", "\r\n"},                // shorter than 3: kept whole
+        {"a\r\n\r\n", "a\r\n"},  // an empty last line survives as one CR LF
+        {"\r\n", "\r\n"},        // shorter than 3: kept whole
         {"h\xc3\xa9llo", "h\xc3\xa9llo"},
     };
     for (const auto& c : cases) {
@@ -70,7 +73,7 @@ TEST_F(TextFilesTest, FailedWriteIsReportedAndLeavesTheOldContent) {
         {longName, "old list"},
         {"plain/f.txt", "<missing>"},  // a file in the way of the folder
         {"no/such/folder/f.txt", "<missing>"},
-        {"folder", "<missing>"},      // a folder in the way of the file
+        {"folder", "<missing>"},  // a folder in the way of the file
     };
     for (const auto& c : cases) {
         const QString reason = WriteTextFile("new text", path(c.name));

@@ -79,42 +79,73 @@ void PaintListSheet(QPainter& p, int side, const QColor& accent) {
 }
 
 Badge BadgeOf(IconId id) {
-    const QColor blue(0x1e, 0x6f, 0xc8), green(0x2e, 0x9d, 0x4c), red(0xd0, 0x3b, 0x3b),
-        orange(0xe8, 0x8a, 0x1a), purple(0x7b, 0x4a, 0xc4), teal(0x13, 0x8d, 0x90),
-        grey(0x5f, 0x6b, 0x7a), pink(0xc8, 0x3e, 0x8e);
+    const QColor blue(0x1e, 0x6f, 0xc8), green(0x2e, 0x9d, 0x4c), red(0xd0, 0x3b, 0x3b), orange(0xe8, 0x8a, 0x1a),
+        purple(0x7b, 0x4a, 0xc4), teal(0x13, 0x8d, 0x90), grey(0x5f, 0x6b, 0x7a), pink(0xc8, 0x3e, 0x8e);
     switch (id) {
-        case IconId::Add: return {green, QStringLiteral("+"), 0.8};
-        case IconId::AddFile: return {green, QStringLiteral("+"), 0.8};
-        case IconId::Edit: return {blue, QStringLiteral("\u270E")};
-        case IconId::EditItem: return {blue, QStringLiteral("\u270E")};
-        case IconId::Remove: return {red, QStringLiteral("\u2715")};
-        case IconId::Tools: return {grey, QStringLiteral("\u2692")};
-        case IconId::Notes: return {orange, QStringLiteral("\u270D")};
-        case IconId::Options: return {grey, QStringLiteral("\u2699"), 0.7};
-        case IconId::Help: return {blue, QStringLiteral("?"), 0.7};
-        case IconId::Converter: return {blue, QStringLiteral("\u21C4")};
-        case IconId::Joiner: return {teal, QStringLiteral("\u2295")};
-        case IconId::Splitter: return {purple, QStringLiteral("\u2702")};
-        case IconId::AudioBurner: return {orange, QStringLiteral("\u25C9")};
-        case IconId::Effects: return {pink, QStringLiteral("\u2605")};
-        case IconId::Camera: return {grey, QStringLiteral("\u25A3")};
-        case IconId::Recorder: return {red, QStringLiteral("\u25CF")};
-        case IconId::NewList: return {green, QStringLiteral("+"), 0.8};
-        case IconId::RenameList: return {blue, QStringLiteral("\u270E")};
-        case IconId::RemoveList: return {red, QStringLiteral("\u2715")};
-        case IconId::ListProperties: return {grey, QStringLiteral("i"), 0.7};
-        case IconId::MarkAll: return {green, QStringLiteral("\u2713"), 0.7};
-        case IconId::MoveUp: return {teal, QStringLiteral("\u25B2"), 0.5};
-        case IconId::MoveDown: return {teal, QStringLiteral("\u25BC"), 0.5};
-        case IconId::MoveFirst: return {teal, QStringLiteral("\u21D1")};
-        case IconId::MoveLast: return {teal, QStringLiteral("\u21D3")};
-        case IconId::PlayItem: return {green, QStringLiteral("\u25B6"), 0.5};
-        case IconId::Play: return {green, QStringLiteral("\u25B6"), 0.5};
-        case IconId::Pause: return {orange, QStringLiteral("\u275A\u275A"), 0.38};
-        case IconId::Stop: return {red, QStringLiteral("\u25A0"), 0.5};
-        case IconId::ExternalPlayer: return {blue, QStringLiteral("\u2197")};
-        case IconId::Save: return {blue, QStringLiteral("\u2B07"), 0.6};
-        default: return {grey, QString()};
+        case IconId::Add:
+            return {green, QStringLiteral("+"), 0.8};
+        case IconId::AddFile:
+            return {green, QStringLiteral("+"), 0.8};
+        case IconId::Edit:
+            return {blue, QStringLiteral("\u270E")};
+        case IconId::EditItem:
+            return {blue, QStringLiteral("\u270E")};
+        case IconId::Remove:
+            return {red, QStringLiteral("\u2715")};
+        case IconId::Tools:
+            return {grey, QStringLiteral("\u2692")};
+        case IconId::Notes:
+            return {orange, QStringLiteral("\u270D")};
+        case IconId::Options:
+            return {grey, QStringLiteral("\u2699"), 0.7};
+        case IconId::Help:
+            return {blue, QStringLiteral("?"), 0.7};
+        case IconId::Converter:
+            return {blue, QStringLiteral("\u21C4")};
+        case IconId::Joiner:
+            return {teal, QStringLiteral("\u2295")};
+        case IconId::Splitter:
+            return {purple, QStringLiteral("\u2702")};
+        case IconId::AudioBurner:
+            return {orange, QStringLiteral("\u25C9")};
+        case IconId::Effects:
+            return {pink, QStringLiteral("\u2605")};
+        case IconId::Camera:
+            return {grey, QStringLiteral("\u25A3")};
+        case IconId::Recorder:
+            return {red, QStringLiteral("\u25CF")};
+        case IconId::NewList:
+            return {green, QStringLiteral("+"), 0.8};
+        case IconId::RenameList:
+            return {blue, QStringLiteral("\u270E")};
+        case IconId::RemoveList:
+            return {red, QStringLiteral("\u2715")};
+        case IconId::ListProperties:
+            return {grey, QStringLiteral("i"), 0.7};
+        case IconId::MarkAll:
+            return {green, QStringLiteral("\u2713"), 0.7};
+        case IconId::MoveUp:
+            return {teal, QStringLiteral("\u25B2"), 0.5};
+        case IconId::MoveDown:
+            return {teal, QStringLiteral("\u25BC"), 0.5};
+        case IconId::MoveFirst:
+            return {teal, QStringLiteral("\u21D1")};
+        case IconId::MoveLast:
+            return {teal, QStringLiteral("\u21D3")};
+        case IconId::PlayItem:
+            return {green, QStringLiteral("\u25B6"), 0.5};
+        case IconId::Play:
+            return {green, QStringLiteral("\u25B6"), 0.5};
+        case IconId::Pause:
+            return {orange, QStringLiteral("\u275A\u275A"), 0.38};
+        case IconId::Stop:
+            return {red, QStringLiteral("\u25A0"), 0.5};
+        case IconId::ExternalPlayer:
+            return {blue, QStringLiteral("\u2197")};
+        case IconId::Save:
+            return {blue, QStringLiteral("\u2B07"), 0.6};
+        default:
+            return {grey, QString()};
     }
 }
 
@@ -125,14 +156,30 @@ QPixmap Draw(IconId id, int side) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     switch (id) {
-        case IconId::NotMarked: PaintCheckBox(p, side, false); break;
-        case IconId::Marked: PaintCheckBox(p, side, true); break;
-        case IconId::VideoItem: PaintBadge(p, side, {QColor(0x1e, 0x6f, 0xc8), QStringLiteral("\u25B6"), 0.5}); break;
-        case IconId::SoundItem: PaintBadge(p, side, {QColor(0xe8, 0x8a, 0x1a), QStringLiteral("\u266A"), 0.7}); break;
-        case IconId::ListsRoot: PaintFolder(p, side, QColor(0xf2, 0xc1, 0x4e)); break;
-        case IconId::List: PaintListSheet(p, side, QColor(0x90, 0x9a, 0xa8)); break;
-        case IconId::ListSelected: PaintListSheet(p, side, QColor(0x1e, 0x6f, 0xc8)); break;
-        default: PaintBadge(p, side, BadgeOf(id)); break;
+        case IconId::NotMarked:
+            PaintCheckBox(p, side, false);
+            break;
+        case IconId::Marked:
+            PaintCheckBox(p, side, true);
+            break;
+        case IconId::VideoItem:
+            PaintBadge(p, side, {QColor(0x1e, 0x6f, 0xc8), QStringLiteral("\u25B6"), 0.5});
+            break;
+        case IconId::SoundItem:
+            PaintBadge(p, side, {QColor(0xe8, 0x8a, 0x1a), QStringLiteral("\u266A"), 0.7});
+            break;
+        case IconId::ListsRoot:
+            PaintFolder(p, side, QColor(0xf2, 0xc1, 0x4e));
+            break;
+        case IconId::List:
+            PaintListSheet(p, side, QColor(0x90, 0x9a, 0xa8));
+            break;
+        case IconId::ListSelected:
+            PaintListSheet(p, side, QColor(0x1e, 0x6f, 0xc8));
+            break;
+        default:
+            PaintBadge(p, side, BadgeOf(id));
+            break;
     }
     return pixmap;
 }

@@ -7,8 +7,10 @@ namespace quorvex {
 QString ComboPathAdapter::currentText() const { return combo_->currentText(); }
 
 void ComboPathAdapter::setCurrentText(const QString& text) {
-    if (combo_->isEditable()) combo_->setEditText(text);
-    else combo_->setCurrentText(text);
+    if (combo_->isEditable())
+        combo_->setEditText(text);
+    else
+        combo_->setCurrentText(text);
 }
 
 void ComboPathAdapter::clearEntries() {

@@ -11,8 +11,7 @@
 
 namespace quorvex {
 
-NumbersOnlyFilter::NumbersOnlyFilter(IUserDialogs& dialogs, QObject* parent)
-    : QObject(parent), dialogs_(dialogs) {}
+NumbersOnlyFilter::NumbersOnlyFilter(IUserDialogs& dialogs, QObject* parent) : QObject(parent), dialogs_(dialogs) {}
 
 void NumbersOnlyFilter::install(QObject* field, IUserDialogs& dialogs) {
     field->installEventFilter(new NumbersOnlyFilter(dialogs, field));
@@ -20,20 +19,20 @@ void NumbersOnlyFilter::install(QObject* field, IUserDialogs& dialogs) {
 
 bool NumbersOnlyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPressed(watched, *static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn:
-        focusedByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (focusedByClick_) {
-            focusedByClick_ = false;
-            auto* field = qobject_cast<QLineEdit*>(watched);
-            if (field && !field->hasSelectedText()) field->selectAll();
-        }
-        return false;
-    default:
-        return false;
+        case QEvent::KeyPress:
+            return keyPressed(watched, *static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            focusedByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (focusedByClick_) {
+                focusedByClick_ = false;
+                auto* field = qobject_cast<QLineEdit*>(watched);
+                if (field && !field->hasSelectedText()) field->selectAll();
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -52,15 +51,15 @@ bool NumbersOnlyFilter::keyPressed(QObject* watched, const QKeyEvent& key) {
     // Shortcuts type nothing: select all, copy, cut, undo and the like keep working.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
     }
     const QString text = key.text();
     if (text.isEmpty()) return false;

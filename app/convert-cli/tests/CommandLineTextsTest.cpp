@@ -19,8 +19,8 @@ TEST(ProgressLine, OneLinePerUpdateOffATerminalAndOneRewrittenLineOnIt) {
     {
         QTextStream out(&text);
         ProgressLine line(out, false);
-        line.show("tone.wav", 40);          // sound only: no frame rate
-        line.show("tone.wav", 40);          // the same figure is not repeated
+        line.show("tone.wav", 40);  // sound only: no frame rate
+        line.show("tone.wav", 40);  // the same figure is not repeated
         line.show("clip.avi", 100, 25.04);
     }
     EXPECT_EQ(text, "tone.wav: 40 %\nclip.avi: 100 % (25.0 fps)\n");
@@ -97,7 +97,8 @@ TEST(QuorvexConvertProgram, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {
         const char* firstLine;
     } cases[] = {
         {{"--split-parts", "abc", "--scenario", "A General", "a.avi"}, "--split-parts: 'abc' is not a whole number"},
-        {{"--split-seconds", "1.5", "--scenario", "A General", "a.avi"}, "--split-seconds: '1.5' is not a whole number"},
+        {{"--split-seconds", "1.5", "--scenario", "A General", "a.avi"},
+         "--split-seconds: '1.5' is not a whole number"},
         {{"--frobnicate", "--scenario", "A General", "a.avi"}, "unknown option --frobnicate"},
         {{"--join", "--scenario", "A General", "--frobnicate", "a.avi"}, "unknown option --frobnicate"},
         {{"--join", "a.avi", "b.avi"}, "--scenario NAME is missing"},

@@ -40,25 +40,31 @@ std::string Source(const std::string& name) {
     // containers written by other programs: every third packet is stamped a little early, so
     // its decoded frame overlaps the one before.
     static const std::map<std::string, std::string> kMake = {
-        {"vp8.webm", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
-                     "sine=frequency=440:sample_rate=48000:duration=3 -c:v libvpx -b:v 200k "
-                     "-c:a libvorbis -bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
-        {"ms.asf", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
-                   "sine=frequency=440:sample_rate=8000:duration=3 -c:v msmpeg4 -c:a wmav2 -b:a 32k "
-                   "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
-        {"surround.mkv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
-                         "sine=frequency=440:sample_rate=48000:duration=3 -c:v mpeg4 -c:a aac -ac 6 "
-                         "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,15\\,0)'"},
+        {"vp8.webm",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+         "sine=frequency=440:sample_rate=48000:duration=3 -c:v libvpx -b:v 200k "
+         "-c:a libvorbis -bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
+        {"ms.asf",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+         "sine=frequency=440:sample_rate=8000:duration=3 -c:v msmpeg4 -c:a wmav2 -b:a 32k "
+         "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,30\\,0)'"},
+        {"surround.mkv",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+         "sine=frequency=440:sample_rate=48000:duration=3 -c:v mpeg4 -c:a aac -ac 6 "
+         "-bsf:a 'setts=pts=PTS-if(eq(mod(N\\,3)\\,2)\\,15\\,0)'"},
         // 5 s of picture; 3.9 s of sound with a gap of 1.1 s in its times at 2.7 s (packet 58 of
         // 46 ms, times in milliseconds), so that it ends with the picture.
-        {"gap.wmv", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 -f lavfi -i "
-                    "sine=frequency=440:sample_rate=44100:duration=3.9 -c:v wmv2 -c:a wmav2 "
-                    "-bsf:a 'setts=ts=TS+if(gte(N\\,58)\\,1100\\,0)'"},
+        {"gap.wmv",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=5 -f lavfi -i "
+         "sine=frequency=440:sample_rate=44100:duration=3.9 -c:v wmv2 -c:a wmav2 "
+         "-bsf:a 'setts=ts=TS+if(gte(N\\,58)\\,1100\\,0)'"},
         // 9.2 s of picture, 9.7 s of sound: in three parts of 3 s the fourth holds the rest.
-        {"long.asf", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=9.2 -f lavfi -i "
-                     "sine=frequency=440:sample_rate=22050:duration=9.7 -c:v msmpeg4 -c:a wmav2 -b:a 32k"},
-        {"clip.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
-                     "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
+        {"long.asf",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=9.2 -f lavfi -i "
+         "sine=frequency=440:sample_rate=22050:duration=9.7 -c:v msmpeg4 -c:a wmav2 -b:a 32k"},
+        {"clip.mp4",
+         "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
+         "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
         {"mute.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -c:v libx264"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
@@ -203,8 +209,8 @@ TEST_F(RealWorldMedia, SplitPartsHoldWhatTheSourceHasInTheirRange) {
 
 TEST_F(RealWorldMedia, JoinsAndScriptsKeepEveryPicture) {
     const std::string clip = Source("clip.mp4");
-    const std::string joined = Join({QString::fromStdString(clip), QString::fromStdString(clip),
-                                     QString::fromStdString(clip)});
+    const std::string joined =
+        Join({QString::fromStdString(clip), QString::fromStdString(clip), QString::fromStdString(clip)});
     ASSERT_FALSE(joined.empty()) << errText_.toStdString();
     EXPECT_EQ(ProbeCounts(joined).videoFrames, 225);
 
@@ -213,8 +219,8 @@ TEST_F(RealWorldMedia, JoinsAndScriptsKeepEveryPicture) {
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray path = QByteArray::fromStdString(clip);
-    file.write("#The files:\r\nFile1 = Directshowsource(\"" + path + "\")\r\nFile2 = Directshowsource(\"" +
-               path + "\")\r\nvideoclip = File1 ++ File2\r\n\r\n#Return the results:\r\nreturn videoclip\r\n");
+    file.write("#The files:\r\nFile1 = Directshowsource(\"" + path + "\")\r\nFile2 = Directshowsource(\"" + path +
+               "\")\r\nvideoclip = File1 ++ File2\r\n\r\n#Return the results:\r\nreturn videoclip\r\n");
     file.close();
     const std::string output = Convert("Video MP4 - MPEG4 Container", script.toStdString());
     ASSERT_FALSE(output.empty()) << errText_.toStdString();
@@ -255,7 +261,8 @@ TEST_F(RealWorldMedia, ScriptProblemsAreShown) {
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         EXPECT_EQ(PrintMediaInfo(c.path, out, err), 1);
-        EXPECT_TRUE(errText.contains("not a readable media file (1): effects script " + c.path)) << errText.toStdString();
+        EXPECT_TRUE(errText.contains("not a readable media file (1): effects script " + c.path))
+            << errText.toStdString();
         EXPECT_TRUE(errText.contains(c.why)) << errText.toStdString();
         EXPECT_TRUE(Convert("A General", c.path.toStdString()).empty());
         EXPECT_TRUE(errText_.contains("Error opening the source file. effects script")) << errText_.toStdString();
@@ -282,15 +289,15 @@ TEST_P(SoundGaps, AreFilledWithSilenceSoSoundAndPictureStayTogether) {
     EXPECT_NEAR(made.audioSeconds(), given.audioEnd(), 0.08) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, SoundGaps,
-    // The 5 s picture with its sound that has a gap, and the narrow-band sound, which starts
-    // after the picture.
-    ::testing::Values(GapCase{"WmvToGeneral", "gap.wmv", "A General"},
-                      GapCase{"WmvToAvi", "gap.wmv", "Video AVI - Audio Video Interleave (DIVX)"},
-                      GapCase{"WmvToSwf", "gap.wmv", "Video SWF - Shockwave Flash Multimedia"},
-                      GapCase{"NarrowBandAsfToSwf", "ms.asf", "Video SWF - Shockwave Flash Multimedia"}),
-    [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Sources, SoundGaps,
+                         // The 5 s picture with its sound that has a gap, and the narrow-band sound, which starts
+                         // after the picture.
+                         ::testing::Values(GapCase{"WmvToGeneral", "gap.wmv", "A General"},
+                                           GapCase{"WmvToAvi", "gap.wmv", "Video AVI - Audio Video Interleave (DIVX)"},
+                                           GapCase{"WmvToSwf", "gap.wmv", "Video SWF - Shockwave Flash Multimedia"},
+                                           GapCase{"NarrowBandAsfToSwf", "ms.asf",
+                                                   "Video SWF - Shockwave Flash Multimedia"}),
+                         [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.label); });
 
 struct TurnCase {
     const char* source;

@@ -68,9 +68,8 @@ protected:
 
 TEST_F(RunOutputs, AJoinWithAFileThatEndsEarlyFailsAndWritesNoJoinedFile) {
     const QString halfCut = QString::fromStdString(testing::GetFixtures().halfCut);
-    EXPECT_EQ(Run({"--join", "--scenario", kMp4, "--name", "joined.[dest_extension]", "--dest", path("out"), av,
-                   halfCut}),
-              1)
+    EXPECT_EQ(
+        Run({"--join", "--scenario", kMp4, "--name", "joined.[dest_extension]", "--dest", path("out"), av, halfCut}), 1)
         << said();
     EXPECT_TRUE(errText.contains("the join failed: Bridging failed for " + QFileInfo(halfCut).fileName() +
                                  "; nothing was joined."))
@@ -95,8 +94,7 @@ TEST_F(RunOutputs, TwoSourcesOfOneNameGetAnOutputEach) {
     EXPECT_NEAR(Seconds(path("join/joined.mp4")), 5.0, 0.5);
 
     // A split of several files puts each into a folder of its own, the second "clip-2".
-    ASSERT_EQ(Run({"--split-parts", "2", "--overwrite", "--scenario", "A General", "--dest", path("split"), x, y}),
-              0)
+    ASSERT_EQ(Run({"--split-parts", "2", "--overwrite", "--scenario", "A General", "--dest", path("split"), x, y}), 0)
         << said();
     EXPECT_NEAR(Seconds(path("split/clip/1.AVI")), 2.0, 0.3);
     EXPECT_NEAR(Seconds(path("split/clip-2/1.AVI")), 1.0, 0.3);

@@ -25,8 +25,8 @@ protected:
         ASSERT_TRUE(app_.isValid());
         ASSERT_TRUE(QDir(app_.path()).mkpath("Scens"));
         const QString shipped = QStringLiteral(QUORVEX_SOURCE_DIR "/app/scenarios/shipped/");
-        for (const char* name : {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml",
-                                 "Video MP4 - MPEG4 Container.xml"}) {
+        for (const char* name :
+             {"A General.xml", "Audio MP3 - MPEG-1 Audio Layer 3.xml", "Video MP4 - MPEG4 Container.xml"}) {
             ASSERT_TRUE(QFile::copy(shipped + name, app_.path() + "/Scens/" + name)) << name;
         }
     }
@@ -89,8 +89,7 @@ TEST_F(ScenarioConversion, AnyFailedFileGivesANonZeroStatus) {
 TEST_F(ScenarioConversion, ASourceCutShortFailsTheRunAndKeepsWhatWasConverted) {
     const QString half = QString::fromStdString(testing::GetFixtures().halfCut);
     EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {half}), 1);
-    EXPECT_TRUE(errText_.contains("half.mp4: Reading the source failed: it ends after"))
-        << errText_.toStdString();
+    EXPECT_TRUE(errText_.contains("half.mp4: Reading the source failed: it ends after")) << errText_.toStdString();
     EXPECT_FALSE(outText_.contains("100 %")) << outText_.toStdString();
     EXPECT_TRUE(QFile::exists(app_.path() + "/out/half.mp3"));
 }
@@ -108,8 +107,8 @@ TEST_F(ScenarioConversion, AScenarioThatCannotBeReadFailsTheRun) {
     } cases[] = {
         {"Binary", QByteArray("\x00\x01\xff\xfeRIFF\x00\x00", 10)},
         {"Cut", general.left(general.size() / 2)},
-        {"Too Large", general.left(general.indexOf("</MASTER_PAD")) +
-                          QByteArray(2 * 1024 * 1024, ' ') + general.mid(general.indexOf("</MASTER_PAD"))},
+        {"Too Large", general.left(general.indexOf("</MASTER_PAD")) + QByteArray(2 * 1024 * 1024, ' ') +
+                          general.mid(general.indexOf("</MASTER_PAD"))},
     };
     for (const auto& c : cases) {
         QFile file(app_.path() + "/Scens/" + c.name + ".xml");

@@ -66,7 +66,8 @@ TEST_F(SplitCommand, EachFileIsCutIntoItsOwnFolderWithALinePerPart) {
     EXPECT_TRUE(outText_.contains(avName + " part 1 -> " + out() + "/" + QFileInfo(av).completeBaseName() + "/1.AVI\n"))
         << outText_.toStdString();
     // Not a terminal: each update is a line of its own.
-    EXPECT_TRUE(outText_.contains(QRegularExpression("(^|\n)" + QRegularExpression::escape(avName) + R"( part 2: \d+ % \()")))
+    EXPECT_TRUE(
+        outText_.contains(QRegularExpression("(^|\n)" + QRegularExpression::escape(avName) + R"( part 2: \d+ % \()")))
         << outText_.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out() + "/1.AVI"));
 }

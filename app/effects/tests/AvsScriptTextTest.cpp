@@ -15,10 +15,10 @@ QString Lines(std::initializer_list<const char*> lines) {
 }
 
 TEST(CreateAVS, TwoFilesAndNoEffectsGiveNineLines) {
-    EXPECT_EQ(CreateAVS({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b c.avi")}, {}, false),
-              Lines({"#The files:", "File1 = Directshowsource(\"/v/a.mp4\")", "File2 = Directshowsource(\"/v/b c.avi\")",
-                     "videoclip = File1 ++ File2", "", "#The effects:", "", "#Return the results:",
-                     "return videoclip"}));
+    EXPECT_EQ(
+        CreateAVS({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b c.avi")}, {}, false),
+        Lines({"#The files:", "File1 = Directshowsource(\"/v/a.mp4\")", "File2 = Directshowsource(\"/v/b c.avi\")",
+               "videoclip = File1 ++ File2", "", "#The effects:", "", "#Return the results:", "return videoclip"}));
 }
 
 TEST(CreateAVS, SoundTrackEffectIsDubbedOverThePicture) {
@@ -41,18 +41,19 @@ TEST(IsAudioEffect, OnlyTheNameBeforeTheParenthesisCounts) {
 }
 
 TEST(ReadAvsScript, SavedScriptGivesBackPathsAndPictureEffectsButNotTheSound) {
-    const QString script = CreateAVS({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")},
-                                     {QStringLiteral("TurnLeft (videoclip)"), QStringLiteral("WavSource (\"/s/d.wav\")"),
-                                      QStringLiteral("Subtitle (videoclip, \"Hi\", x=10)")},
-                                     true);
+    const QString script =
+        CreateAVS({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")},
+                  {QStringLiteral("TurnLeft (videoclip)"), QStringLiteral("WavSource (\"/s/d.wav\")"),
+                   QStringLiteral("Subtitle (videoclip, \"Hi\", x=10)")},
+                  true);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("e.avs"));
     ASSERT_TRUE(WriteAvsScriptFile(script, path));
     AvsScriptContents contents;
     EXPECT_EQ(ReadAvsScriptFile(path, contents), script + "\r\n");
     EXPECT_EQ(contents.videoPaths, QStringList({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")}));
-    EXPECT_EQ(contents.effects,
-              QStringList({QStringLiteral("TurnLeft (videoclip)"), QStringLiteral("Subtitle (videoclip, \"Hi\", x=10)")}));
+    EXPECT_EQ(contents.effects, QStringList({QStringLiteral("TurnLeft (videoclip)"),
+                                             QStringLiteral("Subtitle (videoclip, \"Hi\", x=10)")}));
 }
 
 TEST(ReadAvsScript, MissingFileGivesNothing) {

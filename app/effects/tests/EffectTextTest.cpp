@@ -121,14 +121,15 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, EffectTextCase, ::testing::ValuesIn(kTexts),
 
 TEST(SetFunction, SubtitleRestoresOnlyTheFieldsPresent) {
     EffectFields f;
-    ASSERT_TRUE(SetFunction(QStringLiteral("Subtitle (videoclip, \"Hi there\", y=40, font=\"DejaVu Sans\", first_frame=3)"),
-                            false, f));
+    ASSERT_TRUE(SetFunction(
+        QStringLiteral("Subtitle (videoclip, \"Hi there\", y=40, font=\"DejaVu Sans\", first_frame=3)"), false, f));
     EXPECT_EQ(f.page, EffectPage::SubTitle);
     EXPECT_EQ(f.subtitleText, "Hi there");
     EXPECT_EQ(f.subtitleY, "40");
     EXPECT_EQ(f.subtitleFont, "DejaVu Sans");
     EXPECT_EQ(f.firstFrame, "3");
-    for (const QString& empty : {f.subtitleX, f.subtitleSize, f.subtitleColor, f.lastFrame}) EXPECT_TRUE(empty.isEmpty());
+    for (const QString& empty : {f.subtitleX, f.subtitleSize, f.subtitleColor, f.lastFrame})
+        EXPECT_TRUE(empty.isEmpty());
 }
 
 TEST(SetFunction, FractionalValuesAndTheAudioDubChoiceComeBack) {

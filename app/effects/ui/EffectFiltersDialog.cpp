@@ -19,8 +19,7 @@
 
 namespace quorvex {
 
-EffectFiltersDialog::EffectFiltersDialog(IUserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs) {
+EffectFiltersDialog::EffectFiltersDialog(IUserDialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("gavs_frmFilters"));
     setWindowTitle(QStringLiteral("Effects"));
     setWindowIcon(AppIcon(IconId::Effects));
@@ -63,77 +62,77 @@ QWidget* EffectFiltersDialog::buildPage(EffectPage page) {
     auto* form = new QFormLayout(widget);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     switch (page) {
-    case EffectPage::Rotates:
-        rotates_[TurnLeft] = addOption(form, "Turn Left", "ptnTurnLeft", true);
-        rotates_[TurnRight] = addOption(form, "Turn Right", "ptnTurnRight", false);
-        rotates_[Turn180] = addOption(form, "Turn 180", "ptnTurn180", false);
-        break;
-    case EffectPage::SubTitle:
-        addField(form, "Text :", "txtSubTitle", &EffectFields::subtitleText, false);
-        addField(form, "X :", "txtSubX", &EffectFields::subtitleX, true);
-        addField(form, "Y :", "txtSubY", &EffectFields::subtitleY, true);
-        addField(form, "Font :", "txtSubFont", &EffectFields::subtitleFont, false);
-        addField(form, "Size :", "txtSubSize", &EffectFields::subtitleSize, true);
-        addColour(form, "Color :", "txtSubColor", &EffectFields::subtitleColor);
-        addField(form, "First Frame :", "txtSubFirstFrame", &EffectFields::firstFrame, true);
-        addField(form, "Last Frame :", "txtSubLastFrame", &EffectFields::lastFrame, true);
-        break;
-    case EffectPage::Reverse:
-        form->addRow(new QLabel(QStringLiteral("Plays the video backwards."), widget));
-        break;
-    case EffectPage::Flip:
-        flips_[FlipHorizontal] = addOption(form, "Flip Horizontal", "ptnFlipHorizontal", true);
-        flips_[FlipVertical] = addOption(form, "Flip Vertical ", "ptnFlipVertical", false);
-        break;
-    case EffectPage::Borders:
-        addField(form, "Left :", "txtBordersLeft", &EffectFields::bordersLeft, true);
-        addField(form, "Top :", "txtBordersTop", &EffectFields::bordersTop, true);
-        addField(form, "Right :", "txtBordersRight", &EffectFields::bordersRight, true);
-        addField(form, "Bottom :", "txtBordersBottom", &EffectFields::bordersBottom, true);
-        addColour(form, "Color :", "txtBordersColor", &EffectFields::bordersColor);
-        break;
-    case EffectPage::Crop:
-        addField(form, "Left :", "txtCropLeft", &EffectFields::cropLeft, true);
-        addField(form, "Top :", "txtCropTop", &EffectFields::cropTop, true);
-        addField(form, "Width :", "txtCropWidth", &EffectFields::cropWidth, true);
-        addField(form, "Height :", "txtCropHeight", &EffectFields::cropHeight, true);
-        break;
-    case EffectPage::Letterbox:
-        addField(form, "Top :", "txtLetterboxTop", &EffectFields::letterboxTop, true);
-        addField(form, "Bottom :", "txtLetterboxBottom", &EffectFields::letterboxBottom, true);
-        addField(form, "X1 :", "txtLetterboxX1", &EffectFields::letterboxX1, true);
-        addField(form, "X2 :", "txtLetterboxX2", &EffectFields::letterboxX2, true);
-        addColour(form, "Color :", "txtLetterboxColor", &EffectFields::letterboxColor);
-        break;
-    case EffectPage::Blur:
-        addField(form, "Amount (-1 to 1.58) :", "txtBlurAmount", &EffectFields::blurAmount, true);
-        break;
-    case EffectPage::Sharpen:
-        addField(form, "Sharpen Amount (-1.58 to 1):", "txtSharpenAmount", &EffectFields::sharpenAmount, true);
-        break;
-    case EffectPage::Fade:
-        fades_[FadeIn] = addOption(form, "Fade In", "ptnFadeIn", true);
-        fades_[FadeOut] = addOption(form, "Fade Out", "ptnFadeOut", false);
-        addField(form, "Frames :", "txtFadeFrames", &EffectFields::fadeFrames, true);
-        addColour(form, "Color :", "txtFadeColor", &EffectFields::fadeColor);
-        addField(form, "Fps :", "txtFadeFps", &EffectFields::fadeFps, true);
-        break;
-    case EffectPage::AudioDub: {
-        auto* row = new QHBoxLayout;
-        QLineEdit* wav = addField(nullptr, nullptr, "txtWavFile", &EffectFields::wavFile, false);
-        wav->setParent(widget);
-        cmdBrowseWav_ = new QPushButton(QStringLiteral("..."), widget);
-        cmdBrowseWav_->setObjectName(QStringLiteral("cmdBrowseWav"));
-        cmdBrowseWav_->setFixedWidth(32);
-        connect(cmdBrowseWav_, &QPushButton::clicked, this, &EffectFiltersDialog::browseWav);
-        row->addWidget(wav, 1);
-        row->addWidget(cmdBrowseWav_);
-        form->addRow(QStringLiteral("WAV File :"), row);
-        chkAudioDubEx_ = new QCheckBox(QStringLiteral("AudioDubEx"), widget);
-        chkAudioDubEx_->setObjectName(QStringLiteral("chkAudioDubEx"));
-        form->addRow(chkAudioDubEx_);
-        break;
-    }
+        case EffectPage::Rotates:
+            rotates_[TurnLeft] = addOption(form, "Turn Left", "ptnTurnLeft", true);
+            rotates_[TurnRight] = addOption(form, "Turn Right", "ptnTurnRight", false);
+            rotates_[Turn180] = addOption(form, "Turn 180", "ptnTurn180", false);
+            break;
+        case EffectPage::SubTitle:
+            addField(form, "Text :", "txtSubTitle", &EffectFields::subtitleText, false);
+            addField(form, "X :", "txtSubX", &EffectFields::subtitleX, true);
+            addField(form, "Y :", "txtSubY", &EffectFields::subtitleY, true);
+            addField(form, "Font :", "txtSubFont", &EffectFields::subtitleFont, false);
+            addField(form, "Size :", "txtSubSize", &EffectFields::subtitleSize, true);
+            addColour(form, "Color :", "txtSubColor", &EffectFields::subtitleColor);
+            addField(form, "First Frame :", "txtSubFirstFrame", &EffectFields::firstFrame, true);
+            addField(form, "Last Frame :", "txtSubLastFrame", &EffectFields::lastFrame, true);
+            break;
+        case EffectPage::Reverse:
+            form->addRow(new QLabel(QStringLiteral("Plays the video backwards."), widget));
+            break;
+        case EffectPage::Flip:
+            flips_[FlipHorizontal] = addOption(form, "Flip Horizontal", "ptnFlipHorizontal", true);
+            flips_[FlipVertical] = addOption(form, "Flip Vertical ", "ptnFlipVertical", false);
+            break;
+        case EffectPage::Borders:
+            addField(form, "Left :", "txtBordersLeft", &EffectFields::bordersLeft, true);
+            addField(form, "Top :", "txtBordersTop", &EffectFields::bordersTop, true);
+            addField(form, "Right :", "txtBordersRight", &EffectFields::bordersRight, true);
+            addField(form, "Bottom :", "txtBordersBottom", &EffectFields::bordersBottom, true);
+            addColour(form, "Color :", "txtBordersColor", &EffectFields::bordersColor);
+            break;
+        case EffectPage::Crop:
+            addField(form, "Left :", "txtCropLeft", &EffectFields::cropLeft, true);
+            addField(form, "Top :", "txtCropTop", &EffectFields::cropTop, true);
+            addField(form, "Width :", "txtCropWidth", &EffectFields::cropWidth, true);
+            addField(form, "Height :", "txtCropHeight", &EffectFields::cropHeight, true);
+            break;
+        case EffectPage::Letterbox:
+            addField(form, "Top :", "txtLetterboxTop", &EffectFields::letterboxTop, true);
+            addField(form, "Bottom :", "txtLetterboxBottom", &EffectFields::letterboxBottom, true);
+            addField(form, "X1 :", "txtLetterboxX1", &EffectFields::letterboxX1, true);
+            addField(form, "X2 :", "txtLetterboxX2", &EffectFields::letterboxX2, true);
+            addColour(form, "Color :", "txtLetterboxColor", &EffectFields::letterboxColor);
+            break;
+        case EffectPage::Blur:
+            addField(form, "Amount (-1 to 1.58) :", "txtBlurAmount", &EffectFields::blurAmount, true);
+            break;
+        case EffectPage::Sharpen:
+            addField(form, "Sharpen Amount (-1.58 to 1):", "txtSharpenAmount", &EffectFields::sharpenAmount, true);
+            break;
+        case EffectPage::Fade:
+            fades_[FadeIn] = addOption(form, "Fade In", "ptnFadeIn", true);
+            fades_[FadeOut] = addOption(form, "Fade Out", "ptnFadeOut", false);
+            addField(form, "Frames :", "txtFadeFrames", &EffectFields::fadeFrames, true);
+            addColour(form, "Color :", "txtFadeColor", &EffectFields::fadeColor);
+            addField(form, "Fps :", "txtFadeFps", &EffectFields::fadeFps, true);
+            break;
+        case EffectPage::AudioDub: {
+            auto* row = new QHBoxLayout;
+            QLineEdit* wav = addField(nullptr, nullptr, "txtWavFile", &EffectFields::wavFile, false);
+            wav->setParent(widget);
+            cmdBrowseWav_ = new QPushButton(QStringLiteral("..."), widget);
+            cmdBrowseWav_->setObjectName(QStringLiteral("cmdBrowseWav"));
+            cmdBrowseWav_->setFixedWidth(32);
+            connect(cmdBrowseWav_, &QPushButton::clicked, this, &EffectFiltersDialog::browseWav);
+            row->addWidget(wav, 1);
+            row->addWidget(cmdBrowseWav_);
+            form->addRow(QStringLiteral("WAV File :"), row);
+            chkAudioDubEx_ = new QCheckBox(QStringLiteral("AudioDubEx"), widget);
+            chkAudioDubEx_->setObjectName(QStringLiteral("chkAudioDubEx"));
+            form->addRow(chkAudioDubEx_);
+            break;
+        }
     }
     return widget;
 }

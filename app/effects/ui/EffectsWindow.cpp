@@ -61,9 +61,8 @@ EffectsWindow::EffectsWindow(IEffectsHost& host, QWidget* owner) : QWidget(owner
     buildControls();
     tmrDisplayEffectsMenu_.setSingleShot(true);
     tmrDisplayEffectsMenu_.setInterval(10);
-    connect(&tmrDisplayEffectsMenu_, &QTimer::timeout, this, [this] {
-        effectsMenu_->popup(effectsButton_->mapToGlobal(QPoint(0, effectsButton_->height())));
-    });
+    connect(&tmrDisplayEffectsMenu_, &QTimer::timeout, this,
+            [this] { effectsMenu_->popup(effectsButton_->mapToGlobal(QPoint(0, effectsButton_->height()))); });
     tmrMsg_.setInterval(1000);
     connect(&tmrMsg_, &QTimer::timeout, this, &EffectsWindow::checkRenderer);
     checkRenderer();
@@ -126,9 +125,9 @@ void EffectsWindow::addVideoFiles() {
 void EffectsWindow::addVideoPaths(const QStringList& paths) {
     if (addRun_ && addRun_->isRunning()) return;
     const AppOptions& options = CurrentOptions();
-    addRun_ = std::make_unique<AddFilesRun>(videos_, dialogs(), host_.examiner(),
-                                            DefaultTags{options.TagTitle, options.TagAuthor, options.TagComment},
-                                            [] {});
+    addRun_ =
+        std::make_unique<AddFilesRun>(videos_, dialogs(), host_.examiner(),
+                                      DefaultTags{options.TagTitle, options.TagAuthor, options.TagComment}, [] {});
     connect(addRun_.get(), &AddFilesRun::finished, this, &EffectsWindow::videosArrived);
     if (!paths.isEmpty()) {
         auto* progress = new AddingWindow(*addRun_, this);
@@ -249,7 +248,7 @@ QString EffectsWindow::askScriptPath() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".avs");
     if (FileExists(path) &&
         dialogs().message(QStringLiteral("The file ") + path + QStringLiteral(" is already exists, overwrite it?"),
-                                MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
+                          MessageButtons::YesNo, MessageIcon::Question) != DialogAnswer::Yes)
         return {};
     return path;
 }
@@ -261,11 +260,10 @@ void EffectsWindow::saveAsAvs() {
 
 void EffectsWindow::addToList() {
     if (!strip_->isHidden()) {
-        const QString question =
-            QStringLiteral("AviSynth is not installed on this machine. The AVS script file may not be converted by the "
-                           "program. \r\n\r\nClick OK for more details...");
-        if (dialogs().message(question, MessageButtons::OkCancel) == DialogAnswer::Ok)
-            return openRequirements();
+        const QString question = QStringLiteral(
+            "AviSynth is not installed on this machine. The AVS script file may not be converted by the "
+            "program. \r\n\r\nClick OK for more details...");
+        if (dialogs().message(question, MessageButtons::OkCancel) == DialogAnswer::Ok) return openRequirements();
     }
     if (videos_.itemCount() == 0) {
         dialogs().message(QStringLiteral("Files list is empty."));

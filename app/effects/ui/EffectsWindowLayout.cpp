@@ -111,8 +111,8 @@ QWidget* EffectsWindow::buildWarningStrip() {
     strip_->setCursor(Qt::PointingHandCursor);
     auto* image = new QLabel(strip_);
     image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
-    auto* text = new QLabel(QStringLiteral("AviSynth is not installed on this machine. Click here for more details..."),
-                            strip_);
+    auto* text =
+        new QLabel(QStringLiteral("AviSynth is not installed on this machine. Click here for more details..."), strip_);
     text->setObjectName(QStringLiteral("lblWarning"));
     auto* row = new QHBoxLayout(strip_);
     row->setContentsMargins(6, 4, 6, 4);

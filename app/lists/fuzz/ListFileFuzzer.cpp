@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // Every source "exists" so that each recognised record goes through the whole row reading.
     (void)quorvex::ParseListFileText(text, [](const QString&) { return true; });
 
@@ -32,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // those items as bytes what writing them as text gives.
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto fromBytes = quorvex::ParseListFileBytes(bytes);
-    const auto fromText = quorvex::ParseListFileText(quorvex::JoinLinesWithCrLf(text),
-                                                     [](const QString&) { return true; });
+    const auto fromText =
+        quorvex::ParseListFileText(quorvex::JoinLinesWithCrLf(text), [](const QString&) { return true; });
     if (fromBytes != fromText) std::abort();
     if (quorvex::BuildListFileBytes(fromBytes) !=
         (quorvex::BuildListFileText(fromText) + QLatin1String("\r\n")).toUtf8())

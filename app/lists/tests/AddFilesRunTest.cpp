@@ -91,8 +91,7 @@ TEST_F(AddFilesRunTest, DuplicatesAreAskedOneByOne) {
     dialogs.answerMessage(DialogAnswer::No);   // a again: skipped
     dialogs.answerMessage(DialogAnswer::Yes);  // b again: added anyway
     EXPECT_EQ(run({a, b, c}, fake), 2);
-    EXPECT_EQ(dialogs.messageTexts(),
-              (QStringList{DuplicateFileQuestion(a), DuplicateFileQuestion(b)}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{DuplicateFileQuestion(a), DuplicateFileQuestion(b)}));
     EXPECT_EQ(dialogs.messages()[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(DuplicateFileQuestion(a), "The file: '" + a + "' is already exists.\n\nAdd it anyway?");
     EXPECT_EQ(model.itemCount(), 4);
@@ -107,8 +106,8 @@ TEST_F(AddFilesRunTest, DuplicatesAreAskedOneByOne) {
 
 TEST_F(AddFilesRunTest, UnsupportedOrUnreadableFilesAreAskedAbout) {
     const QString text = file("notes.TXT"), broken = file("broken.avi"), mov = file("clip.MOV");
-    dialogs.answerMessage(DialogAnswer::Ok);  // skip the text file
-    dialogs.answerMessage(DialogAnswer::Ok);  // skip the unreadable one
+    dialogs.answerMessage(DialogAnswer::Ok);       // skip the text file
+    dialogs.answerMessage(DialogAnswer::Ok);       // skip the unreadable one
     EXPECT_EQ(run({text, broken, mov}, fake), 1);  // upper-case MOV passes the format test
     EXPECT_EQ(dialogs.messageTexts(), (QStringList{UnsupportedFileQuestion(text), UnsupportedFileQuestion(broken)}));
     EXPECT_EQ(UnsupportedFileQuestion(text), "Cannot add: \n" + text + "\n\nFormat is not supported.");

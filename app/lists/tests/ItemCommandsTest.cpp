@@ -33,17 +33,15 @@ struct MoveCase {
 TEST(ItemMoves, ExchangeTheSelectedItemWithItsTarget) {
     const MoveCase cases[] = {
         {MoveCommand::ToFirst, 2, "3,2,1,4,5", 0},  // the second item stays where it was
-        {MoveCommand::ToLast, 1, "1,5,3,4,2", 4},
-        {MoveCommand::Up, 3, "1,2,4,3,5", 2},
-        {MoveCommand::Down, 0, "2,1,3,4,5", 1},
-        {MoveCommand::Up, 0, "1,2,3,4,5", 0},      // first item: nothing moves
-        {MoveCommand::Down, 4, "1,2,3,4,5", 4},    // last item
-        {MoveCommand::ToLast, 4, "1,2,3,4,5", 4},  // already last
-        {MoveCommand::ToFirst, 0, "1,2,3,4,5", 0}, // exchanging with itself
+        {MoveCommand::ToLast, 1, "1,5,3,4,2", 4},  {MoveCommand::Up, 3, "1,2,4,3,5", 2},
+        {MoveCommand::Down, 0, "2,1,3,4,5", 1},    {MoveCommand::Up, 0, "1,2,3,4,5", 0},  // first item: nothing moves
+        {MoveCommand::Down, 4, "1,2,3,4,5", 4},                                           // last item
+        {MoveCommand::ToLast, 4, "1,2,3,4,5", 4},                                         // already last
+        {MoveCommand::ToFirst, 0, "1,2,3,4,5", 0},                                        // exchanging with itself
     };
     for (const MoveCase& c : cases) {
         ItemListModel model;
-    FillNumbered(model, 5);
+        FillNumbered(model, 5);
         EXPECT_EQ(MoveSelectedItem(model, c.command, c.selected), c.newSelected) << c.order.toStdString();
         EXPECT_EQ(Order(model), c.order);
     }
@@ -110,13 +108,13 @@ TEST(AudioCdCapacity, EightyMinutesFitEightyOneDoNot) {
         const char* line;
     } cases[] = {
         {0, 0, "Data Size: 12 files, 0 Min / 80 Min."},
-        {4800, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80:00
-        {4824, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80.4 minutes
-        {4829, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 80:29
-        {4831, 81, nullptr},                                      // 80:31
-        {4860, 81, nullptr},                                      // 81:00
-        {4769, 79, "Data Size: 12 files, 79 Min / 80 Min."},      // 79:29 rounds down
-        {4771, 80, "Data Size: 12 files, 80 Min / 80 Min."},      // 79:31 rounds up
+        {4800, 80, "Data Size: 12 files, 80 Min / 80 Min."},  // 80:00
+        {4824, 80, "Data Size: 12 files, 80 Min / 80 Min."},  // 80.4 minutes
+        {4829, 80, "Data Size: 12 files, 80 Min / 80 Min."},  // 80:29
+        {4831, 81, nullptr},                                  // 80:31
+        {4860, 81, nullptr},                                  // 81:00
+        {4769, 79, "Data Size: 12 files, 79 Min / 80 Min."},  // 79:29 rounds down
+        {4771, 80, "Data Size: 12 files, 80 Min / 80 Min."},  // 79:31 rounds up
     };
     for (const auto& c : cases) {
         const AudioCdCapacity capacity = AudioCdCapacityOf(c.seconds, 12);

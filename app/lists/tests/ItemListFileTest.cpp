@@ -45,8 +45,7 @@ protected:
         row.cell(ItemColumn::Progress) = "Ready.";
         row.cell(ItemColumn::Source) = source;
         row.cell(ItemColumn::RangeAll) = "1";
-        row.cell(ItemColumn::FileInfo) = BuildItemSummary("mpeg4", "320x240", "25", "mp3",
-                                                          "44100", "128", 2);
+        row.cell(ItemColumn::FileInfo) = BuildItemSummary("mpeg4", "320x240", "25", "mp3", "44100", "128", 2);
         row.cell(ItemColumn::TagTitle) = "[file_name]";
         row.cell(ItemColumn::AudioChannels) = "2";
         row.cell(ItemColumn::Percent) = "0";
@@ -71,12 +70,12 @@ TEST(GetTagValue, MatchesTagsExactly) {
     };
     const Case cases[] = {
         {"Range", "<RangeAll>1</RangeAll><Range>All</Range>", "All"},
-        {"Range", "<RangeAll>1</RangeAll>", ""},        // never matches the longer tag
-        {"range", "<Range>All</Range>", ""},            // letter case counts
+        {"Range", "<RangeAll>1</RangeAll>", ""},  // never matches the longer tag
+        {"range", "<Range>All</Range>", ""},      // letter case counts
         {"Time", "<Time></Time>", ""},
-        {"Time", "</Time><Time>5", ""},                 // closing tag first
-        {"Time", "<Time>5", ""},                        // no closing tag
-        {"A", "<A>", ""},                               // too short to hold a field
+        {"Time", "</Time><Time>5", ""},                           // closing tag first
+        {"Time", "<Time>5", ""},                                  // no closing tag
+        {"A", "<A>", ""},                                         // too short to hold a field
         {"TagTitle", "<TagTitle>a</TagTitle>b</TagTitle>", "a"},  // cut at the first close
         {"Info", "<Info>x\r\ny</Info>", "x\r\ny"},
     };
@@ -203,8 +202,8 @@ TEST_F(ListFileTest, AListNotReadWholeSaysWhy) {
     } cases[] = {
         {path("two.flst"), size, 2, ""},
         {path("missing.flst"), size, 0, ""},
-        {path("two.flst"), size - 10, 2, "it is larger than " + FormatFileSize(quint64(size - 10)) +
-                                                " and only its beginning was read"},
+        {path("two.flst"), size - 10, 2,
+         "it is larger than " + FormatFileSize(quint64(size - 10)) + " and only its beginning was read"},
         {path("folder.flst"), size, 0, "it is not a regular file"},
         {path("fifo.flst"), size, 0, "it is not a regular file"},  // never waits for a writer
         {"/dev/zero", size, 0, "it is not a regular file"},
@@ -264,8 +263,8 @@ TEST_F(ListFileTest, ASaveNeverWritesMoreThanALoadReads) {
         const QString reason = SaveGridToFile(three, path("list.flst"), c.limit);
         EXPECT_EQ(reason.isEmpty(), c.saved) << c.limit << ": " << reason.toStdString();
         // Whatever the save did, a load with the same limit gets every item of one whole list.
-        const auto rows = ParseListFileText(ReadListFileText(path("list.flst"), c.limit),
-                                            [](const QString&) { return true; });
+        const auto rows =
+            ParseListFileText(ReadListFileText(path("list.flst"), c.limit), [](const QString&) { return true; });
         EXPECT_EQ(rows.size(), c.saved ? 3u : 2u) << c.limit;
         if (!c.saved) {
             EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();

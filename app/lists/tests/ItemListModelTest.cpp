@@ -77,8 +77,7 @@ TEST(ItemListModel, MoveItemUpAndDown) {
     ItemListModel model;
     for (const char* name : {"a", "b", "c"}) model.appendItem(NamedItem(name));
     ASSERT_TRUE(model.moveItem(0, 2));
-    EXPECT_EQ(model.cell(0, ItemColumn::File) + model.cell(1, ItemColumn::File) +
-                  model.cell(2, ItemColumn::File),
+    EXPECT_EQ(model.cell(0, ItemColumn::File) + model.cell(1, ItemColumn::File) + model.cell(2, ItemColumn::File),
               "bca");
     ASSERT_TRUE(model.moveItem(2, 0));
     EXPECT_EQ(model.cell(0, ItemColumn::File), "a");
@@ -88,8 +87,7 @@ TEST(ItemListModel, MoveItemUpAndDown) {
 TEST(ItemSummary, TwoLinesAndChannelWord) {
     EXPECT_EQ(BuildItemSummary("mpeg4", "640x480", "25", "mp3", "44100", "128", 2),
               "Video: mpeg4, 640x480, 25\r\nAudio: mp3, 44100, 128, STEREO");
-    EXPECT_EQ(BuildItemSummary("", "", "", "pcm", "8000", "64", 1),
-              "Video: , , \r\nAudio: pcm, 8000, 64, MONO");
+    EXPECT_EQ(BuildItemSummary("", "", "", "pcm", "8000", "64", 1), "Video: , , \r\nAudio: pcm, 8000, 64, MONO");
     EXPECT_TRUE(BuildItemSummary("", "", "", "", "", "", 6).endsWith("MONO"));
 }
 

@@ -78,8 +78,7 @@ TEST_F(ItemPropertiesTest, RefusedRangesLeaveTheItemAlone) {
     };
     const QString startNotBefore = "'Start after' field is more or an equel to the 'Until' field.         ";
     const QString tooLarge = "'File size limit (MB)' field is to long.         ";
-    const QString notANumber =
-        "'File size limit (MB)' field must be a number of megabytes greater than 0.         ";
+    const QString notANumber = "'File size limit (MB)' field must be a number of megabytes greater than 0.         ";
     const Case cases[] = {
         {RangeChoice::ByTime, 90, 90, "", startNotBefore},
         {RangeChoice::ByTime, 100, 90, "", startNotBefore},

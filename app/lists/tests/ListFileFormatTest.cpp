@@ -97,7 +97,8 @@ TEST_F(ListFileFormat, SavedItemsAreTheRecordsThenOneLineEnd) {
 
     QByteArray secondRecord = Record(source);
     secondRecord.replace("<Inc>0</Inc><Type>3</Type><Item Name>clip.avi</Item Name>",
-                         "<Inc>1</Inc><Type>2</Type><Item Name>Gr\xc3\xbc\xc3\x9f" "e.avi</Item Name>");
+                         "<Inc>1</Inc><Type>2</Type><Item Name>Gr\xc3\xbc\xc3\x9f"
+                         "e.avi</Item Name>");
     EXPECT_EQ(readFile("list.flst"), Record(source) + secondRecord + "\r\n");
 }
 

@@ -78,16 +78,15 @@ TEST_F(ListsFolderTest, AFolderOrListThatCannotBeCreatedIsTold) {
     ListsFolder blocked(temp.path() + "/file/Main", dialogs);
     EXPECT_TRUE(blocked.prepare().empty());
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_EQ(dialogs.messageTexts()[0],
-              ListsFolderNotCreatedMessage(temp.path() + "/file/Main/", "Not a directory"));
+    EXPECT_EQ(dialogs.messageTexts()[0], ListsFolderNotCreatedMessage(temp.path() + "/file/Main/", "Not a directory"));
 
     // A folder that went away after the tree was built: Ctrl+N cannot make its file.
     dialogs.clear();
     ListsFolder gone(temp.path() + "/gone", dialogs);
     EXPECT_FALSE(gone.createNewList().has_value());
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(
-        "The list " + temp.path() + "/gone/New Items List 1.flst cannot be created: "))
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith("The list " + temp.path() +
+                                                     "/gone/New Items List 1.flst cannot be created: "))
         << dialogs.messageTexts()[0].toStdString();
 }
 
@@ -106,8 +105,7 @@ TEST_F(ListsFolderTest, RenameChecksTheTypedName) {
         {"   ", RenameOutcome::Refused, "Empty Item Name." + blanks42},
         {"what?", RenameOutcome::Refused, "Illegal Item Name." + blanks42},
         {"a/b", RenameOutcome::Refused, "Illegal Item Name." + blanks42},
-        {"Taken", RenameOutcome::Refused,
-         "Folder name already exists, please select a different name."},
+        {"Taken", RenameOutcome::Refused, "Folder name already exists, please select a different name."},
         {" Old ", RenameOutcome::Unchanged, ""},
     };
     for (const Case& c : cases) {
@@ -142,8 +140,7 @@ TEST_F(ListsFolderTest, RemoveAsksOnlyWhenTheListHoldsItems) {
 
     dialogs.answerMessage(DialogAnswer::No);
     EXPECT_EQ(lists.removeList(full, 2), RemoveOutcome::Declined);
-    EXPECT_EQ(dialogs.messageTexts(),
-              QStringList{"This operation will erase the 'full.flst', are you sure?"});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"This operation will erase the 'full.flst', are you sure?"});
     EXPECT_EQ(dialogs.messages().first().buttons, MessageButtons::YesNo);
     EXPECT_TRUE(QFileInfo::exists(full));
 

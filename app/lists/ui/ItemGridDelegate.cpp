@@ -17,8 +17,7 @@ ItemGridDelegate::ItemGridDelegate(QObject* parent)
 
 QRect ItemGridDelegate::BarRect(const QRect& cell) { return cell.adjusted(2, 2, -2, -1); }
 
-void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const {
+void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     // An item whose file is missing is drawn muted, like a disabled entry.
     const bool muted = index.data(ItemListModel::SourceMissingRole).toBool();
@@ -41,8 +40,7 @@ void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const int icon = index.data(ItemListModel::IconNumberRole).toInt();
         if (icon >= 0 && icon < int(icons_.size())) {
             const int side = qMin(16, opt.rect.height() - 2);
-            const QRect target(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2 + 1,
-                               side, side);
+            const QRect target(opt.rect.center().x() - side / 2, opt.rect.center().y() - side / 2 + 1, side, side);
             icons_[size_t(icon)].paint(painter, target);
         }
         return;
@@ -50,8 +48,8 @@ void ItemGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyledItemDelegate::paint(painter, opt, index);
 }
 
-void ItemGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index, bool muted) const {
+void ItemGridDelegate::paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     bool muted) const {
     const QRect bar = BarRect(option.rect);
     const double fraction = index.data(ItemListModel::ProgressFractionRole).toDouble();
     painter->save();

@@ -21,16 +21,15 @@ public:
     void setHotRow(int row) { hotRow_ = row; }
     int hotRow() const { return hotRow_; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The rectangle of a progress cell that holds the bar: inset 2 pixels left, top and right
     // and 1 pixel at the bottom.
     static QRect BarRect(const QRect& cell);
 
 private:
-    void paintProgress(QPainter* painter, const QStyleOptionViewItem& option,
-                       const QModelIndex& index, bool muted) const;
+    void paintProgress(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                       bool muted) const;
 
     QColor barColour_;
     int hotRow_ = -1;

@@ -52,8 +52,7 @@ ItemGridView::ItemGridView(ItemListModel* model, QWidget* parent)
     }
     // The file name takes what the window gives beyond the designed widths.
     horizontalHeader()->setSectionResizeMode(ColumnIndex(ItemColumn::File), QHeaderView::Stretch);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit selectedItemChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { emit selectedItemChanged(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { emit selectedItemChanged(); });
 }
 
@@ -87,8 +86,7 @@ void ItemGridView::selectRow(int row, int column) {
         return;
     }
     const QModelIndex index = model_->index(row, column);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
@@ -100,8 +98,7 @@ void ItemGridView::mouseReleaseEvent(QMouseEvent* event) {
 void ItemGridView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QTableView::mouseDoubleClickEvent(event);
-    if (index.isValid() && event->button() == Qt::LeftButton)
-        emit cellDoubleClicked(index.row(), index.column());
+    if (index.isValid() && event->button() == Qt::LeftButton) emit cellDoubleClicked(index.row(), index.column());
 }
 
 void ItemGridView::mouseMoveEvent(QMouseEvent* event) {

@@ -22,10 +22,9 @@ namespace quorvex {
 
 namespace {
 
-const char* const kInfoCaptions[] = {"File Name:",   "Total Time:",       "Bitrate:",
-                                     "Video Codec:", "Video Resolution:", "Video FPS:",
-                                     "Audio Codec:", "Audio Sample:",     "Audio Bitrate:",
-                                     "Audio Channels:"};
+const char* const kInfoCaptions[] = {
+    "File Name:", "Total Time:",  "Bitrate:",      "Video Codec:",   "Video Resolution:",
+    "Video FPS:", "Audio Codec:", "Audio Sample:", "Audio Bitrate:", "Audio Channels:"};
 
 QTime TimeOf(int seconds) { return QTime(0, 0).addSecs(qBound(0, seconds, 86399)); }
 int SecondsOf(const QTime& time) { return time.hour() * 3600 + time.minute() * 60 + time.second(); }
@@ -38,8 +37,8 @@ QTimeEdit* NewPicker(QWidget* parent) {
 
 }  // namespace
 
-ItemPropertiesDialog::ItemPropertiesDialog(ItemListModel& model, int row, Page page,
-                                           IUserDialogs& dialogs, Hooks hooks, QWidget* owner)
+ItemPropertiesDialog::ItemPropertiesDialog(ItemListModel& model, int row, Page page, IUserDialogs& dialogs, Hooks hooks,
+                                           QWidget* owner)
     : QDialog(owner), model_(model), dialogs_(dialogs), hooks_(std::move(hooks)), row_(row) {
     setModal(true);
     ApplyBackColour(this);
@@ -91,7 +90,8 @@ QWidget* ItemPropertiesDialog::buildInformationPage() {
     }
     info_[0]->setToolTip(QStringLiteral("Open file with the external player"));
     connect(info_[0], &QLabel::linkActivated, this, [this] {
-        if (hooks_.playExternal) hooks_.playExternal(model_.cell(row_, ItemColumn::Source), model_.cell(row_, ItemColumn::File));
+        if (hooks_.playExternal)
+            hooks_.playExternal(model_.cell(row_, ItemColumn::Source), model_.cell(row_, ItemColumn::File));
     });
     return page;
 }
@@ -219,15 +219,15 @@ void ItemPropertiesDialog::load(int row) {
 void ItemPropertiesDialog::enableRangeFields() {
     const bool time = byTime_->isChecked();
     const bool size = bySize_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{start_, until_, startLabel_, untilLabel_,
-                                                      startReset_, untilToEnd_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{start_, until_, startLabel_, untilLabel_, startReset_, untilToEnd_})
         w->setEnabled(time);
     for (QWidget* w : std::initializer_list<QWidget*>{size_, sizeLabel_, presets_}) w->setEnabled(size);
 }
 
 ItemPropertiesValues ItemPropertiesDialog::values() const {
     ItemPropertiesValues v;
-    v.choice = byTime_->isChecked() ? RangeChoice::ByTime
+    v.choice = byTime_->isChecked()   ? RangeChoice::ByTime
                : bySize_->isChecked() ? RangeChoice::BySize
                                       : RangeChoice::All;
     v.startSeconds = SecondsOf(start_->time());

@@ -27,13 +27,12 @@ public:
     enum Page { InformationPage = 0, RangePage = 1, TagsPage = 2 };
 
     struct Hooks {
-        std::function<void()> save;                      // writes the list file
-        std::function<void(int row)> selectRow;          // selects the row in the item grid
+        std::function<void()> save;              // writes the list file
+        std::function<void(int row)> selectRow;  // selects the row in the item grid
         std::function<void(const QString& source, const QString& name)> playExternal;
     };
 
-    ItemPropertiesDialog(ItemListModel& model, int row, Page page, IUserDialogs& dialogs,
-                         Hooks hooks, QWidget* owner);
+    ItemPropertiesDialog(ItemListModel& model, int row, Page page, IUserDialogs& dialogs, Hooks hooks, QWidget* owner);
 
     int row() const { return row_; }
     // Apply: true when the values were stored (and the list saved).

@@ -12,11 +12,9 @@
 
 namespace quorvex {
 
-ListPropertiesDialog::ListPropertiesDialog(const QString& name, const QString& path,
-                                           const QString& contents,
+ListPropertiesDialog::ListPropertiesDialog(const QString& name, const QString& path, const QString& contents,
                                            std::function<bool(const QString&)> rename,
-                                           std::function<void(const QString&)> openFolder,
-                                           QWidget* owner)
+                                           std::function<void(const QString&)> openFolder, QWidget* owner)
     : QDialog(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Items List Properties"));
@@ -59,8 +57,7 @@ ListPropertiesDialog::ListPropertiesDialog(const QString& name, const QString& p
         }
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(link_, &QLabel::linkActivated, this,
-            [this, openFolder] { openFolder(FolderOfPath(path_->text())); });
+    connect(link_, &QLabel::linkActivated, this, [this, openFolder] { openFolder(FolderOfPath(path_->text())); });
 }
 
 }  // namespace quorvex

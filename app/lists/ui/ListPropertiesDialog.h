@@ -17,8 +17,8 @@ class ListPropertiesDialog : public QDialog {
 public:
     // `rename` gets the typed name and answers whether the dialog may close.
     ListPropertiesDialog(const QString& name, const QString& path, const QString& contents,
-                         std::function<bool(const QString&)> rename,
-                         std::function<void(const QString&)> openFolder, QWidget* owner);
+                         std::function<bool(const QString&)> rename, std::function<void(const QString&)> openFolder,
+                         QWidget* owner);
 
     QLineEdit* nameField() const { return name_; }
     QLabel* contentsLabel() const { return contents_; }

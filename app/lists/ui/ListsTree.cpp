@@ -11,8 +11,7 @@ namespace {
 QIcon ListIcon() {
     QIcon icon = AppIcon(IconId::List);
     const QIcon selected = AppIcon(IconId::ListSelected);
-    for (const QSize& size : selected.availableSizes())
-        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+    for (const QSize& size : selected.availableSizes()) icon.addPixmap(selected.pixmap(size), QIcon::Selected);
     return icon;
 }
 
@@ -26,8 +25,7 @@ ListsTree::ListsTree(QWidget* parent) : QTreeWidget(parent) {
     setIconSize(QSize(18, 18));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node, int) { emit nodeClicked(node); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node, int) { emit nodeClicked(node); });
 }
 
 QString ListsTree::keyOf(const QTreeWidgetItem* node) {

@@ -43,8 +43,7 @@ TEST(BuildOutputName, PatternsAndPlaceholders) {
 
 TEST(ExpandTagText, KeepsCapitals) {
     EXPECT_EQ(ExpandTagText("[file_name] ([123])", "AVI", "Trip.avi", 2), "Trip (2)");
-    EXPECT_EQ(ExpandTagText("[SOURCE_EXTENSION] [source_extension] [convert_extension]", "MP4",
-                            "a.MOV", 1),
+    EXPECT_EQ(ExpandTagText("[SOURCE_EXTENSION] [source_extension] [convert_extension]", "MP4", "a.MOV", 1),
               "[SOURCE_EXTENSION] mov MP4");
 }
 
@@ -59,8 +58,7 @@ TEST(BuildJoinedName, DateAndTimeFollowTheLocale) {
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(BuildJoinedName("[date]", "AVI", time, date, german),
               german.toString(date, QLocale::ShortFormat).toLower());  // dots stay
-    EXPECT_EQ(BuildJoinedName("Out.[source_extension]-[dest_extension].MKV", "WMV", time, date, us),
-              "out.mkv-wmv.mkv");
+    EXPECT_EQ(BuildJoinedName("Out.[source_extension]-[dest_extension].MKV", "WMV", time, date, us), "out.mkv-wmv.mkv");
     EXPECT_TRUE(BuildJoinedName(kInitialJoinedPattern, "AVI").endsWith(".avi"));
 }
 
@@ -85,8 +83,8 @@ TEST(SupportedFiles, FilterTextAndCheck) {
     EXPECT_EQ(dialog[1], parts[1]);
     EXPECT_EQ(dialog[72], "All files (*)");
     EXPECT_EQ(dialog[73], "*");
-    for (const char* name : {"a.webm", "a.MKV", "a.m4v", "a.m4a", "a.flac", "a.opus", "a.oga", "a.ts",
-                             "a.m2ts", "a.MTS", "a.mqv", "a.wv", "a.aifc", "a.wma"}) {
+    for (const char* name : {"a.webm", "a.MKV", "a.m4v", "a.m4a", "a.flac", "a.opus", "a.oga", "a.ts", "a.m2ts",
+                             "a.MTS", "a.mqv", "a.wv", "a.aifc", "a.wma"}) {
         EXPECT_TRUE(CheckFormatSupported(name)) << name;
     }
 
@@ -106,8 +104,7 @@ TEST(EnsureDestinationFolder, AddsTheSlashAndOffersToCreate) {
     EXPECT_TRUE(dialogs.messageTexts().isEmpty());
 
     QString missing = temp.path() + "/a/b";
-    const QString question =
-        "The folder " + temp.path() + "/a/b/ not exist.\nWould you like to create it?";
+    const QString question = "The folder " + temp.path() + "/a/b/ not exist.\nWould you like to create it?";
     dialogs.answerMessage(DialogAnswer::No);
     EXPECT_FALSE(EnsureDestinationFolder(missing, dialogs));
     EXPECT_FALSE(QDir(missing).exists());
@@ -124,8 +121,7 @@ TEST(EnsureDestinationFolder, AddsTheSlashAndOffersToCreate) {
     dialogs.clear();
     dialogs.answerMessage(DialogAnswer::Yes);
     EXPECT_FALSE(EnsureDestinationFolder(blocked, dialogs));
-    EXPECT_EQ(dialogs.messageTexts().last(),
-              "The path: " + temp.path() + "/file/sub/ cannot be created.");
+    EXPECT_EQ(dialogs.messageTexts().last(), "The path: " + temp.path() + "/file/sub/ cannot be created.");
 }
 
 TEST(AskOverwrite, AsksOnlyForExistingFiles) {
@@ -143,8 +139,7 @@ TEST(AskOverwrite, AsksOnlyForExistingFiles) {
     EXPECT_EQ(AskOverwrite(path, dialogs), OverwriteChoice::Write);
     EXPECT_EQ(AskOverwrite(path, dialogs), OverwriteChoice::Skip);
     EXPECT_EQ(AskOverwrite(path, dialogs), OverwriteChoice::Cancel);
-    EXPECT_EQ(dialogs.messageTexts().first(),
-              "The file: \n" + path + "\nis already exists, overwrite it?");
+    EXPECT_EQ(dialogs.messageTexts().first(), "The file: \n" + path + "\nis already exists, overwrite it?");
     EXPECT_EQ(dialogs.messages().first().buttons, MessageButtons::YesNoCancel);
 }
 

@@ -64,11 +64,30 @@ const char* const kFullScenarioFile =
     "</XML_DIZ_INFO>\r\n";
 
 // The fields of that file, in stored order.
-const ScenarioValues kFullScenarioValues = {
-    "[file_name]_new", "MP4 - MPEG4 Container", "MPEG-4 Simple Profile",
-    "320x240 - FullScreen 4:3 (Mobile/PC)", "1", "352", "288", "700 kbps", "4:3", "25 fps PAL",
-    "701", "702", "703", "704", "2", "31", "", "MP4-AAC", "128 kbps", "129", "44.1 KHz (CD)",
-    "44100", "Stereo", "AAC_LOW"};
+const ScenarioValues kFullScenarioValues = {"[file_name]_new",
+                                            "MP4 - MPEG4 Container",
+                                            "MPEG-4 Simple Profile",
+                                            "320x240 - FullScreen 4:3 (Mobile/PC)",
+                                            "1",
+                                            "352",
+                                            "288",
+                                            "700 kbps",
+                                            "4:3",
+                                            "25 fps PAL",
+                                            "701",
+                                            "702",
+                                            "703",
+                                            "704",
+                                            "2",
+                                            "31",
+                                            "",
+                                            "MP4-AAC",
+                                            "128 kbps",
+                                            "129",
+                                            "44.1 KHz (CD)",
+                                            "44100",
+                                            "Stereo",
+                                            "AAC_LOW"};
 
 TEST(ScenarioFile, WholeFileIsPinned) {
     EXPECT_EQ(BuildScenarioXml(kFullScenarioValues), QByteArray(kFullScenarioFile));
@@ -93,11 +112,11 @@ TEST(ScenarioFile, WrittenTextsReadBack) {
 }
 
 TEST(ScenarioFile, ReadsByPathWhateverTheOrderAndSpacing) {
-    const ScenarioReadResult read = ReadScenarioXml(QByteArray(
-        "<XML_DIZ_INFO><Other><VideoCodec>no</VideoCodec></Other>"
-        "<MASTER_PAD_VERSION_INFO>\n  <AudioRate>64 kbps</AudioRate><VideoCodec>Snow</VideoCodec>"
-        "<VideoCodec>second</VideoCodec><x><Prefix>deeper</Prefix></x>"
-        "</MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>"));
+    const ScenarioReadResult read = ReadScenarioXml(
+        QByteArray("<XML_DIZ_INFO><Other><VideoCodec>no</VideoCodec></Other>"
+                   "<MASTER_PAD_VERSION_INFO>\n  <AudioRate>64 kbps</AudioRate><VideoCodec>Snow</VideoCodec>"
+                   "<VideoCodec>second</VideoCodec><x><Prefix>deeper</Prefix></x>"
+                   "</MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>"));
     ASSERT_TRUE(read.parsed);
     EXPECT_EQ(read.text(F::VideoCodec), "Snow");
     EXPECT_EQ(read.text(F::AudioRate), "64 kbps");
@@ -105,8 +124,8 @@ TEST(ScenarioFile, ReadsByPathWhateverTheOrderAndSpacing) {
 }
 
 TEST(ScenarioFile, AnotherRootGivesNothing) {
-    const ScenarioReadResult read = ReadScenarioXml(QByteArray(
-        "<ROOT><MASTER_PAD_VERSION_INFO><VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></ROOT>"));
+    const ScenarioReadResult read = ReadScenarioXml(
+        QByteArray("<ROOT><MASTER_PAD_VERSION_INFO><VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></ROOT>"));
     EXPECT_TRUE(read.parsed);
     EXPECT_FALSE(read.fields[FieldIndex(F::VideoCodec)].has_value());
 }
@@ -122,8 +141,8 @@ TEST(ScenarioFile, DamagedDocumentsReportTheParserError) {
         EXPECT_TRUE(ParseFailureMessage(read).startsWith(QString::number(read.errorCode) + "\n"));
     }
     // A truncated file still gives the fields before the damage.
-    const ScenarioReadResult cut = ReadScenarioXml(QByteArray(
-        "<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><VideoCodec>Snow</VideoCodec><AudioRate>64 kb"));
+    const ScenarioReadResult cut = ReadScenarioXml(
+        QByteArray("<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><VideoCodec>Snow</VideoCodec><AudioRate>64 kb"));
     EXPECT_EQ(cut.text(F::VideoCodec), "Snow");
     EXPECT_FALSE(cut.fields[FieldIndex(F::AudioRate)].has_value());
 
@@ -147,9 +166,9 @@ TEST(ScenarioFile, NestedElementsGiveTheirTextAtAnyDepth) {
         {"empty children", "<Prefix>a<b/><c></c>b</Prefix>", "ab"},
     };
     for (const auto& c : cases) {
-        const ScenarioReadResult read = ReadScenarioXml(
-            "<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO>" + c.fieldXml +
-            "<VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>");
+        const ScenarioReadResult read =
+            ReadScenarioXml("<XML_DIZ_INFO><MASTER_PAD_VERSION_INFO>" + c.fieldXml +
+                            "<VideoCodec>Snow</VideoCodec></MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>");
         EXPECT_TRUE(read.parsed) << c.what;
         EXPECT_EQ(read.text(F::Prefix), c.prefix) << c.what;
         EXPECT_EQ(read.text(F::VideoCodec), "Snow") << c.what;
@@ -185,8 +204,9 @@ TEST(ScenarioFile, EntityExpansionIsBounded) {
         for (int i = 0; i < 9; ++i) bomb += QByteArray("&") + prev + ";";
         bomb += "\">";
     }
-    bomb += "]><XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><Prefix>&j;</Prefix>"
-            "</MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>";
+    bomb +=
+        "]><XML_DIZ_INFO><MASTER_PAD_VERSION_INFO><Prefix>&j;</Prefix>"
+        "</MASTER_PAD_VERSION_INFO></XML_DIZ_INFO>";
     const ScenarioReadResult read = ReadScenarioXml(bomb);
     EXPECT_FALSE(read.parsed);
     EXPECT_LT(read.text(F::Prefix).size(), 1000000);

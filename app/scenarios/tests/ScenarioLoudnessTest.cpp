@@ -24,8 +24,9 @@ TEST(ScenarioLoudness, OffWritesTheOldFileAndOnAddsTwoElements) {
     EXPECT_FALSE(plain.contains("Loudness"));
 
     const QByteArray on = BuildScenarioXml(values, LoudnessChoice{true, -23.5});
-    EXPECT_TRUE(on.contains("\t\t<Loudness>1</Loudness>\r\n\t\t<LoudnessTarget>-23.5</LoudnessTarget>\r\n"
-                            "\t</MASTER_PAD_VERSION_INFO>"));
+    EXPECT_TRUE(
+        on.contains("\t\t<Loudness>1</Loudness>\r\n\t\t<LoudnessTarget>-23.5</LoudnessTarget>\r\n"
+                    "\t</MASTER_PAD_VERSION_INFO>"));
     const ScenarioReadResult read = ReadScenarioXml(on);
     ASSERT_TRUE(read.parsed);
     EXPECT_EQ(read.loudnessChoice(), (LoudnessChoice{true, -23.5}));
@@ -39,9 +40,9 @@ TEST(ScenarioLoudness, StoredTextsAndDefaults) {
         LoudnessChoice expected;
     };
     const Case cases[] = {
-        {"", "MP4 - MPEG4 Container", {false, -16}},                                 // older file: off
+        {"", "MP4 - MPEG4 Container", {false, -16}},  // older file: off
         {"", "MP3 - MPEG-1 Audio Layer 3", {false, -14}},
-        {"<Loudness>1</Loudness>", "MP3 - MPEG-1 Audio Layer 3", {true, -14}},      // no target
+        {"<Loudness>1</Loudness>", "MP3 - MPEG-1 Audio Layer 3", {true, -14}},  // no target
         {"<Loudness>1</Loudness><LoudnessTarget>loud</LoudnessTarget>", "AVI - Audio-Video Interleave", {true, -16}},
         {"<Loudness>1</Loudness><LoudnessTarget>-99</LoudnessTarget>", "AVI - Audio-Video Interleave", {true, -16}},
         {"<Loudness>0</Loudness><LoudnessTarget>-23</LoudnessTarget>", "AVI - Audio-Video Interleave", {false, -23}},

@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(ScenarioStoreTest, ListsXmlFilesAlphabeticallyAndMatchesNamesExactly) {
-    for (const char* file : {"b.xml", "A General.xml", "Video AVI.xml", "a test.xml", "A General",
-                             "upper.XML", "notes.txt", ".xml"}) {
+    for (const char* file :
+         {"b.xml", "A General.xml", "Video AVI.xml", "a test.xml", "A General", "upper.XML", "notes.txt", ".xml"}) {
         WriteFile(file, "");
     }
     EXPECT_EQ(store.names(), (QStringList{"A General", "a test", "b", "Video AVI"}));
@@ -147,8 +147,7 @@ TEST_F(ScenarioStoreTest, SaveAsksAndCancelWritesNothing) {
     ScenarioList list;
     store.FillScenarioCombo(list, 0);
     w.chooseEntry(F::AudioCodec, "MP2");
-    const QString question =
-        "Save current values to the 'mine' scenario?" + QString(43, ' ');
+    const QString question = "Save current values to the 'mine' scenario?" + QString(43, ' ');
     dialogs.answerMessage(DialogAnswer::Cancel);
     EXPECT_EQ(store.SaveScenario(list, w), DialogAnswer::Cancel);
     EXPECT_EQ(dialogs.messageTexts(), QStringList{question});
@@ -238,8 +237,7 @@ TEST(ScenarioRoles, EraseRuleAndBridge) {
     }
     EXPECT_TRUE(IsScenarioErasable("a test"));
     EXPECT_TRUE(IsScenarioErasable("AVI small"));
-    EXPECT_EQ(JoiningBridgeScenario({"A General", "A Joining Bridge", "x Joining Bridge"}),
-              "A Joining Bridge");
+    EXPECT_EQ(JoiningBridgeScenario({"A General", "A Joining Bridge", "x Joining Bridge"}), "A Joining Bridge");
     EXPECT_EQ(JoiningBridgeScenario({"A General"}), "");
 }
 

@@ -62,12 +62,10 @@ TEST(ShippedScenarios, RequiredNamesAndEveryOutputFormat) {
     }
 
     // The joiner concatenates bridged files byte for byte: every stream property must be fixed.
-    const ScenarioReadResult bridge =
-        ReadScenarioFile(ShippedFolder().filePath(JoiningBridgeScenario(names) + ".xml"));
+    const ScenarioReadResult bridge = ReadScenarioFile(ShippedFolder().filePath(JoiningBridgeScenario(names) + ".xml"));
     EXPECT_EQ(bridge.text(ScenarioField::ConvertTo), "MPEG - Moving Picture Experts Group");
-    for (ScenarioField fixed : {ScenarioField::VideoCodec, ScenarioField::VideoResolution,
-                                ScenarioField::VideoFPS, ScenarioField::AudioCodec,
-                                ScenarioField::AudioSample, ScenarioField::AudioChannels}) {
+    for (ScenarioField fixed : {ScenarioField::VideoCodec, ScenarioField::VideoResolution, ScenarioField::VideoFPS,
+                                ScenarioField::AudioCodec, ScenarioField::AudioSample, ScenarioField::AudioChannels}) {
         const QString value = bridge.text(fixed);
         EXPECT_NE(value, "As Default") << ElementName(fixed).toStdString();
         EXPECT_FALSE(value.startsWith("Same")) << ElementName(fixed).toStdString();

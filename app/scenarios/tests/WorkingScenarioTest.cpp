@@ -14,8 +14,7 @@ TEST(WorkingScenario, StartsAsTheEditorDoes) {
     EXPECT_EQ(w.value(F::VideoCodec), "As Default");
     EXPECT_EQ(w.value(F::AudioProfile), "As Default");
     EXPECT_TRUE(w.manualResolution());
-    for (F number : {F::ManualResX, F::VideoBitrate, F::VideoQMax, F::VideoFPSx, F::AudioBitrate,
-                     F::TxtAudioSample}) {
+    for (F number : {F::ManualResX, F::VideoBitrate, F::VideoQMax, F::VideoFPSx, F::AudioBitrate, F::TxtAudioSample}) {
         EXPECT_EQ(w.value(number), "-1") << ElementName(number).toStdString();
     }
     EXPECT_EQ(w.formatCode(), "AVI");
@@ -87,7 +86,7 @@ TEST(WorkingScenario, TextsOutsideTheListChangeNothing) {
     WorkingScenario w;
     EXPECT_FALSE(w.chooseEntry(F::AudioRate, "288 kbps"));  // the entry has two blanks
     EXPECT_FALSE(w.chooseEntry(F::VideoCodec, "as default"));
-    EXPECT_FALSE(w.chooseEntry(F::VideoBitrate, "100"));    // not a list field
+    EXPECT_FALSE(w.chooseEntry(F::VideoBitrate, "100"));  // not a list field
     EXPECT_FALSE(w.choosePosition(F::AudioChannels, 3));
     w.applyStored(F::AudioRate, "");
     w.applyStored(F::ManualRes, "x");

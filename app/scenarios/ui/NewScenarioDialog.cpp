@@ -12,9 +12,8 @@
 
 namespace quorvex {
 
-NewScenarioDialog::NewScenarioDialog(ScenarioStore& store, ScenarioList& list,
-                                     const WorkingScenario& working, IUserDialogs& dialogs,
-                                     QWidget* parent)
+NewScenarioDialog::NewScenarioDialog(ScenarioStore& store, ScenarioList& list, const WorkingScenario& working,
+                                     IUserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), store_(store), list_(list), working_(working), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("New Scenrario"));
     setModal(true);

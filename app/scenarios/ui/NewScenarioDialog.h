@@ -18,8 +18,8 @@ class NewScenarioDialog : public QDialog {
     Q_OBJECT
 public:
     // On success `list` is filled again with the new name selected.
-    NewScenarioDialog(ScenarioStore& store, ScenarioList& list, const WorkingScenario& working,
-                      IUserDialogs& dialogs, QWidget* parent);
+    NewScenarioDialog(ScenarioStore& store, ScenarioList& list, const WorkingScenario& working, IUserDialogs& dialogs,
+                      QWidget* parent);
 
     QLineEdit* nameBox() const { return txtScenarioName_; }
     QPushButton* okButton() const { return cmdOK_; }

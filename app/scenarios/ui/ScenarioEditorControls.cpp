@@ -59,8 +59,7 @@ struct FrameBuilder {
     QGroupBox* frame;
     QGridLayout* grid;
 
-    QComboBox* list(F field, int row, int column, int span, QList<QWidget*>* group,
-                    const QString& caption) {
+    QComboBox* list(F field, int row, int column, int span, QList<QWidget*>* group, const QString& caption) {
         QComboBox* combo = ChoiceList(ControlNameOf(field), ListEntries(field), frame);
         controls.lists[FieldIndex(field)] = combo;
         place(caption, combo, row, column, span, group);
@@ -76,8 +75,7 @@ struct FrameBuilder {
     }
 
     // The caption in `column`, the control right of it over `span` columns.
-    void place(const QString& caption, QWidget* control, int row, int column, int span,
-               QList<QWidget*>* group) {
+    void place(const QString& caption, QWidget* control, int row, int column, int span, QList<QWidget*>* group) {
         QLabel* label = Caption(caption, frame);
         label->setBuddy(control);
         grid->addWidget(label, row, column);
@@ -113,8 +111,8 @@ QToolBar* BuildToolbar(ScenarioEditorControls& c, QWidget* parent) {
     c.newScenario = button(QStringLiteral("NewScenario"), IconId::Add, QStringLiteral("New Scenario"),
                            QStringLiteral("Save current values to a new scenario"));
     bar->addSeparator();
-    c.eraseScenario = button(QStringLiteral("EraseScenario"), IconId::Remove,
-                             QStringLiteral("Erase Scenario"), QStringLiteral("Erase current scenario"));
+    c.eraseScenario = button(QStringLiteral("EraseScenario"), IconId::Remove, QStringLiteral("Erase Scenario"),
+                             QStringLiteral("Erase current scenario"));
     return bar;
 }
 
@@ -163,8 +161,7 @@ QGroupBox* BuildVideoFrame(ScenarioEditorControls& c, QWidget* parent) {
     // The codec list itself is never disabled, its caption is.
     c.videoGroup << b.grid->itemAtPosition(0, 0)->widget();
 
-    QComboBox* resolution = ChoiceList(ControlNameOf(F::VideoResolution),
-                                       ListEntries(F::VideoResolution), b.frame);
+    QComboBox* resolution = ChoiceList(ControlNameOf(F::VideoResolution), ListEntries(F::VideoResolution), b.frame);
     c.lists[FieldIndex(F::VideoResolution)] = resolution;
     c.resolutionPlace = new QStackedWidget(b.frame);
     c.resolutionPlace->addWidget(resolution);
@@ -194,8 +191,9 @@ QGroupBox* BuildVideoFrame(ScenarioEditorControls& c, QWidget* parent) {
 void BuildLoudnessRow(ScenarioEditorControls& c, FrameBuilder& b) {
     c.chkLoudness = new QCheckBox(QStringLiteral("Normalize loudness (EBU R 128)"), b.frame);
     c.chkLoudness->setObjectName(QStringLiteral("chkLoudness"));
-    c.chkLoudness->setToolTip(QStringLiteral("Measure the sound first, then bring it to the target with true peaks "
-                                             "at most -1 dBTP"));
+    c.chkLoudness->setToolTip(
+        QStringLiteral("Measure the sound first, then bring it to the target with true peaks "
+                       "at most -1 dBTP"));
     b.grid->addWidget(c.chkLoudness, 4, 0, 1, 4);
     c.numLoudnessTarget = new QDoubleSpinBox(b.frame);
     c.numLoudnessTarget->setObjectName(QStringLiteral("numLoudnessTarget"));
@@ -250,9 +248,12 @@ QString ControlNameOf(ScenarioField field) {
     const QString element = ElementName(field);
     if (element.startsWith(QLatin1String("txt"))) return element;
     switch (FieldInfo(field).kind) {
-        case FieldKind::List: return QStringLiteral("cbo") + element;
-        case FieldKind::Check: return QStringLiteral("chk") + element;
-        case FieldKind::Number: return QStringLiteral("txt") + element;
+        case FieldKind::List:
+            return QStringLiteral("cbo") + element;
+        case FieldKind::Check:
+            return QStringLiteral("chk") + element;
+        case FieldKind::Number:
+            return QStringLiteral("txt") + element;
     }
     return element;
 }

@@ -26,8 +26,7 @@ void SetEnabled(const QList<QWidget*>& widgets, bool enabled) {
 }  // namespace
 
 ScenarioEditorWindow::ScenarioEditorWindow(WorkingScenario& working, const QString& applicationFolder,
-                                           ScenarioList& mainList, IUserDialogs& dialogs,
-                                           QWidget* parent)
+                                           ScenarioList& mainList, IUserDialogs& dialogs, QWidget* parent)
     : QDialog(parent),
       working_(working),
       store_(applicationFolder, dialogs),
@@ -141,8 +140,8 @@ void ScenarioEditorWindow::showWorkingValues() {
     }
     const bool manual = working_.manualResolution();
     controls_.chkManualRes->setChecked(manual);
-    controls_.resolutionPlace->setCurrentWidget(
-        manual ? controls_.PicManualRes : controls_.lists[FieldIndex(ScenarioField::VideoResolution)]);
+    controls_.resolutionPlace->setCurrentWidget(manual ? controls_.PicManualRes
+                                                       : controls_.lists[FieldIndex(ScenarioField::VideoResolution)]);
     SetEnabled(controls_.videoGroup, working_.videoGroupEnabled());
     SetEnabled(controls_.audioGroup, working_.audioGroupEnabled());
     SetEnabled(controls_.aacProfile, working_.aacProfileEnabled());

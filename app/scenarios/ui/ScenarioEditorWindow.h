@@ -22,8 +22,8 @@ class ScenarioEditorWindow : public QDialog {
     Q_OBJECT
 public:
     // `mainList` is the main window's scenario list, which OK fills again.
-    ScenarioEditorWindow(WorkingScenario& working, const QString& applicationFolder,
-                         ScenarioList& mainList, IUserDialogs& dialogs, QWidget* parent);
+    ScenarioEditorWindow(WorkingScenario& working, const QString& applicationFolder, ScenarioList& mainList,
+                         IUserDialogs& dialogs, QWidget* parent);
 
     // Fills the scenario list, chooses the scenario at `position` (the position selected in the
     // caller's own list), loads it and shows the editor modal; returns when it is hidden again.

@@ -70,11 +70,11 @@ TEST(EndEvents, AFolderOrCommandThatFailsIsTold) {
     QStringList told;
     EXPECT_TRUE(RunEndEventSteps(request, EventOptions(true, "no-such-program --now"), system,
                                  [&](const QString& problem) { told << problem; }));
-    EXPECT_EQ(told, (QStringList{
-                        "The folder /out/ cannot be shown: no file manager or other program to open it could be "
-                        "started.",
-                        "The command no-such-program --now could not be started: no such program, or it may not "
-                        "be run."}));
+    EXPECT_EQ(told,
+              (QStringList{"The folder /out/ cannot be shown: no file manager or other program to open it could be "
+                           "started.",
+                           "The command no-such-program --now could not be started: no such program, or it may not "
+                           "be run."}));
 }
 
 TEST(EndEvents, TheCdWindowOpensItsDoorInsteadOfTheFolder) {

@@ -14,8 +14,10 @@ using GetOptionsTest = testing::SettingsStoreFixture;
 
 TEST_F(GetOptionsTest, ImpossibleStoredValuesCountAsMissing) {
     makeSubkeys();
-    const struct { const char* colour; qint64 expected; } colours[] = {
-        {"16777215", 0xFFFFFF}, {"16777216", 0}, {"-1", 0}, {"99999999999999", 0}, {"255", 255}};
+    const struct {
+        const char* colour;
+        qint64 expected;
+    } colours[] = {{"16777215", 0xFFFFFF}, {"16777216", 0}, {"-1", 0}, {"99999999999999", 0}, {"255", 255}};
     for (const auto& c : colours) {
         set("General", "picColor", c.colour);
         set("General", "picTextColor", c.colour);
@@ -24,9 +26,14 @@ TEST_F(GetOptionsTest, ImpossibleStoredValuesCountAsMissing) {
         EXPECT_EQ(o.AppColour, c.expected) << c.colour;
         EXPECT_EQ(o.FontColour, c.expected) << c.colour;
     }
-    const struct { const char* size; qint32 expectedTwips; } sizes[] = {
-        {"9000", 9000}, {"999999999", kDefaultWindowWidthTwips}, {"-40", kDefaultWindowWidthTwips},
-        {"491505", 491505}, {"491506", kDefaultWindowWidthTwips}};
+    const struct {
+        const char* size;
+        qint32 expectedTwips;
+    } sizes[] = {{"9000", 9000},
+                 {"999999999", kDefaultWindowWidthTwips},
+                 {"-40", kDefaultWindowWidthTwips},
+                 {"491505", 491505},
+                 {"491506", kDefaultWindowWidthTwips}};
     for (const auto& s : sizes) {
         set("General", "l_Width", s.size);
         AppOptions o;
@@ -101,8 +108,7 @@ TEST(OptionsPages, CommandsOpenTheirPages) {
     EXPECT_EQ(PageForCommand("View"), OptionsPage::View);
     EXPECT_EQ(PageFromIndex(3), OptionsPage::Tags);
     EXPECT_EQ(PageFromIndex(7), OptionsPage::General);
-    EXPECT_STREQ(PageInfo(OptionsPage::Events).heading,
-                 "The default events when the converting process has done:");
+    EXPECT_STREQ(PageInfo(OptionsPage::Events).heading, "The default events when the converting process has done:");
 }
 
 }  // namespace

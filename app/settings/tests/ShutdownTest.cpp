@@ -76,8 +76,9 @@ TEST(ShutdownCountdown, ItsTimerCountsDownByItself) {
 TEST(ShutdownSystem, ARefusalIsReportedShownAndTheProgramStillEnds) {
     EnsureCoreApplication();
     FakeSystemActions system;
-    const QString text = "Can't enable shutdown: You do not have the privileges to shutdown this "
-                         "system. [Interactive authentication required.]";
+    const QString text =
+        "Can't enable shutdown: You do not have the privileges to shutdown this "
+        "system. [Interactive authentication required.]";
     system.powerOffAnswer = {false, int(0x80040000LL + 1582), text};
     ShutdownError error;
     EXPECT_FALSE(ShutdownSystem(system, &error));

@@ -15,8 +15,8 @@ namespace {
 std::function<void()>& EndProgramSlot() {
     static std::function<void()> endProgram = [] {
         // Queued, so the turn-off window and its caller unwind before the loop ends.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     return endProgram;
 }

@@ -28,22 +28,22 @@ namespace {
 
 IconId PageIcon(OptionsPage page) {
     switch (page) {
-    case OptionsPage::General: return IconId::Options;
-    case OptionsPage::Events: return IconId::Notes;
-    case OptionsPage::View: return IconId::EditItem;
-    case OptionsPage::Tags: return IconId::ListProperties;
+        case OptionsPage::General:
+            return IconId::Options;
+        case OptionsPage::Events:
+            return IconId::Notes;
+        case OptionsPage::View:
+            return IconId::EditItem;
+        case OptionsPage::Tags:
+            return IconId::ListProperties;
     }
     return IconId::Options;
 }
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(IUserDialogs& dialogs, ISystemActions& system, const QString& appFolder,
-                             QWidget* parent)
-    : QDialog(parent),
-      system_(system),
-      appFolder_(appFolder),
-      history_(appFolder + QStringLiteral("/PathHistory")) {
+OptionsDialog::OptionsDialog(IUserDialogs& dialogs, ISystemActions& system, const QString& appFolder, QWidget* parent)
+    : QDialog(parent), system_(system), appFolder_(appFolder), history_(appFolder + QStringLiteral("/PathHistory")) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     SetWindowIconByName(this, QStringLiteral("gears"));
@@ -59,10 +59,8 @@ OptionsDialog::OptionsDialog(IUserDialogs& dialogs, ISystemActions& system, cons
     events_ = new OptionsEventsPage(dialogs, system, pages_);
     view_ = new OptionsViewPage(dialogs, pages_);
     tags_ = new OptionsTagsPage(pages_);
-    for (OptionsPageWidget* page : {static_cast<OptionsPageWidget*>(general_),
-                                    static_cast<OptionsPageWidget*>(events_),
-                                    static_cast<OptionsPageWidget*>(view_),
-                                    static_cast<OptionsPageWidget*>(tags_)})
+    for (OptionsPageWidget* page : {static_cast<OptionsPageWidget*>(general_), static_cast<OptionsPageWidget*>(events_),
+                                    static_cast<OptionsPageWidget*>(view_), static_cast<OptionsPageWidget*>(tags_)})
         pages_->addWidget(page);
     for (int i = 0; i < kOptionsPageCount; ++i) {
         const OptionsPage page = PageFromIndex(i);

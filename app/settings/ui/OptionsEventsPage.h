@@ -21,7 +21,7 @@ public:
     void load(const AppOptions& options) override;
     void store(AppOptions& options) const override;
 
-    void addSound();   // "Add"
+    void addSound();    // "Add"
     void testSound();   // "Test" beside the sound
     void testNotice();  // "Test" beside the notice command: runs it, says when it cannot start
 

@@ -17,8 +17,8 @@
 
 namespace quorvex {
 
-OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& system,
-                                       const PathHistory& history, QWidget* parent)
+OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& system, const PathHistory& history,
+                                       QWidget* parent)
     : OptionsPageWidget(OptionsPage::General, parent),
       dialogs_(dialogs),
       system_(system),
@@ -39,9 +39,9 @@ OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& sy
     openFolder_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     // The word Add between typographic single quotes, as the desktop writes it.
-    openAddMenu_ = checkBox(QStringLiteral("Open Add menu when click on ") + QChar(0x2018) +
-                                QStringLiteral("Add") + QChar(0x2019),
-                            setting::OpenAddMenu);
+    openAddMenu_ =
+        checkBox(QStringLiteral("Open Add menu when click on ") + QChar(0x2018) + QStringLiteral("Add") + QChar(0x2019),
+                 setting::OpenAddMenu);
     splash_ = checkBox(QStringLiteral("Display splash screen"), setting::DisplaySplash);
     closeAddWindow_ = checkBox(QStringLiteral("Close 'Add' window after adding files"), setting::CloseAddWindow);
 

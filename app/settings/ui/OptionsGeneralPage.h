@@ -19,14 +19,13 @@ class PathHistory;
 
 class OptionsGeneralPage : public OptionsPageWidget {
 public:
-    OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& system, const PathHistory& history,
-                       QWidget* parent);
+    OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& system, const PathHistory& history, QWidget* parent);
 
     void load(const AppOptions& options) override;
     void store(AppOptions& options) const override;
 
-    void selectNewDirectory();   // "..."
-    void openListsFolder();      // "Open destination folder"
+    void selectNewDirectory();  // "..."
+    void openListsFolder();     // "Open destination folder"
 
 private:
     IUserDialogs& dialogs_;

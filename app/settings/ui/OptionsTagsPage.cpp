@@ -30,13 +30,12 @@ OptionsTagsPage::OptionsTagsPage(QWidget* parent) : OptionsPageWidget(OptionsPag
     form->addRow(QStringLiteral("Tag Comment:"), comment_);
     body()->addLayout(form);
 
-    auto* explanation = new QLabel(
-        QStringLiteral("Explanation:\n\n"
-                       "[file_name] - The source file name.\n"
-                       "[source_extension] - The source file extension.\n"
-                       "[convert_extension] - The destination file extension.\n"
-                       "[123] - The item to convert number."),
-        this);
+    auto* explanation = new QLabel(QStringLiteral("Explanation:\n\n"
+                                                  "[file_name] - The source file name.\n"
+                                                  "[source_extension] - The source file extension.\n"
+                                                  "[convert_extension] - The destination file extension.\n"
+                                                  "[123] - The item to convert number."),
+                                   this);
     explanation->setObjectName(QStringLiteral("lblExplanation"));
     body()->addSpacing(12);
     body()->addWidget(explanation);

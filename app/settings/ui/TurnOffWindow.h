@@ -21,8 +21,8 @@ class TurnOffWindow : public QDialog {
 public:
     // `endProgram` runs after the shut-down request, accepted or not. `tick` is one second;
     // tests make it shorter or drive countdown() themselves.
-    TurnOffWindow(IUserDialogs& dialogs, ISystemActions& system, std::function<void()> endProgram,
-                  QWidget* parent, std::chrono::milliseconds tick = std::chrono::seconds(1));
+    TurnOffWindow(IUserDialogs& dialogs, ISystemActions& system, std::function<void()> endProgram, QWidget* parent,
+                  std::chrono::milliseconds tick = std::chrono::seconds(1));
 
     void StartShutDown(int seconds);
 

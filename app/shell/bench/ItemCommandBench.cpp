@@ -65,8 +65,7 @@ struct BigListWindow {
             row.cell(ItemColumn::Progress) = QStringLiteral("Ready.");
             row.cell(ItemColumn::Source) = source;
             row.cell(ItemColumn::RangeAll) = QStringLiteral("1");
-            row.cell(ItemColumn::FileInfo) =
-                BuildItemSummary("mpeg4", "640x480", "25", "mp3", "44100", "128", 2);
+            row.cell(ItemColumn::FileInfo) = BuildItemSummary("mpeg4", "640x480", "25", "mp3", "44100", "128", 2);
             row.cell(ItemColumn::VideoCodec) = QStringLiteral("mpeg4");
             row.cell(ItemColumn::AudioCodec) = QStringLiteral("mp3");
             row.cell(ItemColumn::Percent) = QStringLiteral("0");
@@ -117,7 +116,8 @@ BENCHMARK(BM_RemoveIn100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 void BM_SaveOnTheWindowsThread100000(benchmark::State& state) {
     BigListWindow big;
     for (auto _ : state) {
-        if (!SaveGridToFile(big.window->items(), big.lists.filePath("Big.flst")).isEmpty()) state.SkipWithError("save failed");
+        if (!SaveGridToFile(big.window->items(), big.lists.filePath("Big.flst")).isEmpty())
+            state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_SaveOnTheWindowsThread100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -113,39 +113,51 @@ public:
     // The converter window during a real run of the sample list, then the scenario editor
     // opened from it.
     void converter() {
-        WithModal([&] { main_.runCommand(QStringLiteral("Converter")); }, [&](QWidget* window) {
-            if (!drawMidRun(window, QStringLiteral("converter-window"))) return fail(window);
-            if (auto* edit = Child<QAbstractButton>(window, "cmdEdit")) {
-                WithModal([&] { edit->click(); }, [&](QWidget* editor) {
-                    Settle(200);
-                    keep(Save(editor, folder_ + QStringLiteral("/scenario-editor.png")));
-                    if (auto* exit = Child<QAbstractButton>(editor, "cmdExit")) exit->click();
-                    else editor->hide();
-                });
-            } else {
-                keep(false);
-            }
-            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
-            else window->close();
-        });
+        WithModal([&] { main_.runCommand(QStringLiteral("Converter")); },
+                  [&](QWidget* window) {
+                      if (!drawMidRun(window, QStringLiteral("converter-window"))) return fail(window);
+                      if (auto* edit = Child<QAbstractButton>(window, "cmdEdit")) {
+                          WithModal([&] { edit->click(); },
+                                    [&](QWidget* editor) {
+                                        Settle(200);
+                                        keep(Save(editor, folder_ + QStringLiteral("/scenario-editor.png")));
+                                        if (auto* exit = Child<QAbstractButton>(editor, "cmdExit"))
+                                            exit->click();
+                                        else
+                                            editor->hide();
+                                    });
+                      } else {
+                          keep(false);
+                      }
+                      if (auto* exit = Child<QAbstractButton>(window, "cmdExit"))
+                          exit->click();
+                      else
+                          window->close();
+                  });
     }
 
     // The joiner window while it bridges the sample list's first item (stage in bold).
     void joiner() {
-        WithModal([&] { main_.runCommand(QStringLiteral("Joiner")); }, [&](QWidget* window) {
-            if (!drawMidRun(window, QStringLiteral("joiner-window"))) return fail(window);
-            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
-            else window->close();
-        });
+        WithModal([&] { main_.runCommand(QStringLiteral("Joiner")); },
+                  [&](QWidget* window) {
+                      if (!drawMidRun(window, QStringLiteral("joiner-window"))) return fail(window);
+                      if (auto* exit = Child<QAbstractButton>(window, "cmdExit"))
+                          exit->click();
+                      else
+                          window->close();
+                  });
     }
 
     // The splitter cutting the selected sample item into its six parts.
     void splitter() {
-        WithModal([&] { main_.runCommand(QStringLiteral("Splitter")); }, [&](QWidget* window) {
-            if (!drawMidRun(window, QStringLiteral("splitter-window"))) return fail(window);
-            if (auto* exit = Child<QAbstractButton>(window, "cmdExit")) exit->click();
-            else window->close();
-        });
+        WithModal([&] { main_.runCommand(QStringLiteral("Splitter")); },
+                  [&](QWidget* window) {
+                      if (!drawMidRun(window, QStringLiteral("splitter-window"))) return fail(window);
+                      if (auto* exit = Child<QAbstractButton>(window, "cmdExit"))
+                          exit->click();
+                      else
+                          window->close();
+                  });
     }
 
     // The audio CD window burning the sample list to the virtual writer the script sets up,
@@ -224,19 +236,22 @@ public:
 
     // Each page of the Options dialog, opened through the command that leads to it.
     void options() {
-        const std::pair<const char*, OptionsPage> pages[] = {
-            {"General", OptionsPage::General}, {"Events", OptionsPage::Events},
-            {"View", OptionsPage::View}, {"General", OptionsPage::Tags}};
+        const std::pair<const char*, OptionsPage> pages[] = {{"General", OptionsPage::General},
+                                                             {"Events", OptionsPage::Events},
+                                                             {"View", OptionsPage::View},
+                                                             {"General", OptionsPage::Tags}};
         for (const auto& [command, page] : pages) {
-            WithModal([&] { main_.runCommand(QString::fromLatin1(command)); }, [&](QWidget* window) {
-                auto* dialog = qobject_cast<OptionsDialog*>(window);
-                if (dialog == nullptr) return fail(window);
-                dialog->showPage(page);
-                Settle(200);
-                const QString name = QString::fromLatin1(PageInfo(page).key).toLower().remove(QLatin1Char(' '));
-                keep(Save(dialog, folder_ + QStringLiteral("/options-") + name + QStringLiteral(".png")));
-                dialog->reject();
-            });
+            WithModal([&] { main_.runCommand(QString::fromLatin1(command)); },
+                      [&](QWidget* window) {
+                          auto* dialog = qobject_cast<OptionsDialog*>(window);
+                          if (dialog == nullptr) return fail(window);
+                          dialog->showPage(page);
+                          Settle(200);
+                          const QString name =
+                              QString::fromLatin1(PageInfo(page).key).toLower().remove(QLatin1Char(' '));
+                          keep(Save(dialog, folder_ + QStringLiteral("/options-") + name + QStringLiteral(".png")));
+                          dialog->reject();
+                      });
         }
     }
 
@@ -301,13 +316,17 @@ public:
         const auto addEffect = [&](EffectPage page, std::initializer_list<std::pair<const char*, const char*>> fields) {
             window->openEffect(page);
             for (const auto& [name, text] : fields) {
-                if (QLineEdit* box = window->filtersDialog()->field(QLatin1String(name))) box->setText(QLatin1String(text));
+                if (QLineEdit* box = window->filtersDialog()->field(QLatin1String(name)))
+                    box->setText(QLatin1String(text));
             }
             window->filtersDialog()->okButton()->click();
         };
         addEffect(EffectPage::Crop, {{"txtCropLeft", "8"}, {"txtCropWidth", "144"}, {"txtCropHeight", "112"}});
-        addEffect(EffectPage::SubTitle, {{"txtSubTitle", "Holiday 2026"}, {"txtSubX", "10"}, {"txtSubY", "20"},
-                                         {"txtSubSize", "24"}, {"txtSubColor", "16776960"}});
+        addEffect(EffectPage::SubTitle, {{"txtSubTitle", "Holiday 2026"},
+                                         {"txtSubX", "10"},
+                                         {"txtSubY", "20"},
+                                         {"txtSubSize", "24"},
+                                         {"txtSubColor", "16776960"}});
         addEffect(EffectPage::Fade, {});
         addEffect(EffectPage::AudioDub, {{"txtWavFile", "/home/user/Music/theme.wav"}});
         Settle(200);
@@ -344,7 +363,8 @@ public:
 
     // The help pages: the contents of the index and a tool window's own page.
     void help() {
-        for (const auto& [page, name] : {std::pair{"index.html", "help-index"}, std::pair{"Video Converter.html", "help-converter"}}) {
+        for (const auto& [page, name] :
+             {std::pair{"index.html", "help-index"}, std::pair{"Video Converter.html", "help-converter"}}) {
             auto* window = new HelpWindow(AppFolder() + QStringLiteral("/help/") + QLatin1String(page), &main_);
             window->resize(760, 560);
             window->show();
@@ -426,8 +446,8 @@ int main(int argc, char* argv[]) {
     quorvex::FakeSystemActions system;
     quorvex::ConverterMediaExaminer examiner;
     quorvex::MainWindow* main = nullptr;
-    const std::unique_ptr<QWidget> shown = quorvex::StartProgram(
-        {}, dialogs, system, examiner, [&](quorvex::MainWindow& window) { main = &window; });
+    const std::unique_ptr<QWidget> shown =
+        quorvex::StartProgram({}, dialogs, system, examiner, [&](quorvex::MainWindow& window) { main = &window; });
     if (!shown || main == nullptr) return 1;
     quorvex::Settle(500);
 

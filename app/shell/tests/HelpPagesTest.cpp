@@ -43,7 +43,8 @@ TEST(HelpPages, EveryLinkBetweenThePagesLeadsToAShippedPage) {
         }
         for (auto it = QRegularExpression("href=\"#([^\"]+)\"").globalMatch(text); it.hasNext();) {
             const QString anchor = it.next().captured(1);
-            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(anchor))) << page.toStdString() << " #" << anchor.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(anchor)))
+                << page.toStdString() << " #" << anchor.toStdString();
         }
     }
 }

@@ -13,15 +13,12 @@ namespace {
 
 class PreviewControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::EnsureCoreApplication();
-    }
+    void SetUp() override { testing::EnsureCoreApplication(); }
     FakePreviewPlayer* fake() const { return static_cast<FakePreviewPlayer*>(preview.player()); }
 
     FakePlayerLog log;
-    PreviewController preview{
-        [this](int) { return std::make_unique<FakePreviewPlayer>(log); },
-        [this] { return std::make_unique<FakeExternalPlayer>(log); }};
+    PreviewController preview{[this](int) { return std::make_unique<FakePreviewPlayer>(log); },
+                              [this] { return std::make_unique<FakeExternalPlayer>(log); }};
 };
 
 TEST_F(PreviewControllerTest, ModeOnePlayTwiceDoesNotRestartAndResumesAPause) {

@@ -5,9 +5,8 @@
 
 namespace quorvex {
 
-std::unique_ptr<QWidget> StartProgram(const QStringList& arguments, IUserDialogs& dialogs,
-                                      ISystemActions& system, IMediaExaminer& examiner,
-                                      const std::function<void(MainWindow&)>& created) {
+std::unique_ptr<QWidget> StartProgram(const QStringList& arguments, IUserDialogs& dialogs, ISystemActions& system,
+                                      IMediaExaminer& examiner, const std::function<void(MainWindow&)>& created) {
     Startup startup(dialogs, [&](Startup& s) -> std::unique_ptr<QWidget> {
         MainWindowServices services;
         services.dialogs = &dialogs;

@@ -18,8 +18,7 @@ class MainWindow;
 
 // Returns the main window, shown (or hidden for "-st"), or null when the program must end.
 // `created` runs once the main window exists, before it is shown.
-std::unique_ptr<QWidget> StartProgram(const QStringList& arguments, IUserDialogs& dialogs,
-                                      ISystemActions& system, IMediaExaminer& examiner,
-                                      const std::function<void(MainWindow&)>& created = {});
+std::unique_ptr<QWidget> StartProgram(const QStringList& arguments, IUserDialogs& dialogs, ISystemActions& system,
+                                      IMediaExaminer& examiner, const std::function<void(MainWindow&)>& created = {});
 
 }  // namespace quorvex

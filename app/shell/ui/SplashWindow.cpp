@@ -12,8 +12,7 @@
 
 namespace quorvex {
 
-SplashWindow::SplashWindow()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     // Closing the splash must never end a program whose main window starts hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(AppTitle());

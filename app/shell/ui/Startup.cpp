@@ -70,8 +70,7 @@ std::unique_ptr<QWidget> CreateEmptyMainWindow(Startup&) {
     SetWindowIconByName(window.get(), QStringLiteral("AAA"));
     ApplyBackColour(window.get());
     const AppOptions& options = CurrentOptions();
-    window->resize(MainWindowWidthTwips(options) / kTwipsPerPixel,
-                   MainWindowHeightTwips(options) / kTwipsPerPixel);
+    window->resize(MainWindowWidthTwips(options) / kTwipsPerPixel, MainWindowHeightTwips(options) / kTwipsPerPixel);
     return window;
 }
 

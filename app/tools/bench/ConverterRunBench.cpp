@@ -110,8 +110,8 @@ int Run(int rounds) {
         if (round == 1 || viaRun < bestRun) bestRun = viaRun;
         if (round == 1 || viaCommand < bestCommand) bestCommand = viaCommand;
     }
-    std::printf("best of %d: converter run %.3f s   quorvex-convert %.3f s   ratio %.3f (goal <= 1.05)\n",
-                rounds, bestRun, bestCommand, bestRun / bestCommand);
+    std::printf("best of %d: converter run %.3f s   quorvex-convert %.3f s   ratio %.3f (goal <= 1.05)\n", rounds,
+                bestRun, bestCommand, bestRun / bestCommand);
     return 0;
 }
 

@@ -96,10 +96,11 @@ int Run(int rounds, const QString& base) {
             std::printf("round %d %-10s %.3f s\n", r + 1, names[which], s);
         }
     }
-    std::printf("3 x 700 MB: cFileTools (%lld-byte chunks) %.3f s, cat %.3f s, ratio %.3f (goal <= 1.2); "
-                "24576-byte chunks %.3f s, ratio %.3f\n",
-                static_cast<long long>(JoinerRun::kJoinChunkBytes), best[0], best[1], best[0] / best[1], best[2],
-                best[2] / best[1]);
+    std::printf(
+        "3 x 700 MB: cFileTools (%lld-byte chunks) %.3f s, cat %.3f s, ratio %.3f (goal <= 1.2); "
+        "24576-byte chunks %.3f s, ratio %.3f\n",
+        static_cast<long long>(JoinerRun::kJoinChunkBytes), best[0], best[1], best[0] / best[1], best[2],
+        best[2] / best[1]);
     return 0;
 }
 

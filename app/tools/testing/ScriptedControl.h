@@ -19,17 +19,15 @@ public:
     // Sources that OpenMedia refuses.
     QSet<QString> unreadable;
     int sourceLength = 10;
-    QStringList opened;        // OpenMedia paths
-    QStringList started;       // OutputFileName at each StartConversion
+    QStringList opened;   // OpenMedia paths
+    QStringList started;  // OutputFileName at each StartConversion
     int prepareCalls = 0;
     int stopCalls = 0;
     // When set, a job leaves OutputFileName empty at its end (no output produced).
     bool produceNothing = false;
 
     // What the converter would report.
-    void progress(int percent, double seconds = 0, double fps = 25) {
-        emit ConvertProgress(percent, seconds, fps);
-    }
+    void progress(int percent, double seconds = 0, double fps = 25) { emit ConvertProgress(percent, seconds, fps); }
     void error(int code, const QString& text) { emit ConvertError(code, text); }
     void done();
     // The value last written for `name`, empty when none.

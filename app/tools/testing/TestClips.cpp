@@ -10,12 +10,12 @@ QStringList MakeTestClips(const QString& folder, int count, double seconds) {
     const QString length = QString::number(seconds);
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                  "testsrc2=size=160x120:rate=25:duration=" + length, "-f", "lavfi", "-i",
-                  "sine=frequency=440:sample_rate=44100:duration=" + length, "-ac", "2", "-c:v",
-                  "mpeg4", "-c:a", "aac", "-shortest", first});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
-        ffmpeg.exitCode() != 0)
+                 {"-nostdin", "-v",    "error",     "-y",
+                  "-f",       "lavfi", "-i",        "testsrc2=size=160x120:rate=25:duration=" + length,
+                  "-f",       "lavfi", "-i",        "sine=frequency=440:sample_rate=44100:duration=" + length,
+                  "-ac",      "2",     "-c:v",      "mpeg4",
+                  "-c:a",     "aac",   "-shortest", first});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         return {};
     QStringList clips{first};
     for (int i = 2; i <= count; ++i) {

@@ -30,11 +30,11 @@ TEST(ApplyScenario, ListPositionsGoFirstInTheirOrderThenTheNumbers) {
     ScriptedControl c;
     ApplyScenario(w, c);
     const QStringList expected = {
-        "OutputFormatIndex=7", "VideoCodecIndex=1", "VideoResolutionIndex=1", "VideoRateIndex=1",
-        "VideoAspectIndex=1", "VideoFpsIndex=1", "AudioCodecIndex=1", "AudioRateIndex=1",
-        "AudioSampleRateValue=7", "AudioChannelCount=0", "VideoBitrateValue=7", "VideoMinRateValue=7",
-        "VideoMaxRateValue=7", "VideoBufferSizeValue=7", "VideoQMinValue=7", "VideoQMaxValue=7",
-        "VideoFpsValue=12.5", "AudioBitrateValue=7", "AudioSampleRateValue=7", "Loudness=off"};
+        "OutputFormatIndex=7",    "VideoCodecIndex=1",      "VideoResolutionIndex=1", "VideoRateIndex=1",
+        "VideoAspectIndex=1",     "VideoFpsIndex=1",        "AudioCodecIndex=1",      "AudioRateIndex=1",
+        "AudioSampleRateValue=7", "AudioChannelCount=0",    "VideoBitrateValue=7",    "VideoMinRateValue=7",
+        "VideoMaxRateValue=7",    "VideoBufferSizeValue=7", "VideoQMinValue=7",       "VideoQMaxValue=7",
+        "VideoFpsValue=12.5",     "AudioBitrateValue=7",    "AudioSampleRateValue=7", "Loudness=off"};
     EXPECT_EQ(c.writes, expected);
 }
 
@@ -47,12 +47,8 @@ TEST(ApplyScenario, MinusOneAndNonNumbersLeaveTheirPropertyUnwritten) {
         int sampleRateFirst;  // the leading-number write that always happens
     };
     const Case cases[] = {
-        {"-1", false, 0, -1},
-        {"800", true, 800, 800},
-        {"", false, 0, 0},
-        {"-", false, 0, 0},
-        {"12k", false, 0, 12},
-        {"800.5", true, 800, 800},  // a half goes to the even neighbour
+        {"-1", false, 0, -1},      {"800", true, 800, 800},   {"", false, 0, 0}, {"-", false, 0, 0},
+        {"12k", false, 0, 12},     {"800.5", true, 800, 800},  // a half goes to the even neighbour
         {"801.5", true, 802, 801},
     };
     for (const Case& k : cases) {

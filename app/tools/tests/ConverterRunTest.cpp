@@ -99,7 +99,8 @@ TEST_F(ConverterRunTest, AnExistingOutputAnsweredNoIsSkippedAndTheRestConverts) 
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done.", "Done."}));
     EXPECT_EQ(ReadTextFile(destination + "clip2.mp4"), "old");
     ASSERT_EQ(host->userDialogs.messages().size(), 1);
-    EXPECT_EQ(host->userDialogs.messages()[0].text, "The file: \n" + out("clip2.mp4") + "\nis already exists, overwrite it?");
+    EXPECT_EQ(host->userDialogs.messages()[0].text,
+              "The file: \n" + out("clip2.mp4") + "\nis already exists, overwrite it?");
     EXPECT_EQ(host->userDialogs.messages()[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_EQ(ended, QList<bool>{false});
     EXPECT_EQ(logged(" - Success."), 3);

@@ -83,19 +83,28 @@ TEST_F(FileToolsTest, ResultCodesAndTheirEvents) {
         {"no destination", {source}, "", 10, -1, "error -1 Destination file is not deaclered", false},
         {"no sources", {}, dir.filePath("o1"), 10, -2, "error -2 Nothing to join", false},
         {"no chunk size", {source}, dir.filePath("o2"), 0, 0, "error -3 Buffer size has not set. Set to 8192", true},
-        {"destination not creatable", {source}, dir.filePath("none/o3"), 10, -4,
-         "error -4 Cannot open detination file: " + dir.filePath("none/o3"), false},
-        {"source missing", {source, dir.filePath("gone.mpeg")}, dir.filePath("o4"), 10, -5,
-         "error -5 Cannot open source file: " + dir.filePath("gone.mpeg"), false},
+        {"destination not creatable",
+         {source},
+         dir.filePath("none/o3"),
+         10,
+         -4,
+         "error -4 Cannot open detination file: " + dir.filePath("none/o3"),
+         false},
+        {"source missing",
+         {source, dir.filePath("gone.mpeg")},
+         dir.filePath("o4"),
+         10,
+         -5,
+         "error -5 Cannot open source file: " + dir.filePath("gone.mpeg"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cFileTools tools;
         Seen seen;
         QStringList errors;
-        QObject::connect(&tools, &cFileTools::Error, [&](int code, const QString& text) {
-            errors << QString("error %1 %2").arg(code).arg(text);
-        });
+        QObject::connect(&tools, &cFileTools::Error,
+                         [&](int code, const QString& text) { errors << QString("error %1 %2").arg(code).arg(text); });
         seen.watch(tools);
         for (const QString& s : c.sources) tools.FilesAdd(s);
         tools.SetDestinationFile(c.destination);

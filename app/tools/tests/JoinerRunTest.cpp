@@ -129,8 +129,8 @@ TEST_F(JoinerRunTest, BridgesEachItemJoinsTheBridgesAndConvertsTheJoinedFile) {
     EXPECT_EQ(bars.runText, "40 %");
     EXPECT_EQ(bars.currentText, "40 %");
     finish("JOINED");
-    EXPECT_EQ(stages, (QList<JoinStage>{JoinStage::Bridging, JoinStage::Joining, JoinStage::Converting,
-                                        JoinStage::Idle}));
+    EXPECT_EQ(stages,
+              (QList<JoinStage>{JoinStage::Bridging, JoinStage::Joining, JoinStage::Converting, JoinStage::Idle}));
     EXPECT_EQ(ended, QList<bool>{false});
     EXPECT_TRUE(run->finishedConverting());
     EXPECT_EQ(run->joinedFile(), out("joined.mp4"));
@@ -176,9 +176,9 @@ TEST_F(JoinerRunTest, AJoinRemovesOnlyItsOwnWorkingFolder) {
 TEST_F(JoinerRunTest, FewerThanTwoItemsStartNothing) {
     host->addItems(sources, {"a.avi"});
     EXPECT_FALSE(start());
-    EXPECT_EQ(host->userDialogs.messageTexts(),
-              QStringList{"Nothing to join.\n\nAdd more then one file to the 'My List' items list." +
-                          QString(13, ' ')});
+    EXPECT_EQ(
+        host->userDialogs.messageTexts(),
+        QStringList{"Nothing to join.\n\nAdd more then one file to the 'My List' items list." + QString(13, ' ')});
     EXPECT_TRUE(control.started.isEmpty());
     EXPECT_FALSE(QDir(out("tmp")).exists());
 }

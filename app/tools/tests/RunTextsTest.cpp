@@ -13,14 +13,11 @@ TEST(RunTexts, RunBarTextRoundsHalvesToTheEvenNeighbour) {
         const char* text;
     };
     const Case cases[] = {
-        {2, 50, 4, "38 %"},   // 150 / 4 = 37.5
-        {1, 50, 4, "12 %"},   // 12.5
-        {3, 50, 4, "62 %"},   // 62.5
-        {4, 50, 4, "88 %"},   // 87.5
-        {1, 100, 3, "33 %"},
-        {2, 100, 3, "67 %"},
-        {1, 1, 1, "1 %"},
-        {3, 100, 3, "100 %"},
+        {2, 50, 4, "38 %"},  // 150 / 4 = 37.5
+        {1, 50, 4, "12 %"},  // 12.5
+        {3, 50, 4, "62 %"},  // 62.5
+        {4, 50, 4, "88 %"},  // 87.5
+        {1, 100, 3, "33 %"}, {2, 100, 3, "67 %"}, {1, 1, 1, "1 %"}, {3, 100, 3, "100 %"},
     };
     for (const Case& k : cases) {
         const int value = RunBarValue(k.item, k.percent);
@@ -58,8 +55,7 @@ TEST(RunTexts, LogLineIsDateTimeColonTextCrLf) {
     const QDateTime when(QDate(2024, 3, 15), QTime(9, 5, 7));
     EXPECT_EQ(LogLine("Ready.", when, QLocale(QLocale::English, QLocale::UnitedStates)),
               "3/15/24 9:05:07 AM:Ready.\r\n");
-    EXPECT_EQ(LogLine(" - Done.", when, QLocale(QLocale::German, QLocale::Germany)),
-              "15.03.24 09:05:07: - Done.\r\n");
+    EXPECT_EQ(LogLine(" - Done.", when, QLocale(QLocale::German, QLocale::Germany)), "15.03.24 09:05:07: - Done.\r\n");
 }
 
 TEST(RunTexts, LongSourceNamesAreCutForTheStatus) {

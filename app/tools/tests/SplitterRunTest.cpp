@@ -57,8 +57,8 @@ TEST(SplitPlanTest, PartLengthsCountsAndMaximaFollowTheRounding) {
     };
     for (const Case& c : cases) {
         const SplitPlan plan = PlanSplit(c.mode, c.source, c.number);
-        const std::string label = (c.mode == SplitMode::ByParts ? "parts " : "seconds ") +
-                                  std::to_string(c.source) + "/" + std::to_string(c.number);
+        const std::string label = (c.mode == SplitMode::ByParts ? "parts " : "seconds ") + std::to_string(c.source) +
+                                  "/" + std::to_string(c.number);
         EXPECT_EQ(plan.refusal, c.refusal) << label;
         if (c.refusal != SplitRefusal::None) continue;
         EXPECT_EQ(plan.partLength, c.length) << label;
@@ -169,7 +169,9 @@ TEST_F(SplitterRunTest, PartsAreMadeUntilTheSourceEndsWhateverTheLabelCounts) {
         QString lastTotal;
     };
     const Case cases[] = {
-        {SplitMode::ByParts, 8, {"0+12", "12+12", "24+12", "36+12", "48+12", "60+12", "72+12", "84+12", "96+0"},
+        {SplitMode::ByParts,
+         8,
+         {"0+12", "12+12", "24+12", "36+12", "48+12", "60+12", "72+12", "84+12", "96+0"},
          "Total (9/8)"},
         {SplitMode::BySeconds, 30, {"0+30", "30+30", "60+30", "90+0"}, "Total (4/3)"},
         {SplitMode::BySeconds, 40, {"0+40", "40+40", "80+0"}, "Total (3/2)"},
@@ -212,8 +214,8 @@ TEST_F(SplitterRunTest, TheLastPartEndsAtTheSourcesEndInEachMode) {
         {SplitMode::BySeconds, 1, 2, {"0+1", "1+0"}, "Total (2/2)"},
     };
     for (const Case& c : cases) {
-        const std::string label = (c.mode == SplitMode::ByParts ? "parts " : "seconds ") +
-                                  std::to_string(c.number) + " of " + std::to_string(c.sourceLength);
+        const std::string label = (c.mode == SplitMode::ByParts ? "parts " : "seconds ") + std::to_string(c.number) +
+                                  " of " + std::to_string(c.sourceLength);
         control.writes.clear();
         control.started.clear();
         control.sourceLength = c.sourceLength;
@@ -387,10 +389,12 @@ protected:
 
         clip = root.path() + "/film.mp4";
         QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                "testsrc2=size=64x48:rate=10:duration=100", "-f", "lavfi", "-i",
-                                "sine=frequency=440:sample_rate=22050:duration=100", "-ac", "1",
-                                "-c:v", "mpeg4", "-g", "10", "-c:a", "aac", "-b:a", "32k", "-shortest", clip});
+        ffmpeg.start("ffmpeg", {"-nostdin", "-v",    "error",     "-y",
+                                "-f",       "lavfi", "-i",        "testsrc2=size=64x48:rate=10:duration=100",
+                                "-f",       "lavfi", "-i",        "sine=frequency=440:sample_rate=22050:duration=100",
+                                "-ac",      "1",     "-c:v",      "mpeg4",
+                                "-g",       "10",    "-c:a",      "aac",
+                                "-b:a",     "32k",   "-shortest", clip});
         ASSERT_TRUE(ffmpeg.waitForFinished(60000));
         ASSERT_EQ(ffmpeg.exitCode(), 0);
         MediaInfo info;

@@ -36,7 +36,8 @@ JoinerWindow::JoinerWindow(IToolHost& host, QWidget* parent, IConversionControl*
     resize(580, 600);
     connect(run_.get(), &JoinerRun::stageChanged, this, &JoinerWindow::showStage);
     connect(cmdEditBridge_, &QPushButton::clicked, this, &JoinerWindow::editBridge);
-    bindRun(run_->session(), [this] { start(); }, [this] { run_->abort(); });
+    bindRun(
+        run_->session(), [this] { start(); }, [this] { run_->abort(); });
     fillBridges();
     run_->announce();
     showStage(JoinStage::Idle);
@@ -55,10 +56,14 @@ QString JoinerWindow::destinationWithSlash() const {
 
 QLabel* JoinerWindow::stageLabel(JoinStage stage) const {
     switch (stage) {
-        case JoinStage::Bridging: return lblBridging_;
-        case JoinStage::Joining: return lblJoining_;
-        case JoinStage::Converting: return lblConverting_;
-        case JoinStage::Idle: break;
+        case JoinStage::Bridging:
+            return lblBridging_;
+        case JoinStage::Joining:
+            return lblJoining_;
+        case JoinStage::Converting:
+            return lblConverting_;
+        case JoinStage::Idle:
+            break;
     }
     return nullptr;
 }
@@ -107,6 +112,5 @@ void JoinerWindow::describeRunEnd(ToolRunEnd& end) {
     // A join that ended before its last stage made no file: the notice only.
     end.skipEndEvents = !run_->finishedConverting();
 }
-
 
 }  // namespace quorvex

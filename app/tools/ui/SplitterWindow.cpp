@@ -49,8 +49,10 @@ QWidget* SplitterWindow::buildModeBox() {
     txtSplitSecs_ = new QLineEdit(QStringLiteral("60"), box);
     ptnSplitByParts_->setChecked(true);
     const std::pair<QWidget*, const char*> names[] = {
-        {ptnSplitByParts_, "ptnSplitByParts"}, {txtSplitParts_, "txtSplitParts"},
-        {ptnSplitBySecs_, "ptnSplitBySecs"},   {txtSplitSecs_, "txtSplitSecs"},
+        {ptnSplitByParts_, "ptnSplitByParts"},
+        {txtSplitParts_, "txtSplitParts"},
+        {ptnSplitBySecs_, "ptnSplitBySecs"},
+        {txtSplitSecs_, "txtSplitSecs"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 
@@ -75,8 +77,8 @@ void SplitterWindow::start() {
     SplitRequest request;
     request.row = row_;
     request.mode = ptnSplitBySecs_->isChecked() ? SplitMode::BySeconds : SplitMode::ByParts;
-    request.number = LeadingNumber(request.mode == SplitMode::BySeconds ? txtSplitSecs_->text()
-                                                                        : txtSplitParts_->text());
+    request.number =
+        LeadingNumber(request.mode == SplitMode::BySeconds ? txtSplitSecs_->text() : txtSplitParts_->text());
     request.scenarioName = scenarioName();
     request.scenarioPosition = scenarioPosition();
     QString destination = destinationFolder();

@@ -22,8 +22,7 @@ class SplitterWindow : public ToolRunWindow {
     Q_OBJECT
 public:
     // With no control the window splits with a converter control of its own.
-    SplitterWindow(IToolHost& host, int row, QWidget* parent = nullptr,
-                   IConversionControl* control = nullptr);
+    SplitterWindow(IToolHost& host, int row, QWidget* parent = nullptr, IConversionControl* control = nullptr);
     ~SplitterWindow() override;
 
     SplitterRun& run() { return *run_; }

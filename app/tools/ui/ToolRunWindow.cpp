@@ -28,7 +28,9 @@
 namespace quorvex {
 
 ToolRunWindow::ToolRunWindow(IToolHost& host, QWidget* parent, IConversionControl* control)
-    : QDialog(parent), host_(host), control_(control),
+    : QDialog(parent),
+      host_(host),
+      control_(control),
       history_(host.applicationFolder() + QStringLiteral("/PathHistory")) {
     setModal(true);
     if (control_ == nullptr) {
@@ -94,8 +96,7 @@ void ToolRunWindow::bindRun(RunSession& s, std::function<void()> start, std::fun
     connect(lblOpenDestination_, &QLabel::linkActivated, this, [this] {
         OpenFolder(txtToPath_->currentText(), dialogs(), host_.system(), destination_.get(), &history_);
     });
-    connect(lblError_, &QLabel::linkActivated, this,
-            [this] { ShellOpen(host_.system(), session_->lastErrorPath()); });
+    connect(lblError_, &QLabel::linkActivated, this, [this] { ShellOpen(host_.system(), session_->lastErrorPath()); });
     connect(cboScens_, &QComboBox::currentIndexChanged, this, &ToolRunWindow::scenarioChosen);
     connect(lblSetAsDefault_, &QLabel::linkActivated, this, &ToolRunWindow::setAsDefault);
     if (propertiesLinkEdits_)

@@ -1,7 +1,7 @@
 #pragma once
 // What every tool window that runs the converter control over a list shares (the converter and
-// the splitter, and the joiner with a bridging list of its own): destination and scenario lists with their links, the two bars and the run's
-// labels, the Log tab, the "Events when done:" boxes, Start / Abort / Exit, closing refused
+// the splitter, and the joiner with a bridging list of its own): destination and scenario lists with their links, the
+// two bars and the run's labels, the Log tab, the "Events when done:" boxes, Start / Abort / Exit, closing refused
 // while a run goes, and the binding of all of it to the run's RunSession. A tool adds its own
 // settings above the lists and its own run.
 
@@ -84,7 +84,7 @@ protected:
         bool scenarioFirst = false;   // the scenario list above the destination list
         QString scenarioLabel = QStringLiteral("Scenario:");
         QString destinationLabel = QStringLiteral("Destination folder:");
-        QWidget* headerSide = nullptr;  // right of the title (the joiner's stage captions)
+        QWidget* headerSide = nullptr;    // right of the title (the joiner's stage captions)
         QWidget* betweenLists = nullptr;  // between the two lists (the joiner's bridging list)
         QWidget* belowLists = nullptr;    // under the lists (the joiner's file name)
         QString startText = QStringLiteral("Start");

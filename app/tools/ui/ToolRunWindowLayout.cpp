@@ -48,9 +48,8 @@ void ToolRunWindow::buildControls(const Look& look) {
     cmdStart_->setText(look.startText);
     cmdAbort_ = buttons.abort;
     cmdExit_ = buttons.exit;
-    BindHelp(this, buttons.help, [this, page = look.helpPage] {
-        host_.system().shellOpen(HelpPagePath(host_.applicationFolder(), page));
-    });
+    BindHelp(this, buttons.help,
+             [this, page = look.helpPage] { host_.system().shellOpen(HelpPagePath(host_.applicationFolder(), page)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -63,17 +62,27 @@ void ToolRunWindow::buildControls(const Look& look) {
 
     // The controls carry their classic names, for tests and the window pictures.
     const std::pair<QWidget*, const char*> names[] = {
-        {txtToPath_, "txtToPath"},           {cmdSelectPath_, "cmdSelectPath"},
+        {txtToPath_, "txtToPath"},
+        {cmdSelectPath_, "cmdSelectPath"},
         {lblOpenDestination_, "lblOpenDestinationDestinationFolder"},
-        {cboScens_, "cboScens"},             {lblSetAsDefault_, "lblSetAsDefaultFormat"},
-        {lblScenarioProperties_, "lblScenarioProperties"}, {cmdEdit_, "cmdEdit"},
-        {currentBar_, "XP_ProgressBarCurrent"}, {runBar_, "XP_ProgressBar1"},
-        {lblProgressCurrent_, "lblProgressCurrent"}, {lblProgressTotal_, "lblProgressTotal"},
-        {lblFPS_, "lblFPS"},                 {lblTimeLeft_, "lblTimeLeft"},
-        {lblError_, "lblError"},             {txtLog_, "txtLog"},
-        {chkPlaySound_, "chkPlaySound"},     {chkOpenDestFolder_, "chkOpenDestFolder"},
-        {chkTurnOffComputer_, "chkTurnOffComputer"}, {cmdStart_, "cmdStart"},
-        {cmdAbort_, "cmdAbort"},             {cmdExit_, "cmdExit"},
+        {cboScens_, "cboScens"},
+        {lblSetAsDefault_, "lblSetAsDefaultFormat"},
+        {lblScenarioProperties_, "lblScenarioProperties"},
+        {cmdEdit_, "cmdEdit"},
+        {currentBar_, "XP_ProgressBarCurrent"},
+        {runBar_, "XP_ProgressBar1"},
+        {lblProgressCurrent_, "lblProgressCurrent"},
+        {lblProgressTotal_, "lblProgressTotal"},
+        {lblFPS_, "lblFPS"},
+        {lblTimeLeft_, "lblTimeLeft"},
+        {lblError_, "lblError"},
+        {txtLog_, "txtLog"},
+        {chkPlaySound_, "chkPlaySound"},
+        {chkOpenDestFolder_, "chkOpenDestFolder"},
+        {chkTurnOffComputer_, "chkTurnOffComputer"},
+        {cmdStart_, "cmdStart"},
+        {cmdAbort_, "cmdAbort"},
+        {cmdExit_, "cmdExit"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }

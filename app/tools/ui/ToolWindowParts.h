@@ -30,7 +30,7 @@ struct RunButtonRow {
     QPushButton* start = nullptr;  // the default button
     QPushButton* abort = nullptr;  // disabled until a run starts
     QPushButton* exit = nullptr;
-    QPushButton* help = nullptr;   // at the left end of the row
+    QPushButton* help = nullptr;  // at the left end of the row
     QHBoxLayout* layout = nullptr;
 };
 RunButtonRow MakeRunButtons(QWidget* parent);
@@ -39,11 +39,11 @@ struct RunProgressPanel {
     QWidget* box = nullptr;
     QLabel* current = nullptr;  // lblProgressCurrent
     QProgressBar* currentBar = nullptr;
-    QLabel* total = nullptr;    // lblProgressTotal
+    QLabel* total = nullptr;  // lblProgressTotal
     QProgressBar* runBar = nullptr;
-    QLabel* fps = nullptr;      // only when asked for
+    QLabel* fps = nullptr;  // only when asked for
     QLabel* timeLeft = nullptr;
-    QLabel* error = nullptr;    // hidden link to last_error.txt
+    QLabel* error = nullptr;  // hidden link to last_error.txt
 };
 RunProgressPanel MakeRunProgressPanel(QWidget* parent, const QString& readyText, bool withFps);
 

@@ -23,29 +23,29 @@ constexpr uint32_t kRawSectorBytes = 2352;
 constexpr int32_t kSectorsPerSecond = 75;
 
 class cCDAccess {
- public:
-  virtual ~cCDAccess() = default;
-  // kCdOk when the method works here and found at least one CD drive, else kCdFailed.
-  virtual int32_t InitMe() = 0;
-  // Closes the drives and forgets them.
-  virtual void DeInitMe() = 0;
-  // 0-based; kCdOutOfRange outside the list.
-  virtual int32_t SelectDevice(int index) = 0;
-  // The drive's letter; 0 when it has none or the index is outside the list.
-  virtual char DeviceChar(int index) const = 0;
-  // vendor + " " + product + " " + revision.
-  virtual std::string DeviceName(int index) const = 0;
-  virtual int DeviceCount() const = 0;
-  // The selected drive's disc: kCdOk with the table filled, kCdFailed when it could not be read
-  // or lists no track, kCdNoDeviceSelected.
-  virtual int32_t GetTOC(cTOC& toc) = 0;
-  // `sectors` raw sectors from `lba` into buffer (sectors × kRawSectorBytes bytes): kCdOk, or
-  // kCdReadFailed unless every byte arrived.
-  virtual int32_t ReadSectorsRAW(int32_t lba, uint32_t sectors, uint8_t* buffer) = 0;
-  // Eject / load the tray.
-  virtual int32_t OpenCD() = 0;
-  virtual int32_t CloseCD() = 0;
-  virtual bool IsDiscPresent() = 0;
+public:
+    virtual ~cCDAccess() = default;
+    // kCdOk when the method works here and found at least one CD drive, else kCdFailed.
+    virtual int32_t InitMe() = 0;
+    // Closes the drives and forgets them.
+    virtual void DeInitMe() = 0;
+    // 0-based; kCdOutOfRange outside the list.
+    virtual int32_t SelectDevice(int index) = 0;
+    // The drive's letter; 0 when it has none or the index is outside the list.
+    virtual char DeviceChar(int index) const = 0;
+    // vendor + " " + product + " " + revision.
+    virtual std::string DeviceName(int index) const = 0;
+    virtual int DeviceCount() const = 0;
+    // The selected drive's disc: kCdOk with the table filled, kCdFailed when it could not be read
+    // or lists no track, kCdNoDeviceSelected.
+    virtual int32_t GetTOC(cTOC& toc) = 0;
+    // `sectors` raw sectors from `lba` into buffer (sectors × kRawSectorBytes bytes): kCdOk, or
+    // kCdReadFailed unless every byte arrived.
+    virtual int32_t ReadSectorsRAW(int32_t lba, uint32_t sectors, uint8_t* buffer) = 0;
+    // Eject / load the tray.
+    virtual int32_t OpenCD() = 0;
+    virtual int32_t CloseCD() = 0;
+    virtual bool IsDiscPresent() = 0;
 };
 
 }  // namespace tavrin::audio

@@ -11,11 +11,11 @@ cdASPI::cdASPI(std::shared_ptr<DeviceSystem> devices)
     : cdScsiAccess(kAddressRouteSeconds), devices_(devices), drives_(std::move(devices)) {}
 
 int32_t cdASPI::InitMe() {
-  DeInitMe();
-  if (!devices_->GenericDriverPresent()) return kCdFailed;
-  for (const ScsiAddress& address : drives_.GenericAddresses())
-    AddDevice(drives_.LetterAt(address).value_or('\0'), drives_.ByAddress(address));
-  return DeviceCount() > 0 ? kCdOk : kCdFailed;
+    DeInitMe();
+    if (!devices_->GenericDriverPresent()) return kCdFailed;
+    for (const ScsiAddress& address : drives_.GenericAddresses())
+        AddDevice(drives_.LetterAt(address).value_or('\0'), drives_.ByAddress(address));
+    return DeviceCount() > 0 ? kCdOk : kCdFailed;
 }
 
 }  // namespace tavrin::audio

@@ -9,16 +9,16 @@
 namespace tavrin::audio {
 
 class cdASPI final : public cdScsiAccess {
- public:
-  explicit cdASPI(std::shared_ptr<DeviceSystem> devices);
-  ~cdASPI() override { DeInitMe(); }
-  // kCdFailed without the SCSI generic driver.
-  int32_t InitMe() override;
+public:
+    explicit cdASPI(std::shared_ptr<DeviceSystem> devices);
+    ~cdASPI() override { DeInitMe(); }
+    // kCdFailed without the SCSI generic driver.
+    int32_t InitMe() override;
 
- private:
-  void CloseDrives() override { drives_.Close(); }
-  std::shared_ptr<DeviceSystem> devices_;
-  DriveTable drives_;
+private:
+    void CloseDrives() override { drives_.Close(); }
+    std::shared_ptr<DeviceSystem> devices_;
+    DriveTable drives_;
 };
 
 }  // namespace tavrin::audio

@@ -12,34 +12,34 @@
 namespace tavrin::audio {
 
 class cdIOCTL final : public cCDAccess {
- public:
-  explicit cdIOCTL(std::shared_ptr<DeviceSystem> devices) : devices_(std::move(devices)) {}
-  ~cdIOCTL() override { DeInitMe(); }
+public:
+    explicit cdIOCTL(std::shared_ptr<DeviceSystem> devices) : devices_(std::move(devices)) {}
+    ~cdIOCTL() override { DeInitMe(); }
 
-  int32_t InitMe() override;
-  void DeInitMe() override;
-  int32_t SelectDevice(int index) override;
-  char DeviceChar(int index) const override;
-  std::string DeviceName(int index) const override;
-  int DeviceCount() const override { return static_cast<int>(drives_.size()); }
-  int32_t GetTOC(cTOC& toc) override;
-  int32_t ReadSectorsRAW(int32_t lba, uint32_t sectors, uint8_t* buffer) override;
-  int32_t OpenCD() override;
-  int32_t CloseCD() override;
-  bool IsDiscPresent() override;
+    int32_t InitMe() override;
+    void DeInitMe() override;
+    int32_t SelectDevice(int index) override;
+    char DeviceChar(int index) const override;
+    std::string DeviceName(int index) const override;
+    int DeviceCount() const override { return static_cast<int>(drives_.size()); }
+    int32_t GetTOC(cTOC& toc) override;
+    int32_t ReadSectorsRAW(int32_t lba, uint32_t sectors, uint8_t* buffer) override;
+    int32_t OpenCD() override;
+    int32_t CloseCD() override;
+    bool IsDiscPresent() override;
 
- private:
-  struct Drive {
-    char letter = 0;
-    int fd = -1;
-  };
-  // The selected drive's descriptor, or -1.
-  int SelectedFd() const;
-  int32_t Tray(unsigned long request);
+private:
+    struct Drive {
+        char letter = 0;
+        int fd = -1;
+    };
+    // The selected drive's descriptor, or -1.
+    int SelectedFd() const;
+    int32_t Tray(unsigned long request);
 
-  std::shared_ptr<DeviceSystem> devices_;
-  std::vector<Drive> drives_;
-  int selected_ = -1;
+    std::shared_ptr<DeviceSystem> devices_;
+    std::vector<Drive> drives_;
+    int selected_ = -1;
 };
 
 }  // namespace tavrin::audio

@@ -9,14 +9,14 @@
 namespace tavrin::audio {
 
 class cdSPTI final : public cdScsiAccess {
- public:
-  explicit cdSPTI(std::shared_ptr<DeviceSystem> devices);
-  ~cdSPTI() override { DeInitMe(); }
-  int32_t InitMe() override;
+public:
+    explicit cdSPTI(std::shared_ptr<DeviceSystem> devices);
+    ~cdSPTI() override { DeInitMe(); }
+    int32_t InitMe() override;
 
- private:
-  void CloseDrives() override { drives_.Close(); }
-  DriveTable drives_;
+private:
+    void CloseDrives() override { drives_.Close(); }
+    DriveTable drives_;
 };
 
 }  // namespace tavrin::audio

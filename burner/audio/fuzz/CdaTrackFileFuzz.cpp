@@ -9,14 +9,14 @@
 #include "burner/audio/cTOC.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace tavrin::audio;
-  const auto track = ParseCdaTrackFile(data, size);
-  const std::string path(reinterpret_cast<const char*>(data), size);
-  if (IsDriveRootPath(path)) (void)ParseDriveTrackPath(path);
-  cTOC toc;
-  if (toc.FromReadTocAnswer(data, size) || toc.FromReadTocMsfAnswer(data, size)) {
-    for (size_t i = 1; i <= toc.TrackCount(); ++i) (void)toc.Track(i)->StartLBA();
-    if (track) (void)toc.FindTrack(track->startSector, track->lengthSectors);
-  }
-  return 0;
+    using namespace tavrin::audio;
+    const auto track = ParseCdaTrackFile(data, size);
+    const std::string path(reinterpret_cast<const char*>(data), size);
+    if (IsDriveRootPath(path)) (void)ParseDriveTrackPath(path);
+    cTOC toc;
+    if (toc.FromReadTocAnswer(data, size) || toc.FromReadTocMsfAnswer(data, size)) {
+        for (size_t i = 1; i <= toc.TrackCount(); ++i) (void)toc.Track(i)->StartLBA();
+        if (track) (void)toc.FindTrack(track->startSector, track->lengthSectors);
+    }
+    return 0;
 }

@@ -68,7 +68,8 @@ TEST_F(BurnRun, BurnsAndShowsEveryStage) {
               "Track 2/2: caching\n"
               "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
               "Track 2/2: writing\nTrack 2/2: closing track\nClosing session\nFinished\n"
-              "Image: " + Path("disc.cue") + "\n");
+              "Image: " +
+                  Path("disc.cue") + "\n");
     EXPECT_EQ(Text(err), "");
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }
@@ -166,7 +167,8 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
          at = output.find("unknown disc kind", at + 1))
         ++told;
     EXPECT_EQ(told, 1u) << output;
-    EXPECT_NE(output.find("Drive V writes at most 7056 kB/s (40x); burning at that speed."), std::string::npos) << output;
+    EXPECT_NE(output.find("Drive V writes at most 7056 kB/s (40x); burning at that speed."), std::string::npos)
+        << output;
 
     // Without any drive the program says what to do about it.
     if (!std::filesystem::exists("/dev/sg0")) {
@@ -189,7 +191,8 @@ TEST(TavrinBurnProgram, AFifoAsATrackIsRefusedInsteadOfWaitedOn) {
     const std::string env = "TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir + "/disc.cue' timeout 60 ";
     for (const char* mode : {"", " --no-decode"}) {
         int status = -1;
-        const std::string output = RunProgram(env + TAVRIN_BURN_PROGRAM " --drive V" + mode + " '" + fifo + "'", status);
+        const std::string output =
+            RunProgram(env + TAVRIN_BURN_PROGRAM " --drive V" + mode + " '" + fifo + "'", status);
         EXPECT_EQ(status, 1) << mode << output;
         EXPECT_NE(output.find(fifo + ": not a regular file"), std::string::npos) << mode << output;
     }
@@ -213,8 +216,9 @@ TEST(TavrinBurnProgram, AFullDiskIsNamedWithTheSystemsReason) {
     EXPECT_NE(output.find("the cache file could not be written whole: File too large"), std::string::npos) << output;
     output = RunProgram(limited + " --no-decode --drive V '" + raw + "'\"", status);
     EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find("Write error... The disc image could not be written: " + dir + "/disc.bin.part: File too large"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("Write error... The disc image could not be written: " + dir + "/disc.bin.part: File too large"),
+        std::string::npos)
         << output;
     std::filesystem::remove_all(dir);
 }

@@ -18,9 +18,7 @@ namespace {
 using controltest::ControlTest;
 using Errors = std::vector<std::pair<int, std::string>>;
 
-std::string TwoSecondWav() {
-    return audio::test::Sox("ctl-two.wav", "-n -r 44100 -c 2 -b 16 {out} synth 2 sine 440");
-}
+std::string TwoSecondWav() { return audio::test::Sox("ctl-two.wav", "-n -r 44100 -c 2 -b 16 {out} synth 2 sine 440"); }
 
 TEST(BurnResultMessages, EveryCodeHasItsOwnText) {
     const std::pair<std::int32_t, const char*> table[] = {
@@ -250,8 +248,7 @@ TEST_F(ControlTest, TracksThatCannotAllBeBurnedAreRefusedBeforeAnyWrite) {
              burner.AddFile(Path("b.wav"));
          },
          {{6, "82:10 of audio does not fit on a 79:57 disc"}}},
-        {"no such drive", [&] { burner.AddFile(TwoSecondWav()); },
-         {{6, "There is no CD drive Q."}}},
+        {"no such drive", [&] { burner.AddFile(TwoSecondWav()); }, {{6, "There is no CD drive Q."}}},
         {"not ready",
          [&] {
              burner.AddFile(TwoSecondWav());
@@ -366,7 +363,8 @@ TEST_F(ControlTest, CallsFromTheHostsHandlersDuringABurnLeaveItIntact) {
         EXPECT_EQ(burner.Init(), std::nullopt);
     });
     EXPECT_EQ(burner.Burn("V", 65535), 0);
-    EXPECT_EQ(listener.Errors(), (Errors{{5, "FunBurn:A burn is already running."}, {5, "FunDeInit:A burn is running."}}));
+    EXPECT_EQ(listener.Errors(),
+              (Errors{{5, "FunBurn:A burn is already running."}, {5, "FunDeInit:A burn is running."}}));
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
     EXPECT_EQ(burner.GetTracks(), std::optional<std::vector<std::string>>({"/a/later.mp3"}));
 }

@@ -96,7 +96,8 @@ TEST_F(EndToEnd, EveryFormatBecomesATrackWithFfmpegsSamples) {
         const std::vector<std::int16_t> reference = audio::test::FfmpegS16(paths[i], ReferenceOptions(source));
         const std::size_t referenceBytes = reference.size() * 2;
         // Tracks under four seconds are padded to four seconds (300 sectors) of silence.
-        EXPECT_EQ(tracks[i].length, std::max<std::int32_t>(300, static_cast<std::int32_t>((referenceBytes + 2351) / 2352)))
+        EXPECT_EQ(tracks[i].length,
+                  std::max<std::int32_t>(300, static_cast<std::int32_t>((referenceBytes + 2351) / 2352)))
             << source.name;
         const std::size_t from = std::size_t(tracks[i].start) * 2352;
         ASSERT_LE(from + std::size_t(tracks[i].length) * 2352, bin.size());
@@ -108,13 +109,14 @@ TEST_F(EndToEnd, EveryFormatBecomesATrackWithFfmpegsSamples) {
     // The pause before each later track is silence.
     const std::size_t pause = std::size_t(tracks[1].pregapStart) * 2352;
     EXPECT_TRUE(std::all_of(bin.begin() + static_cast<std::ptrdiff_t>(pause),
-                            bin.begin() + static_cast<std::ptrdiff_t>(pause + 150 * 2352), [](auto b) { return b == 0; }));
+                            bin.begin() + static_cast<std::ptrdiff_t>(pause + 150 * 2352),
+                            [](auto b) { return b == 0; }));
 }
 
 TEST_F(EndToEnd, CdInfoAndBchunkReadTheImage) {
     BurnAll();
-    const std::string info = CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
-                                        Path("disc.cue") + "' 2>&1");
+    const std::string info = CommandOutput(
+        "cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" + Path("disc.cue") + "' 2>&1");
     EXPECT_NE(info.find("CD-ROM Track List (1 - 6)"), std::string::npos) << info;
     EXPECT_NE(info.find("leadout"), std::string::npos) << info;
     EXPECT_EQ(info.find("data"), std::string::npos) << info;

@@ -45,9 +45,12 @@ public:
         if (pos_ >= size_) return ScsiOutcome::Check(2, 0x3A, 0);  // out of input: no disc
         const std::uint8_t control = data_[pos_++];
         switch (control & 0x03) {
-            case 1: return ScsiOutcome::Check(Next(), Next(), Next());
-            case 2: return ScsiOutcome::TimedOut();
-            default: break;
+            case 1:
+                return ScsiOutcome::Check(Next(), Next(), Next());
+            case 2:
+                return ScsiOutcome::TimedOut();
+            default:
+                break;
         }
         ScsiOutcome outcome = ScsiOutcome::Good();
         if (c.dataIn && c.buffer && c.bufferLength > 0) {

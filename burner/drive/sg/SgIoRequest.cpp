@@ -43,7 +43,8 @@ ScsiOutcome OutcomeOfSgIo(int ioctlResult, const SgIoExchange& exchange) {
     outcome.completed = h.host_status == kHostOk && (driverByte == 0 || driverByte == kDriverSense);
     if (!outcome.completed) return outcome;
     outcome.status = h.status;
-    const std::size_t senseBytes = std::min<std::size_t>(h.sb_len_wr, std::min<std::size_t>(h.mx_sb_len, outcome.sense.size()));
+    const std::size_t senseBytes =
+        std::min<std::size_t>(h.sb_len_wr, std::min<std::size_t>(h.mx_sb_len, outcome.sense.size()));
     std::memcpy(outcome.sense.data(), exchange.sense.data(), senseBytes);
     const int resid = std::clamp<int>(h.resid, 0, static_cast<int>(h.dxfer_len));
     outcome.transferred = h.dxfer_len - static_cast<unsigned>(resid);

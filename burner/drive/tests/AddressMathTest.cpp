@@ -14,9 +14,8 @@ TEST(AddressMath, MsfToLbaWithTheLeadInRule) {
         bool positive;
         int lba;
     } cases[] = {
-        {0, 2, 0, true, 0},        {0, 0, 0, true, -150},      {90, 0, 0, false, -45150},
-        {90, 0, 0, true, 404850},  {89, 59, 74, false, 404849}, {97, 24, 0, false, -11850},
-        {79, 59, 74, false, 359849},
+        {0, 2, 0, true, 0},          {0, 0, 0, true, -150},      {90, 0, 0, false, -45150},   {90, 0, 0, true, 404850},
+        {89, 59, 74, false, 404849}, {97, 24, 0, false, -11850}, {79, 59, 74, false, 359849},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MSF2LBA(c.m, c.s, c.f, c.positive), c.lba) << c.m << ":" << c.s << ":" << c.f;

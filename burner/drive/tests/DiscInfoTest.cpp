@@ -73,8 +73,8 @@ TEST_F(ScriptedDisc, MediaTypes) {
 
 TEST_F(ScriptedDisc, DvdBookTypesAndProfiles) {
     DiscInformation(0x0E, 0, true);
-    const std::pair<std::uint8_t, int> books[] = {{0, kMediaDvdRom}, {1, kMediaDvdRam}, {2, kMediaDvdR},
-                                                  {3, kMediaDvdRw}, {9, kMediaDvdPlusRw}, {10, kMediaDvdPlusR}};
+    const std::pair<std::uint8_t, int> books[] = {{0, kMediaDvdRom}, {1, kMediaDvdRam},    {2, kMediaDvdR},
+                                                  {3, kMediaDvdRw},  {9, kMediaDvdPlusRw}, {10, kMediaDvdPlusR}};
     for (auto [book, type] : books) {
         DvdBookType(book);
         EXPECT_EQ(GetDiscMediaType("V"), type) << int(book);
@@ -97,9 +97,9 @@ TEST(AtipManufacturer, KeysAndTable) {
     EXPECT_EQ(AtipManufacturerKey(0, 0, 0), "0,0,00");
     EXPECT_EQ(AtipManufacturerKey(97, 46, 74), "97,46,70");
     EXPECT_EQ(ManufacturerForKey("97,24,00"), "Taiyo Yuden Company Limited");
-    EXPECT_EQ(ManufacturerForKey("97,46,00"), "Taiyo Yuden Company Limited");  // second code
+    EXPECT_EQ(ManufacturerForKey("97,46,00"), "Taiyo Yuden Company Limited");      // second code
     EXPECT_EQ(ManufacturerForKey("97,29,00"), "Harmonic Hall Optical Disc Ltd.");  // first of two rows
-    EXPECT_EQ(ManufacturerForKey("97,17,00"), "Moser Baer India Limited");       // the last row
+    EXPECT_EQ(ManufacturerForKey("97,17,00"), "Moser Baer India Limited");         // the last row
     EXPECT_EQ(ManufacturerForKey("0,0,00"), "Unbekannt");
 }
 

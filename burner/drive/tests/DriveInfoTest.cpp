@@ -205,7 +205,7 @@ TEST_F(DriveInfo, TrayStateOfEveryMediumNotPresentQualifier) {
         int eventStatus;  // -1: the drive refuses the event request
         bool open;
     } cases[] = {
-        {0x01, 0x01, false}, {0x02, 0x00, true}, {0x00, 0x01, true}, {0x00, 0x02, false},
+        {0x01, 0x01, false}, {0x02, 0x00, true}, {0x00, 0x01, true},  {0x00, 0x02, false},
         {0x00, 0x03, true},  {0x00, -1, true},   {0x03, 0x01, false},
     };
     auto drive = AttachRecorder('S');

@@ -30,9 +30,8 @@ public:
     std::vector<std::string> optical, generic;
     bool genericDriver = false;
     // ioctl handler: (path, request, argument) -> result
-    std::function<int(const std::string&, unsigned long, void*)> onIoctl = [](const std::string&, unsigned long, void*) {
-        return -1;
-    };
+    std::function<int(const std::string&, unsigned long, void*)> onIoctl = [](const std::string&, unsigned long,
+                                                                              void*) { return -1; };
     struct OpenRecord {
         std::string path;
         bool readWrite;
@@ -94,9 +93,9 @@ public:
 // tests running in parallel never share files; the caller removes it again.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         (prefix + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                                          "-" + test->name());
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) /
+        (prefix + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

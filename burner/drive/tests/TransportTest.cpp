@@ -73,9 +73,12 @@ TEST_F(TransportTest, SenseComesFromTheLastCompletedCommandOnly) {
     int call = 0;
     drive->respond = [&](const ScsiCommand&, std::vector<std::uint8_t>&) {
         switch (call++) {
-            case 0: return ScsiOutcome::Check(3, 0x0C, 0);
-            case 1: return ScsiOutcome::TimedOut();
-            default: return ScsiOutcome::Good();
+            case 0:
+                return ScsiOutcome::Check(3, 0x0C, 0);
+            case 1:
+                return ScsiOutcome::TimedOut();
+            default:
+                return ScsiOutcome::Good();
         }
     };
     EXPECT_FALSE(transport.ExecCMD("V", tur, 6, false, kDirIn, nullptr, 0, 5));

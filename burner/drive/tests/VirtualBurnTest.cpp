@@ -99,9 +99,8 @@ TEST_F(VirtualBurn, BchunkSplitsTheImageIntoTheBurnedTracks) {
 TEST_F(VirtualBurn, CdInfoReadsTheTrackList) {
     REQUIRE_OUTSIDE_TOOL("cd-info");
     BurnTwoTracks();
-    const std::string out =
-        CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
-            (folder / "disc.cue").string() + "' 2>&1");
+    const std::string out = CommandOutput("cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" +
+                                          (folder / "disc.cue").string() + "' 2>&1");
     EXPECT_NE(out.find("CD-ROM Track List (1 - 2)"), std::string::npos) << out;
     EXPECT_NE(out.find("  1: 00:02:00  000000 audio"), std::string::npos) << out;
     EXPECT_NE(out.find("  2: 00:05:38  000263 audio"), std::string::npos) << out;
@@ -116,9 +115,9 @@ TEST_F(VirtualBurn, TheImagePlaysBackAsAPressedDisc) {
     AttachDrive('P', player);
     mmc::Answer toc;
     ASSERT_TRUE(mmc::ReadTOC("P", 0, false, 0, toc, 804));
-    const Bytes expected = {0, 26, 1, 2,                       //
-                            0, 0x10, 1, 0, 0, 0, 0, 0,         //
-                            0, 0x10, 2, 0, 0, 0, 0x01, 0x07,   // 263
+    const Bytes expected = {0, 26,   1,    2,                     //
+                            0, 0x10, 1,    0, 0, 0, 0,    0,      //
+                            0, 0x10, 2,    0, 0, 0, 0x01, 0x07,   // 263
                             0, 0x10, 0xAA, 0, 0, 0, 0x01, 0x52};  // 338
     EXPECT_EQ(toc, expected);
     ASSERT_TRUE(mmc::ReadTOC("P", 0, true, 2, toc, 804));  // from track 2, as minutes:seconds:frames

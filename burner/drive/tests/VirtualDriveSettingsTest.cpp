@@ -53,7 +53,8 @@ TEST(VirtualDriveSettings, RealtimeIsAnOptionOfTheKind) {
 
 TEST(VirtualDriveSettings, BadEntriesAreSkippedWithAReason) {
     std::vector<std::string> errors;
-    const auto settings = ParseVirtualDriveSettings("VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue;R=blank-cdr:/tmp/a\nb.cue", errors);
+    const auto settings = ParseVirtualDriveSettings(
+        "VV=dvd;1=dvd;K=floppy;A=audio;B=dvd;B=empty;C;Q=blank-cdr:/tmp/a\"b.cue;R=blank-cdr:/tmp/a\nb.cue", errors);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].letter, 'B');
     EXPECT_EQ(errors, (std::vector<std::string>{

@@ -98,9 +98,12 @@ std::optional<CueSheet> ParseCueSheet(std::string_view text, std::string& error)
             const std::string mode = Upper(NextWord(rest));
             CueTrack track;
             track.number = number;
-            if (mode == "AUDIO") track.audio = true;
-            else if (mode == "MODE1/2352" || mode == "MODE2/2352") track.audio = false;
-            else return Fail(error, lineNumber, "unsupported track mode " + mode);
+            if (mode == "AUDIO")
+                track.audio = true;
+            else if (mode == "MODE1/2352" || mode == "MODE2/2352")
+                track.audio = false;
+            else
+                return Fail(error, lineNumber, "unsupported track mode " + mode);
             sheet.tracks.push_back(track);
         } else if (keyword == "INDEX") {
             if (sheet.tracks.empty()) return Fail(error, lineNumber, "INDEX outside a track");
@@ -109,8 +112,10 @@ std::optional<CueSheet> ParseCueSheet(std::string_view text, std::string& error)
             if (!ParseNumber(NextWord(rest), 2, index) || !ParseTime(NextWord(rest), at))
                 return Fail(error, lineNumber, "bad INDEX");
             CueTrack& track = sheet.tracks.back();
-            if (index == 0) track.index0 = at;
-            else if (index == 1) track.index1 = at;
+            if (index == 0)
+                track.index0 = at;
+            else if (index == 1)
+                track.index1 = at;
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             return Fail(error, lineNumber, keyword + " is not supported (gaps must be in the file)");
         }

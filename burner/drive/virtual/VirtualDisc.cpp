@@ -51,7 +51,8 @@ bool Abandoned(const fs::path& partial) {
 
 void RemoveAbandonedPartialImages(const fs::path& folder) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeError;
         if (!name.ends_with(kPartialBinSuffix) || !it->is_regular_file(typeError) || !Abandoned(it->path())) continue;
@@ -205,11 +206,10 @@ std::optional<VirtualDisc> VirtualDisc::FromAudioImage(const std::string& cuePat
     for (std::size_t i = 0; i < sheet->tracks.size(); ++i) {
         const CueTrack& t = sheet->tracks[i];
         const std::int32_t next = i + 1 < sheet->tracks.size() ? sheet->tracks[i + 1].index1 : leadOut;
-        const std::int32_t nextPause = (i + 1 < sheet->tracks.size() && sheet->tracks[i + 1].index0 >= 0)
-                                           ? sheet->tracks[i + 1].index0
-                                           : next;
-        disc.tracks_.push_back(DiscTrack{t.number, t.audio, t.index0 >= 0 ? t.index0 : t.index1, t.index1,
-                                         nextPause - t.index1});
+        const std::int32_t nextPause =
+            (i + 1 < sheet->tracks.size() && sheet->tracks[i + 1].index0 >= 0) ? sheet->tracks[i + 1].index0 : next;
+        disc.tracks_.push_back(
+            DiscTrack{t.number, t.audio, t.index0 >= 0 ? t.index0 : t.index1, t.index1, nextPause - t.index1});
     }
     return disc;
 }
@@ -229,8 +229,8 @@ std::int32_t VirtualDisc::LeadOut() const {
 bool VirtualDisc::OpenImageForWriting() {
     if (fd_ >= 0) return true;
     // Never overwrite an image the user already has: pick the first free name.
-    const fs::path requested = requestedImage_.empty() ? fs::temp_directory_path() / "tavrin-virtual.cue"
-                                                       : fs::path(requestedImage_);
+    const fs::path requested =
+        requestedImage_.empty() ? fs::temp_directory_path() / "tavrin-virtual.cue" : fs::path(requestedImage_);
     const fs::path folder = requested.parent_path();
     const std::string stem = requested.stem().string();
     // The CUE sheet quotes the BIN's name and has no way to escape a quote inside it; a line
@@ -314,8 +314,8 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
         // The image ends where the lead-out starts, with no pause after the last track. It is
         // the product of the burn: every step that makes it must have worked before the
         // session counts as closed.
-        const bool flushed = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 &&
-                             ::fsync(fd_) == 0;
+        const bool flushed =
+            fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(LeadOut()) * kCdSectorBytes) == 0 && ::fsync(fd_) == 0;
         if (!flushed) imageError_ = partialBin_ + ": " + std::strerror(errno);
         // Published before the file (and its lock) is let go, so that no other burner takes
         // the partial image for an abandoned one meanwhile.

@@ -12,8 +12,16 @@ namespace {
 
 bool IsMediaCommand(std::uint8_t opcode) {
     switch (opcode) {
-        case 0x00: case 0x25: case 0x2A: case 0x35: case 0x43:
-        case 0x51: case 0x52: case 0x5B: case 0xAD: case 0xBE:
+        case 0x00:
+        case 0x25:
+        case 0x2A:
+        case 0x35:
+        case 0x43:
+        case 0x51:
+        case 0x52:
+        case 0x5B:
+        case 0xAD:
+        case 0xBE:
             return true;
         default:
             return false;
@@ -26,11 +34,16 @@ bool PassesUnitAttention(std::uint8_t opcode) { return opcode == 0x12 || opcode 
 std::uint32_t AllocationLength(const ScsiCommand& c) {
     const ByteView cdb(c.cdb, static_cast<std::size_t>(c.cdbLength));
     switch (cdb.at(0)) {
-        case 0x12: return cdb.be16(3);
-        case 0x25: return 8;
-        case 0xAD: return cdb.be16(8);
-        case 0xBE: return (cdb.be32(5) & 0xFFFFFF) * kCdSectorBytes;
-        default: return cdb.be16(7);
+        case 0x12:
+            return cdb.be16(3);
+        case 0x25:
+            return 8;
+        case 0xAD:
+            return cdb.be16(8);
+        case 0xBE:
+            return (cdb.be32(5) & 0xFFFFFF) * kCdSectorBytes;
+        default:
+            return cdb.be16(7);
     }
 }
 
@@ -85,11 +98,16 @@ VirtualMedium VirtualDrive::Medium() const {
     if (trayOpen_) return VirtualMedium::TrayOpen;
     if (!disc_) return VirtualMedium::NoDisc;
     switch (disc_->kind()) {
-        case DiscKind::BlankCdR: return disc_->SessionClosed() ? VirtualMedium::FinishedCd : VirtualMedium::BlankCdR;
-        case DiscKind::BlankCdRw: return disc_->SessionClosed() ? VirtualMedium::FinishedCd : VirtualMedium::BlankCdRw;
-        case DiscKind::FinishedCd: return VirtualMedium::FinishedCd;
-        case DiscKind::PressedAudioCd: return VirtualMedium::PressedAudioCd;
-        case DiscKind::Dvd: return VirtualMedium::Dvd;
+        case DiscKind::BlankCdR:
+            return disc_->SessionClosed() ? VirtualMedium::FinishedCd : VirtualMedium::BlankCdR;
+        case DiscKind::BlankCdRw:
+            return disc_->SessionClosed() ? VirtualMedium::FinishedCd : VirtualMedium::BlankCdRw;
+        case DiscKind::FinishedCd:
+            return VirtualMedium::FinishedCd;
+        case DiscKind::PressedAudioCd:
+            return VirtualMedium::PressedAudioCd;
+        case DiscKind::Dvd:
+            return VirtualMedium::Dvd;
     }
     return VirtualMedium::NoDisc;
 }
@@ -183,32 +201,52 @@ ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
 }
 
 VirtualDrive::Reply VirtualDrive::Dispatch(const ScsiCommand& c) {
-    const bool dataCommandWithWrongDirection = c.buffer && c.bufferLength > 0 &&
-                                               ((c.cdb[0] == 0x2A || c.cdb[0] == 0x55) ? c.dataIn : !c.dataIn);
-    if (dataCommandWithWrongDirection) return {ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb, 0), {}};
+    const bool dataCommandWithWrongDirection =
+        c.buffer && c.bufferLength > 0 && ((c.cdb[0] == 0x2A || c.cdb[0] == 0x55) ? c.dataIn : !c.dataIn);
+    if (dataCommandWithWrongDirection)
+        return {ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb, 0), {}};
     switch (c.cdb[0]) {
-        case 0x00: return {ScsiOutcome::Good(), {}};
-        case 0x12: return Inquiry(c);
-        case 0x1B: return StartStop(c);
+        case 0x00:
+            return {ScsiOutcome::Good(), {}};
+        case 0x12:
+            return Inquiry(c);
+        case 0x1B:
+            return StartStop(c);
         case 0x1E:
             locked_ = c.cdb[4] & 0x01;
             return {ScsiOutcome::Good(), {}};
-        case 0x25: return ReadCapacity();
-        case 0x2A: return Write(c);
-        case 0x35: return {ScsiOutcome::Good(), {}};
-        case 0x43: return ReadToc(c);
-        case 0x46: return GetConfiguration(c);
-        case 0x4A: return EventStatus(c);
-        case 0x51: return ReadDiscInformation();
-        case 0x52: return ReadTrackInformation(c);
-        case 0x55: return ModeSelect(c);
-        case 0x5A: return ModeSense(c);
-        case 0x5B: return CloseTrackSession(c);
-        case 0x5C: return ReadBufferCapacity();
-        case 0xAD: return ReadDvdStructure(c);
-        case 0xBB: return SetSpeed(c);
-        case 0xBE: return ReadCd(c);
-        default: return {ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidOpcode, 0), {}};
+        case 0x25:
+            return ReadCapacity();
+        case 0x2A:
+            return Write(c);
+        case 0x35:
+            return {ScsiOutcome::Good(), {}};
+        case 0x43:
+            return ReadToc(c);
+        case 0x46:
+            return GetConfiguration(c);
+        case 0x4A:
+            return EventStatus(c);
+        case 0x51:
+            return ReadDiscInformation();
+        case 0x52:
+            return ReadTrackInformation(c);
+        case 0x55:
+            return ModeSelect(c);
+        case 0x5A:
+            return ModeSense(c);
+        case 0x5B:
+            return CloseTrackSession(c);
+        case 0x5C:
+            return ReadBufferCapacity();
+        case 0xAD:
+            return ReadDvdStructure(c);
+        case 0xBB:
+            return SetSpeed(c);
+        case 0xBE:
+            return ReadCd(c);
+        default:
+            return {ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidOpcode, 0), {}};
     }
 }
 

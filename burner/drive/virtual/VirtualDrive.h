@@ -76,11 +76,11 @@ public:
     std::string ImageError() const;
 
     // --- faults ---
-    void SetNotReady(bool on);                    // every media command: 02/04/00
-    void BecomeReadyAfter(int times);             // the next `times` media commands: 02/04/01
-    void RaiseUnitAttention();                    // the next command: 06/28/00
-    void FillBuffer(int writes);                  // the next `writes` WRITE(10): 02/04/08, buffer busy
-    void FailWriteAt(std::int32_t lba);           // a WRITE(10) covering lba: 03/0C/00
+    void SetNotReady(bool on);                                // every media command: 02/04/00
+    void BecomeReadyAfter(int times);                         // the next `times` media commands: 02/04/01
+    void RaiseUnitAttention();                                // the next command: 06/28/00
+    void FillBuffer(int writes);                              // the next `writes` WRITE(10): 02/04/08, buffer busy
+    void FailWriteAt(std::int32_t lba);                       // a WRITE(10) covering lba: 03/0C/00
     void NeverComplete(std::uint8_t opcode, int times = -1);  // time-out; -1: every time
     void ClearFaults();
 

@@ -47,10 +47,14 @@ std::uint16_t VirtualDrive::CurrentProfile() const {
     if (trayOpen_ || !disc_) return 0;
     switch (disc_->kind()) {
         case DiscKind::BlankCdR:
-        case DiscKind::FinishedCd: return kProfileCdR;
-        case DiscKind::BlankCdRw: return kProfileCdRw;
-        case DiscKind::PressedAudioCd: return kProfileCdRom;
-        case DiscKind::Dvd: return kProfileDvdRom;
+        case DiscKind::FinishedCd:
+            return kProfileCdR;
+        case DiscKind::BlankCdRw:
+            return kProfileCdRw;
+        case DiscKind::PressedAudioCd:
+            return kProfileCdRom;
+        case DiscKind::Dvd:
+            return kProfileDvdRom;
     }
     return 0;
 }
@@ -196,12 +200,14 @@ VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
     const bool cd = profile == kProfileCdR || profile == kProfileCdRw || profile == kProfileCdRom;
     features.push_back({0x001E, cd, {0x03, 0, 0, 0}});  // CD read: CD-Text, C2
     const bool writable = profile == kProfileCdR || profile == kProfileCdRw;
-    features.push_back({0x002D, writable,
-                        {static_cast<std::uint8_t>((options_.underrunProtection ? 0x40 : 0) |
-                                                   (options_.testWrite ? 0x04 : 0) | 0x02),
-                         0, 0, 0x01}});
+    features.push_back(
+        {0x002D,
+         writable,
+         {static_cast<std::uint8_t>((options_.underrunProtection ? 0x40 : 0) | (options_.testWrite ? 0x04 : 0) | 0x02),
+          0, 0, 0x01}});
     if (options_.sessionAtOnce)
-        features.push_back({0x002E, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0)), 0, 0, 0}});
+        features.push_back(
+            {0x002E, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0)), 0, 0, 0}});
 
     Data d(8, 0);
     PutBE16(&d[6], profile);
@@ -219,7 +225,7 @@ VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
 }
 
 VirtualDrive::Reply VirtualDrive::EventStatus(const ScsiCommand& c) const {
-    if (!(c.cdb[1] & 0x01)) return {InvalidField(), {}};  // only polled operation
+    if (!(c.cdb[1] & 0x01)) return {InvalidField(), {}};                       // only polled operation
     if (!(c.cdb[4] & 0x10)) return {ScsiOutcome::Good(), {0, 2, 0x80, 0x10}};  // no event of the asked classes
     Data d = {0, 6, 0x04, 0x10, 0, 0, 0, 0};
     d[5] = static_cast<std::uint8_t>((trayOpen_ ? 0x01 : 0) | (disc_ && !trayOpen_ ? 0x02 : 0));
@@ -264,7 +270,8 @@ VirtualDrive::Reply VirtualDrive::ReadTrackInformation(const ScsiCommand& c) con
         number = value == 0xFF ? disc.OpenTrackNumber() : static_cast<int>(value);
     } else if (addressType == 0) {
         for (const DiscTrack& t : tracks)
-            if (static_cast<std::int32_t>(value) >= t.pregapStart && static_cast<std::int32_t>(value) < t.start + t.length)
+            if (static_cast<std::int32_t>(value) >= t.pregapStart &&
+                static_cast<std::int32_t>(value) < t.start + t.length)
                 number = t.number;
         if (number < 0 && disc.CanAppend() && static_cast<std::int32_t>(value) >= disc.OpenTrackStart())
             number = disc.OpenTrackNumber();
@@ -321,8 +328,10 @@ VirtualDrive::Reply VirtualDrive::ReadToc(const ScsiCommand& c) const {
     d[3] = static_cast<std::uint8_t>(last);
     auto descriptor = [&](int number, bool audio, std::int32_t lba) {
         std::uint8_t e[8] = {0, static_cast<std::uint8_t>(audio ? 0x10 : 0x14), static_cast<std::uint8_t>(number), 0};
-        if (msf) PutMsf(e + 4, lba);
-        else PutBE32(e + 4, static_cast<std::uint32_t>(lba));
+        if (msf)
+            PutMsf(e + 4, lba);
+        else
+            PutBE32(e + 4, static_cast<std::uint32_t>(lba));
         d.insert(d.end(), e, e + 8);
     };
     for (const DiscTrack& t : tracks)

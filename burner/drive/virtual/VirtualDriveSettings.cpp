@@ -90,7 +90,8 @@ std::vector<VirtualDriveSetting> ParseVirtualDriveSettings(std::string_view text
         // The CUE sheet names its BIN in quotes, with no way to escape one inside the name, and
         // on one line.
         if (s.kind.rfind("blank", 0) == 0 && !UsableImageName(std::filesystem::path(s.path).filename().string())) {
-            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" or a line break (" + s.path + ")");
+            errors.push_back(std::string(1, letter) + ": an image name cannot hold a \" or a line break (" + s.path +
+                             ")");
             continue;
         }
         bool duplicate = false;
@@ -116,7 +117,8 @@ std::shared_ptr<VirtualDrive> MakeVirtualDrive(const VirtualDriveSetting& settin
         std::string path = setting.path;
         if (path.empty()) {
             std::error_code ec;
-            path = (std::filesystem::temp_directory_path(ec) / ("tavrin-" + std::string(1, setting.letter) + ".cue")).string();
+            path = (std::filesystem::temp_directory_path(ec) / ("tavrin-" + std::string(1, setting.letter) + ".cue"))
+                       .string();
         }
         drive->InsertBlank(setting.kind == "blank-cdrw", path);
     } else if (setting.kind == "audio") {

@@ -24,7 +24,8 @@ constexpr std::uint8_t kDataBlockRawAudio = 0;
 VirtualDrive::Reply VirtualDrive::ModeSelect(const ScsiCommand& c) {
     if (!(c.cdb[1] & 0x10)) return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
     const std::uint16_t length = ByteView(c.cdb, 10).be16(7);
-    if (length > c.bufferLength || !c.buffer) return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
+    if (length > c.bufferLength || !c.buffer)
+        return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
     const ByteView list(c.buffer, length);
     const std::size_t pageAt = 8 + std::size_t{list.be16(6)};
     const ByteView page = list.from(pageAt);
@@ -38,10 +39,18 @@ VirtualDrive::Reply VirtualDrive::ModeSelect(const ScsiCommand& c) {
     const int dataBlockType = page.at(4) & 0x0F;
     bool accepted = false;
     switch (writeType) {
-        case 1: accepted = options_.trackAtOnce && (dataBlockType <= 3 || (dataBlockType >= 8 && dataBlockType <= 13)); break;
-        case 2: accepted = options_.sessionAtOnce && (dataBlockType == 0 || (dataBlockType >= 8 && dataBlockType <= 13)); break;
-        case 3: accepted = options_.raw && (dataBlockType >= 1 && dataBlockType <= 3); break;
-        default: accepted = false; break;
+        case 1:
+            accepted = options_.trackAtOnce && (dataBlockType <= 3 || (dataBlockType >= 8 && dataBlockType <= 13));
+            break;
+        case 2:
+            accepted = options_.sessionAtOnce && (dataBlockType == 0 || (dataBlockType >= 8 && dataBlockType <= 13));
+            break;
+        case 3:
+            accepted = options_.raw && (dataBlockType >= 1 && dataBlockType <= 3);
+            break;
+        default:
+            accepted = false;
+            break;
     }
     if (testWrite && !options_.testWrite) accepted = false;
     if (!accepted) return {InvalidInList(), {}};
@@ -55,8 +64,7 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
     const auto lba = static_cast<std::int32_t>(cdb.be32(2));
     const std::uint16_t blocks = cdb.be16(7);
     VirtualDisc& disc = *disc_;
-    if (!disc.CanAppend())
-        return {Refused(sense::kIllegalRequest, sense::kAscIncompatibleMedium, 0x05), {}};
+    if (!disc.CanAppend()) return {Refused(sense::kIllegalRequest, sense::kAscIncompatibleMedium, 0x05), {}};
     // Only what the write parameters page set up: track at once, raw audio sectors, an audio track.
     const int writeType = page05_[2] & 0x0F;
     const int trackMode = page05_[3] & 0x0F;

@@ -104,7 +104,13 @@ void BM_BurnSeventyMinutes(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_BurnSeventyMinutes)->ArgName("host_pump")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BurnSeventyMinutes)
+    ->ArgName("host_pump")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The whole burn as a user runs it: tavrin-burn with seven ten-minute MP3s (70 minutes) to a
 // virtual writer. "burn_x" is the audio's length over the program's whole run; "write_x" adds

@@ -83,8 +83,8 @@ TEST_F(Burn, FourMillionBytesGoOutAsTwoChunksOfTwentySectorWrites) {
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 1701);
     EXPECT_EQ(drive->Disc()->Tracks()[0].start, static_cast<std::int32_t>(start));
-    EXPECT_EQ(events.entries, (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session",
-                                                         "finished"}));
+    EXPECT_EQ(events.entries,
+              (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session", "finished"}));
     EXPECT_EQ(events.writePercents.back(), 98);  // the last 20-sector write of the first part
 }
 
@@ -93,12 +93,12 @@ TEST_F(Burn, WriteParametersAskForTrackAtOnceRawAudioWithTwoSecondPauses) {
     ASSERT_TRUE(writer.AddFile(RawTrack("short.wav", Pattern(10 * 2352, 1))));
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
     const auto& page = drive->WriteParametersPage();
-    EXPECT_EQ(page[2] & 0x0F, 1);     // track at once
-    EXPECT_TRUE(page[2] & 0x40);      // underrun protection: the drive has it
-    EXPECT_FALSE(page[2] & 0x10);     // no test write
-    EXPECT_EQ(page[3] & 0x0F, 0);     // two-channel audio
-    EXPECT_EQ(page[3] & 0xC0, 0);     // no multi-session
-    EXPECT_EQ(page[4] & 0x0F, 0);     // raw 2352-byte sectors
+    EXPECT_EQ(page[2] & 0x0F, 1);  // track at once
+    EXPECT_TRUE(page[2] & 0x40);   // underrun protection: the drive has it
+    EXPECT_FALSE(page[2] & 0x10);  // no test write
+    EXPECT_EQ(page[3] & 0x0F, 0);  // two-channel audio
+    EXPECT_EQ(page[3] & 0xC0, 0);  // no multi-session
+    EXPECT_EQ(page[4] & 0x0F, 0);  // raw 2352-byte sectors
     EXPECT_EQ((page[14] << 8) | page[15], 150);
 }
 
@@ -183,8 +183,8 @@ TEST_F(Burn, CancelEndsTheTrackClosesItAndTheSession) {
     EXPECT_EQ(writer.Burn("V"), kBurnDone);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 200);
-    EXPECT_EQ(cancelling.entries, (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session",
-                                                         "finished"}));
+    EXPECT_EQ(cancelling.entries,
+              (std::vector<std::string>{"writing", "write 1", "closing track 1", "closing session", "finished"}));
     EXPECT_TRUE(drive->Disc()->SessionClosed());
 }
 
@@ -205,8 +205,8 @@ TEST_F(Burn, MediumWriteErrorSynchronizesReleasesAndEjects) {
     drive->FailWriteAt(40);
     EXPECT_EQ(writer.Burn("V"), kBurnWriteError);
     const auto after = proxy->OpcodesAfter(writertest::kSyncCache);
-    EXPECT_EQ(after, (std::vector<std::uint8_t>{writertest::kSyncCache, writertest::kPreventAllow,
-                                                writertest::kStartStop}));
+    EXPECT_EQ(after,
+              (std::vector<std::uint8_t>{writertest::kSyncCache, writertest::kPreventAllow, writertest::kStartStop}));
     EXPECT_EQ(proxy->Count(writertest::kCloseTrackSession), 0);
     EXPECT_FALSE(drive->Locked());
     EXPECT_EQ(drive->Medium(), VirtualMedium::TrayOpen);
@@ -254,7 +254,7 @@ TEST_F(Burn, TheNextChunkIsReadWhileThePreviousOneIsWritten) {
         shared->mostInFlight = std::max(shared->mostInFlight, ++shared->inFlight);
         const int chunk = static_cast<int>(at / kChunkBytes);
         if (chunk > 0 && !shared->cv.wait_for(lock, std::chrono::seconds(10),
-                                               [&] { return shared->writes >= (chunk - 1) * 50 + 10; }))
+                                              [&] { return shared->writes >= (chunk - 1) * 50 + 10; }))
             shared->starved = true;
         lock.unlock();
         const ssize_t got = ::pread(fd, b, n, at);
@@ -315,18 +315,18 @@ TEST_F(Burn, MissingFileAndFailingCommandsGiveTheirCodes) {
 
 TEST_F(Burn, DecodedTracksReportEveryStageAndLeaveNoCacheFiles) {
     // Progress comes per decoded block of about 47 seconds: the first track is long enough for one.
-    ASSERT_TRUE(writer.AddFile(audio::test::Sox("fifty-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 50 sine 440")));
+    ASSERT_TRUE(
+        writer.AddFile(audio::test::Sox("fifty-seconds.wav", "-n -r 44100 -c 2 -b 16 {out} synth 50 sine 440")));
     ASSERT_TRUE(writer.AddFile(audio::test::Sox("b.aiff", "-n -r 44100 -c 2 -b 24 {out} synth 1 sine 660")));
     ASSERT_EQ(writer.Burn("V"), kBurnDone);
     EXPECT_EQ(events.entries,
               (std::vector<std::string>{"caching", "cache 1", "writing", "write 1", "closing track 1", "caching",
-                                        "writing", "write 2", "closing track 2", "closing session",
-                                        "finished"}));
+                                        "writing", "write 2", "closing track 2", "closing session", "finished"}));
     EXPECT_EQ(CacheFiles(), 0u);
     ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
     EXPECT_EQ(drive->Disc()->Tracks()[0].length, 3750);
     ASSERT_EQ(events.cachePercents.size(), 1u);
-    EXPECT_NEAR(events.cachePercents[0], 95, 1);  // 47.5 of 50 seconds, as far as the source has read
+    EXPECT_NEAR(events.cachePercents[0], 95, 1);        // 47.5 of 50 seconds, as far as the source has read
     EXPECT_EQ(drive->Disc()->Tracks()[1].length, 300);  // one second, padded to four
     EXPECT_EQ(drive->Disc()->Tracks()[1].start - drive->Disc()->Tracks()[1].pregapStart, 150);
 }

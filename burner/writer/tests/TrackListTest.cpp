@@ -21,8 +21,8 @@ TEST(TrackList, AddFileTakesOnlyTheTrackFileExtensions) {
         bool taken;
     };
     const Case cases[] = {
-        {"/m/a.mp3", true},      {"/m/b.WAV", true},     {"/m/c.Aiff", true},  {"/m/d.aifc", true},
-        {"/m/e.au", true},       {"/m/f.cda", true},     {"/m/g.vox", true},   {"/m/h.flac", false},
+        {"/m/a.mp3", true},         {"/m/b.WAV", true},         {"/m/c.Aiff", true},     {"/m/d.aifc", true},
+        {"/m/e.au", true},          {"/m/f.cda", true},         {"/m/g.vox", true},      {"/m/h.flac", false},
         {"/m/no-extension", false}, {"/m/dir.wav/file", false}, {"/m/x.wav.txt", false}, {"/m/ape", false},
     };
     for (const Case& c : cases) {

@@ -152,11 +152,12 @@ bool AviWriter::drainEncoder() {
 bool AviWriter::writePicture(const AVFrame* frame, double seconds) {
     std::lock_guard<std::mutex> hold(lock_);
     if (failed_ || finished_) return false;
-    const auto index = static_cast<std::int64_t>(std::llround(seconds * encoder_->time_base.den / encoder_->time_base.num));
+    const auto index =
+        static_cast<std::int64_t>(std::llround(seconds * encoder_->time_base.den / encoder_->time_base.num));
     if (index <= lastPicture_) return true;  // faster than the file's rate
     scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                   encoder_->width, encoder_->height, encoder_->pix_fmt, SWS_BILINEAR, nullptr,
-                                   nullptr, nullptr);
+                                   encoder_->width, encoder_->height, encoder_->pix_fmt, SWS_BILINEAR, nullptr, nullptr,
+                                   nullptr);
     if (!scaler_ || av_frame_make_writable(scaled_.get()) < 0) {
         fail("The picture could not be converted for compression.");
         return false;

@@ -16,7 +16,8 @@ constexpr int kPreviewIntervalMs = 33;
 
 CameraControl::CameraControl(QWidget* parent, std::optional<QString> synthetic)
     : QWidget(parent),
-      synthetic_(synthetic ? synthetic->toStdString() : qEnvironmentVariable(camera::kSyntheticCameraVariable).toStdString()) {
+      synthetic_(synthetic ? synthetic->toStdString()
+                           : qEnvironmentVariable(camera::kSyntheticCameraVariable).toStdString()) {
     setObjectName(QStringLiteral("CameraControl"));
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -32,19 +33,21 @@ camera::ICaptureEngine* CameraControl::engine() {
     if (engine_) return engine_.get();
     IMediaEngine* media = MediaEngine();
     if (!media) return nullptr;
-    engine_ = media->MakeCaptureEngine(camera::CaptureEvents{
-        [this](int code, const std::string& text) {
-            QMetaObject::invokeMethod(this, [this, code, text] { report(code, text); }, Qt::QueuedConnection);
-        },
-        [this](bool recording) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, recording] {
-                    previewTimer_.setInterval(kPreviewIntervalMs);
-                    if (events_.capturing) events_.capturing(recording);
-                },
-                Qt::QueuedConnection);
-        }});
+    engine_ = media->MakeCaptureEngine(camera::CaptureEvents{[this](int code, const std::string& text) {
+                                                                 QMetaObject::invokeMethod(
+                                                                     this, [this, code, text] { report(code, text); },
+                                                                     Qt::QueuedConnection);
+                                                             },
+                                                             [this](bool recording) {
+                                                                 QMetaObject::invokeMethod(
+                                                                     this,
+                                                                     [this, recording] {
+                                                                         previewTimer_.setInterval(kPreviewIntervalMs);
+                                                                         if (events_.capturing)
+                                                                             events_.capturing(recording);
+                                                                     },
+                                                                     Qt::QueuedConnection);
+                                                             }});
     return engine_.get();
 }
 

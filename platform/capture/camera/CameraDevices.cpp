@@ -49,9 +49,7 @@ bool CapturesVideo(int fd, std::string& card) {
     return true;
 }
 
-int NodeNumber(const std::string& name) {
-    return std::atoi(name.c_str() + std::strlen("video"));
-}
+int NodeNumber(const std::string& name) { return std::atoi(name.c_str() + std::strlen("video")); }
 
 std::vector<int> RatesAt(int fd, unsigned pixelFormat, int width, int height) {
     std::vector<int> rates;
@@ -188,9 +186,8 @@ std::vector<FrameSize> DeviceFrameSizes(const CameraDevice& device) {
             if (size.type != V4L2_FRMSIZE_TYPE_DISCRETE) break;
         }
     }
-    std::sort(sizes.begin(), sizes.end(), [](const FrameSize& a, const FrameSize& b) {
-        return a.width * a.height < b.width * b.height;
-    });
+    std::sort(sizes.begin(), sizes.end(),
+              [](const FrameSize& a, const FrameSize& b) { return a.width * a.height < b.width * b.height; });
     return sizes;
 }
 

@@ -18,9 +18,8 @@ QFormLayout* StartDialog(QDialog* dialog, const QString& title, bool cancellable
     auto* column = new QVBoxLayout(dialog);
     auto* form = new QFormLayout;
     column->addLayout(form);
-    auto* buttons = new QDialogButtonBox(cancellable ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                                     : QDialogButtonBox::Close,
-                                         dialog);
+    auto* buttons = new QDialogButtonBox(
+        cancellable ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Close, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     column->addWidget(buttons);
@@ -78,9 +77,8 @@ CameraSourceDialog::CameraSourceDialog(const camera::CameraDevice* device, QWidg
     }
     const std::vector<camera::DeviceSetting> settings = camera::DeviceSettings(*device);
     if (settings.empty()) {
-        form->addRow(new QLabel(QString::fromStdString(device->name) +
-                                    QStringLiteral(" has no settings to adjust."),
-                                this));
+        form->addRow(
+            new QLabel(QString::fromStdString(device->name) + QStringLiteral(" has no settings to adjust."), this));
         return;
     }
     const camera::CameraDevice target = *device;

@@ -21,8 +21,8 @@ void RegisterDevices() {
 }
 
 // Opens a device input with the engine's interrupt check; null with `err` set on failure.
-DevicePtr OpenDevice(const char* formatName, const std::string& url, AVDictionary** options,
-                     int (*interrupted)(void*), void* owner, int& err) {
+DevicePtr OpenDevice(const char* formatName, const std::string& url, AVDictionary** options, int (*interrupted)(void*),
+                     void* owner, int& err) {
     const AVInputFormat* format = av_find_input_format(formatName);
     if (!format) {
         err = AVERROR_DEMUXER_NOT_FOUND;
@@ -66,9 +66,7 @@ CaptureEngine::CaptureEngine(CaptureEvents events) : events_(std::move(events)) 
 
 CaptureEngine::~CaptureEngine() { close(); }
 
-int CaptureEngine::Interrupted(void* engine) {
-    return static_cast<CaptureEngine*>(engine)->stop_.load() ? 1 : 0;
-}
+int CaptureEngine::Interrupted(void* engine) { return static_cast<CaptureEngine*>(engine)->stop_.load() ? 1 : 0; }
 
 int CaptureEngine::SoundInterrupted(void* engine) {
     const auto* self = static_cast<CaptureEngine*>(engine);
@@ -117,8 +115,8 @@ bool CaptureEngine::open(const CameraDevice& device, const CaptureFormat& format
     video_.height = stream->codecpar->height;
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     video_.rate = rate.num > 0 && rate.den > 0 ? static_cast<int>(std::lround(av_q2d(rate)))
-                  : format.rate > 0        ? format.rate
-                                           : 30;
+                  : format.rate > 0            ? format.rate
+                                               : 30;
     preview_ = ff::MakeFrame();
     previewFresh_ = false;
     worker_ = std::thread([this] { readDevice(); });

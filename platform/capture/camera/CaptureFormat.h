@@ -28,13 +28,13 @@ struct VideoInput {
 
 // The code part of a capture error; the text says the rest.
 enum CaptureErrorCode : std::int32_t {
-    kNoDevice = 1,          // nothing is connected
-    kDeviceNotOpened = 2,   // the device could not be opened
-    kDeviceStopped = 3,     // the device stopped delivering pictures (unplugged, source ended)
-    kFileNotCreated = 4,    // the capture file could not be created
-    kWriteFailed = 5,       // writing the capture file failed (disc full, ...)
-    kEncoderFailed = 6,     // the video compression could not start or failed
-    kNoSoundInput = 7,      // sound was asked for and no sound input opened
+    kNoDevice = 1,         // nothing is connected
+    kDeviceNotOpened = 2,  // the device could not be opened
+    kDeviceStopped = 3,    // the device stopped delivering pictures (unplugged, source ended)
+    kFileNotCreated = 4,   // the capture file could not be created
+    kWriteFailed = 5,      // writing the capture file failed (disc full, ...)
+    kEncoderFailed = 6,    // the video compression could not start or failed
+    kNoSoundInput = 7,     // sound was asked for and no sound input opened
 };
 
 // The quantiser that the encoders get for a quality of 1..100 (2 is the finest they take).

@@ -19,8 +19,7 @@ void Collect(pa_context*, const Info* info, int eol, void* userdata) {
         listing->done = true;
         return;
     }
-    listing->devices->push_back(PulseDevice{info->name ? info->name : "",
-                                            info->description ? info->description : "",
+    listing->devices->push_back(PulseDevice{info->name ? info->name : "", info->description ? info->description : "",
                                             info->sample_spec.channels, info->sample_spec.rate});
 }
 
@@ -51,12 +50,12 @@ bool ListPulseDevices(bool inputs, std::vector<PulseDevice>& devices) {
     bool ok = looped && state == PA_CONTEXT_READY;
     if (ok) {
         Listing listing{&devices};
-        pa_operation* op =
-            inputs ? pa_context_get_source_info_list(context.get(), Collect<pa_source_info>, &listing)
-                   : pa_context_get_sink_info_list(context.get(), Collect<pa_sink_info>, &listing);
-        ok = op != nullptr && Iterate(loop.get(), [&] {
-                 return listing.done || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context.get()));
-             }) && listing.done;
+        pa_operation* op = inputs ? pa_context_get_source_info_list(context.get(), Collect<pa_source_info>, &listing)
+                                  : pa_context_get_sink_info_list(context.get(), Collect<pa_sink_info>, &listing);
+        ok = op != nullptr &&
+             Iterate(loop.get(),
+                     [&] { return listing.done || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context.get())); }) &&
+             listing.done;
         if (op) pa_operation_unref(op);
     }
     pa_context_disconnect(context.get());

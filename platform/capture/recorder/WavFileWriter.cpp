@@ -70,7 +70,8 @@ bool WavFileWriter::write(const void* data, size_t bytes) {
     }
     // A partly written block is cut off, so the data ends on a whole sample frame.
     failed_ = true;
-    if (::ftruncate(fd_, before) != 0) { /* the header still says only what was whole */ }
+    if (::ftruncate(fd_, before) != 0) { /* the header still says only what was whole */
+    }
     return false;
 }
 

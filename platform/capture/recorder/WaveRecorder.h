@@ -36,8 +36,8 @@ struct WaveFileInfo {
     quint16 blockAlign = 0;
     quint16 bitsPerSample = 0;
     quint16 extraSize = 0;
-    QString fileName;      // name with extension
-    QString filePath;      // the folder, ending in "/"
+    QString fileName;  // name with extension
+    QString filePath;  // the folder, ending in "/"
     double lengthSeconds = 0;
 };
 

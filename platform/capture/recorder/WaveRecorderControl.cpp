@@ -164,7 +164,8 @@ void WaveRecorderControl::recordLoop(Recording& r) {
         if (meterIn_ && Clock::now() - lastMeter >= kMeterInterval) {
             lastMeter = Clock::now();
             const int level = PeakMeterLevel(block.data(), block.size(), r.bits);
-            QMetaObject::invokeMethod(this, [this, level] { emit MeterLevel(level); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, level] { emit MeterLevel(level); }, Qt::QueuedConnection);
         }
     }
     r.stream.reset();
@@ -267,8 +268,10 @@ void WaveRecorderControl::playLoop(Playback& p) {
     if (p.stop) {
         pa_simple_flush(p.stream.get(), &error);
     } else if (failure == kRecorderOk) {
-        if (pa_simple_drain(p.stream.get(), &error) < 0) failure = kRecorderDeviceLost;
-        else p.position = p.length;
+        if (pa_simple_drain(p.stream.get(), &error) < 0)
+            failure = kRecorderDeviceLost;
+        else
+            p.position = p.length;
     }
     p.stream.reset();
     p.running = false;

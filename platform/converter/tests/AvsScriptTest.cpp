@@ -44,9 +44,10 @@ TEST(AvsScript, ReadsSourcesEffectsAndDub) {
 TEST(AvsScript, ASoundLineThatIsNotReturnedIsNotUsed) {
     AvsScript s;
     std::string why;
-    ASSERT_TRUE(ParseAvsScript("File1 = DirectShowSource(\"/a.avi\")\nvideoclip = File1\n"
-                               "audio = WavSource(\"/d.wav\")\nreturn videoclip\n",
-                               s, why))
+    ASSERT_TRUE(
+        ParseAvsScript("File1 = DirectShowSource(\"/a.avi\")\nvideoclip = File1\n"
+                       "audio = WavSource(\"/d.wav\")\nreturn videoclip\n",
+                       s, why))
         << why;
     EXPECT_TRUE(s.soundFile.empty());
     EXPECT_TRUE(s.effects.empty());
@@ -54,11 +55,12 @@ TEST(AvsScript, ASoundLineThatIsNotReturnedIsNotUsed) {
 
 TEST(AvsScript, RefusesWhatTheCreatorNeverWrites) {
     const char* bad[] = {
-        "",                                                                   // no source
-        "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\n",          // no return
+        "",                                                                    // no source
+        "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\n",           // no return
         "File1 = AviSource(\"/a.avi\")\nvideoclip = File1\nreturn videoclip",  // other source
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File2\nreturn videoclip",
-        "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nvideoclip = Crop(other, 1, 2, 3, 4)\nreturn videoclip",
+        "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nvideoclip = Crop(other, 1, 2, 3, 4)\nreturn "
+        "videoclip",
         "File1 = Directshowsource(\"/a.avi)\nvideoclip = File1\nreturn videoclip",  // open quote
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nreturn AudioDub(videoclip, audio)",
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nreturn videoclip\nvideoclip = Reverse(videoclip)",
@@ -88,8 +90,8 @@ AvsSourceFacts Facts(bool audio) {
 std::string Graph(const std::string& effectLines, bool audio = true, std::string* why = nullptr) {
     AvsScript s;
     std::string reason;
-    const std::string text = "File1 = Directshowsource(\"/v/a.avi\")\nvideoclip = File1\n" + effectLines +
-                             "return videoclip\n";
+    const std::string text =
+        "File1 = Directshowsource(\"/v/a.avi\")\nvideoclip = File1\n" + effectLines + "return videoclip\n";
     EXPECT_TRUE(ParseAvsScript(text, s, reason)) << reason;
     AvsGraph g;
     if (!BuildAvsGraph(s, {Facts(audio)}, g, reason)) {
@@ -100,15 +102,17 @@ std::string Graph(const std::string& effectLines, bool audio = true, std::string
 }
 
 TEST(AvsFilterGraph, EachEffectBecomesItsFilter) {
-    struct Case { const char* line; const char* filter; };
+    struct Case {
+        const char* line;
+        const char* filter;
+    };
     const Case cases[] = {
         {"videoclip = TurnLeft (videoclip)", "transpose=cclock"},
         {"videoclip = TurnRight (videoclip)", "transpose=clock"},
         {"videoclip = Turn180 (videoclip)", "hflip,vflip"},
         {"videoclip = FlipVertical (videoclip)", "vflip"},
         {"videoclip = Reverse (videoclip)", "areverse"},
-        {"videoclip = AddBorders (videoclip, 1, 2, 3, 4, color=16711680)",
-         "pad=w=iw+4:h=ih+6:x=1:y=2:color=0xFF0000"},
+        {"videoclip = AddBorders (videoclip, 1, 2, 3, 4, color=16711680)", "pad=w=iw+4:h=ih+6:x=1:y=2:color=0xFF0000"},
         {"videoclip = Crop (videoclip, 8, 0, 704, 576)", "crop=w=704:h=576:x=8:y=0"},
         {"videoclip = Crop (videoclip, 8, 4, 0, -10)", "crop=w=iw-8-0:h=ih-4-10:x=8:y=4"},
         {"videoclip = Letterbox (videoclip, 0, 0, x2=10)", "drawbox=x=iw-10:y=0:w=10:h=ih:color=0x000000"},
@@ -153,7 +157,10 @@ TEST(AvsFilterGraph, RefusesUnknownEffectsAndBadArguments) {
 // Each source decodes with libavcodec's automatic count for the processors the program may use
 // (pinned with taskset, say), not for the machine's.
 TEST(AvsFilterGraph, SourcesDecodeWithAThreadPerUsableProcessorAndOneMore) {
-    struct Case { int processors; const char* option; };
+    struct Case {
+        int processors;
+        const char* option;
+    };
     for (const Case& c : {Case{1, ":dec_threads=1:"}, Case{2, ":dec_threads=3:"}, Case{3, ":dec_threads=4:"}}) {
         std::string g;
         if (!OnFewerProcessors(c.processors, [&] { g = Graph(""); })) continue;

@@ -211,8 +211,7 @@ TEST(ConverterControl, WithoutTheMediaModuleNothingIsReadAndAJobFailsSayingWhy) 
             const std::string out = OutputPath("no-module.avi");
             ConverterControl c;
             EventLog log(c);
-            const bool probeFailed =
-                c.OpenMedia(Q(GetFixtures().av)) == ErrorCode(ConverterError::SourceUnreadable);
+            const bool probeFailed = c.OpenMedia(Q(GetFixtures().av)) == ErrorCode(ConverterError::SourceUnreadable);
             c.SetInputFileName(Q(GetFixtures().av));
             c.SetOutputFileName(Q(out));
             c.StartConversion();

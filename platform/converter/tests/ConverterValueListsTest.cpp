@@ -6,14 +6,16 @@ namespace quorvex {
 namespace {
 
 TEST(ConverterValueLists, ListsHaveTheirSizesAndStartWithAsDefault) {
-    struct Case { const std::vector<std::string>* list; size_t size; bool asDefault; };
+    struct Case {
+        const std::vector<std::string>* list;
+        size_t size;
+        bool asDefault;
+    };
     const Case cases[] = {
-        {&OutputFormatList(), 18, false}, {&VideoCodecList(), 18, true},
-        {&VideoResolutionList(), 20, true}, {&VideoRateList(), 19, true},
-        {&VideoAspectList(), 8, true}, {&VideoFpsList(), 10, true},
-        {&AudioCodecList(), 18, true}, {&AudioRateList(), 13, true},
-        {&AudioSampleList(), 7, true}, {&AudioChannelsList(), 3, true},
-        {&AacProfileList(), 3, true},
+        {&OutputFormatList(), 18, false}, {&VideoCodecList(), 18, true}, {&VideoResolutionList(), 20, true},
+        {&VideoRateList(), 19, true},     {&VideoAspectList(), 8, true}, {&VideoFpsList(), 10, true},
+        {&AudioCodecList(), 18, true},    {&AudioRateList(), 13, true},  {&AudioSampleList(), 7, true},
+        {&AudioChannelsList(), 3, true},  {&AacProfileList(), 3, true},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.list->size(), c.size);
@@ -33,8 +35,8 @@ TEST(ConverterValueLists, EntriesKeepTheirExactBlanks) {
 }
 
 TEST(ConverterValueLists, FormatCodesAreTheTextBeforeTheDash) {
-    const char* codes[] = {"AVI", "MPEG", "WMV", "MOV", "FLV", "SWF", "MP4", "ASF", "3GP",
-                           "3GP2", "OGM", "MP3", "WAV", "OGG", "AAC", "AC3", "MP2", "WMA"};
+    const char* codes[] = {"AVI",  "MPEG", "WMV", "MOV", "FLV", "SWF", "MP4", "ASF", "3GP",
+                           "3GP2", "OGM",  "MP3", "WAV", "OGG", "AAC", "AC3", "MP2", "WMA"};
     for (int i = 1; i <= 18; ++i) EXPECT_EQ(OutputFormatCode(i), codes[i - 1]);
     EXPECT_EQ(OutputFormatCode(0), "");
     EXPECT_EQ(OutputFormatCode(19), "");
@@ -73,8 +75,7 @@ TEST(ConverterValueLists, ResolutionPresetsMatchTheFirstWord) {
     for (int i = 3; i <= 20; ++i) {
         const std::string& entry = VideoResolutionList()[static_cast<size_t>(i - 1)];
         const ResolutionPreset r = ResolutionPresetAt(i);
-        EXPECT_EQ(entry.substr(0, entry.find(' ')),
-                  std::to_string(r.width) + "x" + std::to_string(r.height));
+        EXPECT_EQ(entry.substr(0, entry.find(' ')), std::to_string(r.width) + "x" + std::to_string(r.height));
         EXPECT_LE(r.pictureHeight, r.height);
     }
     EXPECT_EQ(ResolutionPresetAt(5).pictureHeight, 132);  // letterbox 176x132

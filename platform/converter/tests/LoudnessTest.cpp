@@ -33,8 +33,8 @@ TEST(Loudness, OutputsReachTheTargetWithoutPassingTheCeiling) {
     // A quiet tone only needs gain; a tone with sharp clicks (peaks far above its loudness, as in
     // music) would clip at that gain, so the true-peak limiter has to hold the clicks down.
     const std::string quiet = MakeSource("quiet.wav", "sine=f=440:d=8,volume=-30dB");
-    const std::string clicks = MakeSource(
-        "clicks.wav", "aevalsrc=0.1*sin(2*PI*440*t)+0.9*lt(mod(n\\,22050)\\,1):s=44100:d=8");
+    const std::string clicks =
+        MakeSource("clicks.wav", "aevalsrc=0.1*sin(2*PI*440*t)+0.9*lt(mod(n\\,22050)\\,1):s=44100:d=8");
     struct Case {
         std::string source;
         std::string output;

@@ -32,9 +32,11 @@ Fixtures Build() {
     f.truncated = f.dir + "/cut.mp4";
     f.missing = f.dir + "/no-such-file.avi";
     f.halfCut = f.dir + "/half.mp4";
-    Make("-f lavfi -i testsrc2=size=320x240:rate=25:duration=3 -f lavfi -i "
-         "sine=frequency=440:sample_rate=48000:duration=3 -vf noise=alls=30:allf=t -ac 2 "
-         "-c:v libx264 -preset ultrafast -crf 18 -c:a aac -shortest " + f.av);
+    Make(
+        "-f lavfi -i testsrc2=size=320x240:rate=25:duration=3 -f lavfi -i "
+        "sine=frequency=440:sample_rate=48000:duration=3 -vf noise=alls=30:allf=t -ac 2 "
+        "-c:v libx264 -preset ultrafast -crf 18 -c:a aac -shortest " +
+        f.av);
     Make("-f lavfi -i sine=frequency=660:sample_rate=44100:duration=2 -ac 2 -c:a pcm_s16le " + f.tone);
     Make("-f lavfi -i sine=frequency=300:sample_rate=8000:duration=1 -c:a pcm_u8 " + f.voice);
     std::ofstream(f.text) << "These are notes, not media.\r\n";

@@ -26,8 +26,8 @@ std::string OutputPath(const std::string& name);
 
 struct OutputInfo {
     bool readable = false;
-    std::string container;     // demuxer name, e.g. "avi", "mov,mp4,m4a,3gp,3g2,mj2"
-    std::string videoCodec;    // empty when there is no video
+    std::string container;   // demuxer name, e.g. "avi", "mov,mp4,m4a,3gp,3g2,mj2"
+    std::string videoCodec;  // empty when there is no video
     int width = 0;
     int height = 0;
     double displayAspect = 0;
@@ -38,7 +38,7 @@ struct OutputInfo {
     int channels = 0;
     int64_t audioBitrate = 0;
     double duration = 0;
-    bool decodes = false;      // every packet of the file decodes without an error
+    bool decodes = false;                     // every packet of the file decodes without an error
     std::map<std::string, std::string> tags;  // lower-case keys, container and stream tags
 };
 

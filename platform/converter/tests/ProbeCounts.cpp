@@ -65,8 +65,9 @@ StreamCounts ProbeCounts(const std::string& path) {
         line.pop_back();
         const auto f = Fields(line);
         const bool frame = line.rfind("frame|", 0) == 0;
-        const std::string type = frame ? f.count("media_type") ? f.at("media_type") : ""
-                                       : f.count("codec_type") ? f.at("codec_type") : "";
+        const std::string type = frame                   ? f.count("media_type") ? f.at("media_type") : ""
+                                 : f.count("codec_type") ? f.at("codec_type")
+                                                         : "";
         const auto timeField = f.find("best_effort_timestamp_time");
         const bool timed = timeField != f.end() && timeField->second != "N/A";
         const double time = timed ? Number(f, "best_effort_timestamp_time") : -1;

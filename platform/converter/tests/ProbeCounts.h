@@ -8,14 +8,14 @@ namespace quorvex::testing {
 
 struct StreamCounts {
     bool readable = false;
-    int width = 0;               // of the first video stream
+    int width = 0;  // of the first video stream
     int height = 0;
     long videoFrames = 0;
-    long audioSamples = 0;       // samples per channel
+    long audioSamples = 0;  // samples per channel
     int sampleRate = 0;
-    double firstAudio = -1;      // seconds; -1: no sound
+    double firstAudio = -1;  // seconds; -1: no sound
     double firstVideo = -1;
-    double lastAudio = -1;       // seconds, of the last sound frame with a time
+    double lastAudio = -1;  // seconds, of the last sound frame with a time
     long samplesFromLastAudio = 0;
     double audioSeconds() const { return sampleRate > 0 ? static_cast<double>(audioSamples) / sampleRate : 0; }
     // Where the sound ends on the file's clock.

@@ -19,11 +19,14 @@ std::string WriteScript(const std::string& name, const std::string& body) {
 
 TEST(EngineAvs, JoinsTurnsAndDubs) {
     const Fixtures& f = GetFixtures();
-    const std::string script = WriteScript(
-        "turned.avs", "#The files:\r\nFile1 = Directshowsource(\"" + f.av + "\")\r\nFile2 = Directshowsource(\"" + f.av +
-                          "\")\r\nvideoclip = File1 ++ File2\r\n\r\n#The effects:\r\nvideoclip = TurnLeft (videoclip)\r\n"
-                          "audio = WavSource (\"" + f.tone + "\")\r\n\r\n#Return the results:\r\n"
-                          "return AudioDub(videoclip, audio)");
+    const std::string script =
+        WriteScript("turned.avs",
+                    "#The files:\r\nFile1 = Directshowsource(\"" + f.av + "\")\r\nFile2 = Directshowsource(\"" + f.av +
+                        "\")\r\nvideoclip = File1 ++ File2\r\n\r\n#The effects:\r\nvideoclip = TurnLeft (videoclip)\r\n"
+                        "audio = WavSource (\"" +
+                        f.tone +
+                        "\")\r\n\r\n#Return the results:\r\n"
+                        "return AudioDub(videoclip, audio)");
     MediaInfo info;
     ASSERT_EQ(ProbeMedia(script, info), 0);
     EXPECT_EQ(info.lengthSeconds, 6);
@@ -43,14 +46,19 @@ TEST(EngineAvs, JoinsTurnsAndDubs) {
 
 TEST(EngineAvs, UnreadableScriptsFailWithTheirReason) {
     const Fixtures& f = GetFixtures();
-    struct Case { const char* name; std::string body; const char* reason; };
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* reason;
+    };
     const Case cases[] = {
         {"missing.avs", "File1 = Directshowsource(\"" + f.missing + "\")\nvideoclip = File1\nreturn videoclip\n",
          "no-such-file"},
         {"sound.avs", "File1 = Directshowsource(\"" + f.tone + "\")\nvideoclip = File1\nreturn videoclip\n",
          "no picture"},
         {"tweak.avs",
-         "File1 = Directshowsource(\"" + f.av + "\")\nvideoclip = File1\nvideoclip = Tweak(videoclip, 2)\nreturn videoclip\n",
+         "File1 = Directshowsource(\"" + f.av +
+             "\")\nvideoclip = File1\nvideoclip = Tweak(videoclip, 2)\nreturn videoclip\n",
          "Tweak"},
     };
     for (const Case& c : cases) {

@@ -43,22 +43,17 @@ TEST_P(OutputFormats, AsDefaultWritesTheExpectedCodecs) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllEighteen, OutputFormats,
-    ::testing::Values(FormatCase{1, "avi", "avi", "mpeg4", "mp3"},
-                      FormatCase{2, "mpeg", "mpeg", "mpeg1video", "mp2"},
+    ::testing::Values(FormatCase{1, "avi", "avi", "mpeg4", "mp3"}, FormatCase{2, "mpeg", "mpeg", "mpeg1video", "mp2"},
                       FormatCase{3, "wmv", "asf", "wmv2", "wmav2"},
                       FormatCase{4, "mov", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac"},
-                      FormatCase{5, "flv", "flv", "h264", "aac"},
-                      FormatCase{6, "swf", "swf", "flv1", "mp3"},
+                      FormatCase{5, "flv", "flv", "h264", "aac"}, FormatCase{6, "swf", "swf", "flv1", "mp3"},
                       FormatCase{7, "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac"},
                       FormatCase{8, "asf", "asf", "wmv2", "wmav2"},
                       FormatCase{9, "3gp", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac"},
                       FormatCase{10, "3gp2", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac"},
-                      FormatCase{11, "ogm", "ogg", "theora", "vorbis"},
-                      FormatCase{12, "mp3", "mp3", "", "mp3"},
-                      FormatCase{13, "wav", "wav", "", "pcm_s16le"},
-                      FormatCase{14, "ogg", "ogg", "", "vorbis"},
-                      FormatCase{15, "aac", "aac", "", "aac"},
-                      FormatCase{16, "ac3", "ac3", "", "ac3"},
+                      FormatCase{11, "ogm", "ogg", "theora", "vorbis"}, FormatCase{12, "mp3", "mp3", "", "mp3"},
+                      FormatCase{13, "wav", "wav", "", "pcm_s16le"}, FormatCase{14, "ogg", "ogg", "", "vorbis"},
+                      FormatCase{15, "aac", "aac", "", "aac"}, FormatCase{16, "ac3", "ac3", "", "ac3"},
                       FormatCase{17, "mp2", "mp3", "", "mp2"},  // libavformat reads MPEG audio as "mp3"
                       FormatCase{18, "wma", "asf", "", "wmav2"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
@@ -87,29 +82,27 @@ TEST_P(CodecEntries, EntryReachesItsEncoder) {
     EXPECT_TRUE(info.decodes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Video, CodecEntries,
-    ::testing::Values(CodecCase{true, 3, 1, "h264"},  // Same Video Codec: copied
-                      CodecCase{true, 4, 1, "mpeg4"}, CodecCase{true, 5, 1, "mpeg4"},
-                      CodecCase{true, 6, 2, "mpeg1video"}, CodecCase{true, 7, 2, "mpeg2video"},
-                      CodecCase{true, 8, 9, "h263"}, CodecCase{true, 9, 1, "h263"},
-                      CodecCase{true, 10, 4, "svq1"}, CodecCase{true, 11, 5, "flv1"},
-                      CodecCase{true, 12, 7, "mpeg4"}, CodecCase{true, 13, 11, "theora"},
-                      CodecCase{true, 15, 1, "msmpeg4v2"}, CodecCase{true, 16, 3, "wmv1"},
-                      CodecCase{true, 17, 3, "wmv2"}, CodecCase{true, 18, 1, "snow"}),
-    CodecCaseName);
+INSTANTIATE_TEST_SUITE_P(Video, CodecEntries,
+                         ::testing::Values(CodecCase{true, 3, 1, "h264"},  // Same Video Codec: copied
+                                           CodecCase{true, 4, 1, "mpeg4"}, CodecCase{true, 5, 1, "mpeg4"},
+                                           CodecCase{true, 6, 2, "mpeg1video"}, CodecCase{true, 7, 2, "mpeg2video"},
+                                           CodecCase{true, 8, 9, "h263"}, CodecCase{true, 9, 1, "h263"},
+                                           CodecCase{true, 10, 4, "svq1"}, CodecCase{true, 11, 5, "flv1"},
+                                           CodecCase{true, 12, 7, "mpeg4"}, CodecCase{true, 13, 11, "theora"},
+                                           CodecCase{true, 15, 1, "msmpeg4v2"}, CodecCase{true, 16, 3, "wmv1"},
+                                           CodecCase{true, 17, 3, "wmv2"}, CodecCase{true, 18, 1, "snow"}),
+                         CodecCaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Audio, CodecEntries,
-    ::testing::Values(CodecCase{false, 3, 7, "aac"},  // Same Audio Codec: copied
-                      CodecCase{false, 4, 13, "pcm_alaw"}, CodecCase{false, 5, 13, "pcm_mulaw"},
-                      CodecCase{false, 6, 1, "ac3"}, CodecCase{false, 7, 2, "mp2"},
-                      CodecCase{false, 8, 12, "mp3"}, CodecCase{false, 9, 7, "aac"},
-                      CodecCase{false, 10, 18, "wmav1"}, CodecCase{false, 11, 18, "wmav2"},
-                      CodecCase{false, 12, 14, "vorbis"}, CodecCase{false, 13, 4, "pcm_s8"},
-                      CodecCase{false, 14, 4, "pcm_s16be"}, CodecCase{false, 15, 13, "pcm_s16le"},
-                      CodecCase{false, 16, 13, "pcm_u8"}),
-    CodecCaseName);
+INSTANTIATE_TEST_SUITE_P(Audio, CodecEntries,
+                         ::testing::Values(CodecCase{false, 3, 7, "aac"},  // Same Audio Codec: copied
+                                           CodecCase{false, 4, 13, "pcm_alaw"}, CodecCase{false, 5, 13, "pcm_mulaw"},
+                                           CodecCase{false, 6, 1, "ac3"}, CodecCase{false, 7, 2, "mp2"},
+                                           CodecCase{false, 8, 12, "mp3"}, CodecCase{false, 9, 7, "aac"},
+                                           CodecCase{false, 10, 18, "wmav1"}, CodecCase{false, 11, 18, "wmav2"},
+                                           CodecCase{false, 12, 14, "vorbis"}, CodecCase{false, 13, 4, "pcm_s8"},
+                                           CodecCase{false, 14, 4, "pcm_s16be"}, CodecCase{false, 15, 13, "pcm_s16le"},
+                                           CodecCase{false, 16, 13, "pcm_u8"}),
+                         CodecCaseName);
 
 TEST(CodecEntries, EmptyDropsTheStream) {
     ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("empty.avi"), 1);
@@ -155,22 +148,22 @@ TEST_P(Refusals, EndWithOneErrorNamingCodecAndFormatAndNoFile) {
     EXPECT_FALSE(TemporaryLeftBeside(s.outputPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Refusals,
-    ::testing::Values(
-        // FFmpeg has no encoder for the first Microsoft MPEG-4.
-        RefusalCase{1, 14, 1, ConverterError::VideoCodecUnavailable, "Microsoft MPEG-4 v1", "AVI"},
-        RefusalCase{7, 9, 1, ConverterError::VideoCodecUnavailable, "H.263+ Profile 3", "MP4"},
-        RefusalCase{11, 4, 1, ConverterError::VideoCodecUnavailable, "DivX Codec", "OGM"},
-        RefusalCase{13, 1, 18, ConverterError::AudioCodecUnavailable,
-                    "pcm unsigned 16 bit little endian format", "WAV"},
-        RefusalCase{6, 1, 9, ConverterError::AudioCodecUnavailable, "MP4-AAC", "SWF"},
-        RefusalCase{11, 3, 1, ConverterError::StreamCopyImpossible, "Same Video Codec", "OGM"},
-        RefusalCase{12, 1, 2, ConverterError::NothingToConvert, "Nothing to convert", "MP3"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) {
-        return "Format" + std::to_string(info.param.format) + "Video" + std::to_string(info.param.videoEntry) +
-               "Audio" + std::to_string(info.param.audioEntry);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals,
+                         ::testing::Values(
+                             // FFmpeg has no encoder for the first Microsoft MPEG-4.
+                             RefusalCase{1, 14, 1, ConverterError::VideoCodecUnavailable, "Microsoft MPEG-4 v1", "AVI"},
+                             RefusalCase{7, 9, 1, ConverterError::VideoCodecUnavailable, "H.263+ Profile 3", "MP4"},
+                             RefusalCase{11, 4, 1, ConverterError::VideoCodecUnavailable, "DivX Codec", "OGM"},
+                             RefusalCase{13, 1, 18, ConverterError::AudioCodecUnavailable,
+                                         "pcm unsigned 16 bit little endian format", "WAV"},
+                             RefusalCase{6, 1, 9, ConverterError::AudioCodecUnavailable, "MP4-AAC", "SWF"},
+                             RefusalCase{11, 3, 1, ConverterError::StreamCopyImpossible, "Same Video Codec", "OGM"},
+                             RefusalCase{12, 1, 2, ConverterError::NothingToConvert, "Nothing to convert", "MP3"}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return "Format" + std::to_string(info.param.format) + "Video" +
+                                    std::to_string(info.param.videoEntry) + "Audio" +
+                                    std::to_string(info.param.audioEntry);
+                         });
 
 }  // namespace
 }  // namespace quorvex::testing

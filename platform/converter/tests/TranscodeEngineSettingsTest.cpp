@@ -20,9 +20,9 @@ OutputInfo Convert(ConversionSettings s) {
 
 TEST(EngineSettings, PictureSizeAspectAndFrameRate) {
     ConversionSettings s = SettingsFor(GetFixtures().av, OutputPath("picture.avi"), 1);
-    s.videoResolutionIndex = 5;   // 176x144 - letterbox 176x132
-    s.videoAspectIndex = 8;       // 16:9
-    s.videoFpsIndex = 3;          // 15 fps
+    s.videoResolutionIndex = 5;  // 176x144 - letterbox 176x132
+    s.videoAspectIndex = 8;      // 16:9
+    s.videoFpsIndex = 3;         // 15 fps
     OutputInfo info = Convert(s);
     EXPECT_EQ(info.width, 176);
     EXPECT_EQ(info.height, 144);
@@ -31,7 +31,7 @@ TEST(EngineSettings, PictureSizeAspectAndFrameRate) {
 
     s.videoResolutionIndex = 16;  // 640x480
     s.videoAspectIndex = 1;
-    s.videoFpsIndex = 2;          // Manual: the typed value decides
+    s.videoFpsIndex = 2;  // Manual: the typed value decides
     s.videoFps = 12.5;
     info = Convert(s);
     EXPECT_EQ(info.width, 640);
@@ -206,8 +206,9 @@ TEST(EngineSettings, TagsBecomeContainerMetadata) {
         s.tagComment = "first day";
         const OutputInfo info = Convert(s);
         EXPECT_EQ(info.tags.count("title") ? info.tags.at("title") : "", "Trip (2)") << format;
-        const std::string author = info.tags.count("artist") ? info.tags.at("artist")
-                                   : info.tags.count("author") ? info.tags.at("author") : "";
+        const std::string author = info.tags.count("artist")   ? info.tags.at("artist")
+                                   : info.tags.count("author") ? info.tags.at("author")
+                                                               : "";
         EXPECT_EQ(author, "Ana") << format;
         EXPECT_EQ(info.tags.count("comment") ? info.tags.at("comment") : "", "first day") << format;
     }

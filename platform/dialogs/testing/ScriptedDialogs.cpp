@@ -4,10 +4,13 @@ namespace quorvex {
 
 DialogAnswer DismissAnswer(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::Ok: return DialogAnswer::Ok;
-    case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel: return DialogAnswer::Cancel;
-    case MessageButtons::YesNo: return DialogAnswer::No;
+        case MessageButtons::Ok:
+            return DialogAnswer::Ok;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+            return DialogAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return DialogAnswer::No;
     }
     return DialogAnswer::Cancel;
 }
@@ -29,8 +32,8 @@ QStringList ScriptedDialogs::messageTexts() const {
 }
 
 bool ScriptedDialogs::scriptDone() const {
-    return messageAnswers_.isEmpty() && openAnswers_.isEmpty() && saveAnswers_.isEmpty() &&
-           folderAnswers_.isEmpty() && colourAnswers_.isEmpty();
+    return messageAnswers_.isEmpty() && openAnswers_.isEmpty() && saveAnswers_.isEmpty() && folderAnswers_.isEmpty() &&
+           colourAnswers_.isEmpty();
 }
 
 void ScriptedDialogs::clear() {

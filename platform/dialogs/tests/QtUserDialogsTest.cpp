@@ -24,12 +24,8 @@ namespace {
 
 class QtDialogsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        testing::EnsureApplication();
-    }
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-    }
+    static void SetUpTestSuite() { testing::EnsureApplication(); }
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1); }
 
     // Runs `act` on the modal dialog once it is up.
     static void whenModal(std::function<void(QWidget*)> act) {
@@ -48,7 +44,10 @@ protected:
 };
 
 TEST(QtFileFilter, TranslatesDescriptionPatternPairs) {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"", ""},
         {"Video|*.avi;*.mpg", "Video (*.avi *.mpg)"},
         {"media files (*.wav; *.mp3)|*.wav; *.mp3|mp3 (*.mp3)|*.mp3",

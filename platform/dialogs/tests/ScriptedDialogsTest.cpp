@@ -43,9 +43,8 @@ TEST(ScriptedDialogs, UnscriptedQuestionsAreReportedAndGetTheHarmlessAnswer) {
     EXPECT_TRUE(dialogs.saveFile({"Save", {}, {}, {}}).isEmpty());
     EXPECT_TRUE(dialogs.browseFolder("Pick", {}).isEmpty());
     EXPECT_EQ(dialogs.chooseColour(), -1);
-    EXPECT_EQ(dialogs.unexpected(),
-              (QStringList{"message: Create it?", "message: Go on?", "open files: Open",
-                           "save file: Save", "browse folder: Pick", "choose colour"}));
+    EXPECT_EQ(dialogs.unexpected(), (QStringList{"message: Create it?", "message: Go on?", "open files: Open",
+                                                 "save file: Save", "browse folder: Pick", "choose colour"}));
 
     dialogs.answerSaveFile("/x");
     EXPECT_FALSE(dialogs.scriptDone());

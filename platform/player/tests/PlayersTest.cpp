@@ -22,10 +22,10 @@ protected:
         testing::EnsureApplication();
         dir = new QTemporaryDir;
         clip = dir->path() + "/clip with blanks.mp4";
-        ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                               "testsrc=size=160x120:rate=25:d=2", "-f", "lavfi", "-i",
-                                               "sine=d=2", "-shortest", "-c:v", "mpeg4", "-c:a", "aac", clip}),
-                  0);
+        ASSERT_EQ(
+            QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2", "-f",
+                                         "lavfi", "-i", "sine=d=2", "-shortest", "-c:v", "mpeg4", "-c:a", "aac", clip}),
+            0);
     }
     static void TearDownTestSuite() { delete dir; }
 
@@ -77,8 +77,8 @@ TEST_F(PlayersTest, QtMultimediaPlaysAndPauses) {
 // An item with a range previews from the range's start: a 30 s clip reaches second 20 at once.
 TEST_F(PlayersTest, BothPlayersStartWhereTheyAreToldTo) {
     const QString longClip = dir->path() + "/long.mp4";
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:d=30",
-                                           "-c:v", "mpeg4", longClip}),
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:d=30", "-c:v",
+                                           "mpeg4", longClip}),
               0);
     {
         MpvPreviewPlayer player(&area, true);

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool isText = value.typeId() == QMetaType::QString && content.startsWith("string\n");
     if (!isList && !isText) return 0;
     QByteArray again;
-    if (!quorvex::EncodeValueFile(value, isList ? quorvex::kRegMultiString : quorvex::kRegString, again))
-        std::abort();
+    if (!quorvex::EncodeValueFile(value, isList ? quorvex::kRegMultiString : quorvex::kRegString, again)) std::abort();
     const QVariant back = quorvex::DecodeValueFile(again);
     // Text with a NUL inside cannot be stored whole; everything else comes back unchanged.
     if (isText && !value.toString().contains(QChar(0)) && back != value) std::abort();

@@ -24,9 +24,7 @@ protected:
     }
     void TearDown() override { ::unsetenv(kRegistryRootVariable); }
 
-    QString valueFile(const QString& name) const {
-        return root.path() + "/SOFTWARE/Maker/App/General/" + name;
-    }
+    QString valueFile(const QString& name) const { return root.path() + "/SOFTWARE/Maker/App/General/" + name; }
     void writeRaw(const QString& name, const QByteArray& bytes) {
         QFile f(valueFile(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -73,7 +71,7 @@ TEST_F(RegistryTest, EveryTypeRoundTrips) {
 
     EXPECT_TRUE(reg.SetRegistryValue("text", "replaced", kRegString));  // overwrite, type kept
     EXPECT_EQ(reg.GetRegistryValue("text").toString(), "replaced");
-    EXPECT_TRUE(reg.SetRegistryValue("text", 7, kRegNumber));          // type changes
+    EXPECT_TRUE(reg.SetRegistryValue("text", 7, kRegNumber));  // type changes
     EXPECT_EQ(reg.GetRegistryValue("text").toInt(), 7);
 }
 

@@ -58,17 +58,21 @@ struct FormatCase {
 
 std::vector<FormatCase> Cases() {
     return {
-        {"string", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e "), kRegString,
-         Bytes("string\nGr\xc3\xbc\xc3\x9f" "e \0"), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e ")},
+        {"string",
+         QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                           "e "),
+         kRegString,
+         Bytes("string\nGr\xc3\xbc\xc3\x9f"
+               "e \0"),
+         QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                           "e ")},
         {"one character", QString("1"), kRegString, Bytes("string\n1\0"), QString("1")},
-        {"expandable", QString("%QVX_FORMAT_HOME%/x"), kRegExpandString,
-         Bytes("expand\n%QVX_FORMAT_HOME%/x\0"), QString("/home/q/x")},
-        {"binary", Bytes("\x00\n\xff"), kRegBinary, Bytes("binary\n\x00\n\xff"),
-         Bytes("\x00\n\xff")},
+        {"expandable", QString("%QVX_FORMAT_HOME%/x"), kRegExpandString, Bytes("expand\n%QVX_FORMAT_HOME%/x\0"),
+         QString("/home/q/x")},
+        {"binary", Bytes("\x00\n\xff"), kRegBinary, Bytes("binary\n\x00\n\xff"), Bytes("\x00\n\xff")},
         {"number", 14540253, kRegNumber, QByteArray("dword\n14540253"), QVariant::fromValue(qint32(14540253))},
         {"negative number", -2, kRegNumber, QByteArray("dword\n-2"), QVariant::fromValue(qint32(-2))},
-        {"number above 31 bits", 4294967294LL, kRegNumber, QByteArray("dword\n-2"),
-         QVariant::fromValue(qint32(-2))},
+        {"number above 31 bits", 4294967294LL, kRegNumber, QByteArray("dword\n-2"), QVariant::fromValue(qint32(-2))},
         {"multi-string", QStringList{"one", "two"}, kRegMultiString, Bytes("multi\none\0two\0\0"),
          QStringList{"one", "two"}},
     };

@@ -54,7 +54,8 @@ TEST(PlaceFullyOnScreen, CentredOverAnOwnerThatLeavesRoom) {
     App();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget owner;
-    owner.setGeometry(QRect(QPoint(0, 0), QSize(area.width() / 2, area.height() / 2)).translated(area.center() - QPoint(area.width() / 4, area.height() / 4)));
+    owner.setGeometry(QRect(QPoint(0, 0), QSize(area.width() / 2, area.height() / 2))
+                          .translated(area.center() - QPoint(area.width() / 4, area.height() / 4)));
     owner.show();
     auto* window = new QWidget(&owner, Qt::Window);
     window->resize(200, 100);

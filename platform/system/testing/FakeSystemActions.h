@@ -16,18 +16,18 @@ public:
         QString workingFolder;
     };
 
-    QStringList opened;                  // shellOpen paths, in order
-    QList<CommandLine> commandLines;     // runCommandLine calls, in order
-    QStringList sounds;                  // playSound paths, in order
+    QStringList opened;               // shellOpen paths, in order
+    QList<CommandLine> commandLines;  // runCommandLine calls, in order
+    QStringList sounds;               // playSound paths, in order
     int stopSoundCalls = 0;
     int powerOffCalls = 0;
-    QList<QStringList> notices;          // notify calls as {title, body}, in order
+    QList<QStringList> notices;  // notify calls as {title, body}, in order
 
-    bool commandLineStarts = true;       // what runCommandLine answers
+    bool commandLineStarts = true;  // what runCommandLine answers
     PowerOffResult powerOffAnswer{true, 0, {}};
 
-    bool shellOpenWorks = true;          // what shellOpen answers
-    QMap<QString, QString> mounts;       // device -> mount point, for mountPointOf
+    bool shellOpenWorks = true;     // what shellOpen answers
+    QMap<QString, QString> mounts;  // device -> mount point, for mountPointOf
 
     bool shellOpen(const QString& pathOrUrl) override {
         opened << pathOrUrl;

@@ -13,8 +13,7 @@ namespace {
 
 TEST(SplitCommandLine, QuotesGroupAndBlanksSeparate) {
     EXPECT_EQ(SplitCommandLine("notify-send done"), (QStringList{"notify-send", "done"}));
-    EXPECT_EQ(SplitCommandLine("\"/opt/my app/run\" -x \"a b\""),
-              (QStringList{"/opt/my app/run", "-x", "a b"}));
+    EXPECT_EQ(SplitCommandLine("\"/opt/my app/run\" -x \"a b\""), (QStringList{"/opt/my app/run", "-x", "a b"}));
     EXPECT_EQ(SplitCommandLine("sh -c 'x; y' z"), (QStringList{"sh", "-c", "x; y", "z"}));
     EXPECT_EQ(SplitCommandLine("echo a;b $HOME >f"), (QStringList{"echo", "a;b", "$HOME", ">f"}));
     EXPECT_EQ(SplitCommandLine(R"(a\ b "c\"d" '' e)"), (QStringList{"a b", "c\"d", "", "e"}));
@@ -39,8 +38,9 @@ TEST(PowerOffFailure, CarriesTheCodeAndText) {
     const PowerOffResult denied = PowerOffFailure(true, "Access denied");
     EXPECT_FALSE(denied.ok);
     EXPECT_EQ(denied.code, int(0x80040000LL + 1582));
-    EXPECT_EQ(denied.text, "Can't enable shutdown: You do not have the privileges to shutdown "
-                           "this system. [Access denied]");
+    EXPECT_EQ(denied.text,
+              "Can't enable shutdown: You do not have the privileges to shutdown "
+              "this system. [Access denied]");
     const PowerOffResult failed = PowerOffFailure(false, QString(300, 'x'));
     EXPECT_EQ(failed.code, int(0x80040000LL + 1579));
     EXPECT_EQ(failed.text, "ShutdownSystem failed: " + QString(255, 'x'));

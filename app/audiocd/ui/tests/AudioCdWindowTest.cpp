@@ -51,17 +51,25 @@ bool RunProgram(const QString& program, const QStringList& args, QByteArray* out
 // A small video with a sine of `frequency` Hz in the given container and sound codec.
 bool MakeClip(const QString& path, const QString& audioCodec, double seconds, int frequency) {
     const QString length = QString::number(seconds);
-    return RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc2=size=96x64:rate=10:duration=" + length, "-f", "lavfi", "-i",
-                          QString("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(length),
-                          "-ac", "2", "-c:v", "mpeg4", "-c:a", audioCodec, "-shortest", path});
+    return RunProgram(
+        "ffmpeg", {"-nostdin",  "-v",
+                   "error",     "-y",
+                   "-f",        "lavfi",
+                   "-i",        "testsrc2=size=96x64:rate=10:duration=" + length,
+                   "-f",        "lavfi",
+                   "-i",        QString("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(length),
+                   "-ac",       "2",
+                   "-c:v",      "mpeg4",
+                   "-c:a",      audioCodec,
+                   "-shortest", path});
 }
 
 // 16-bit stereo samples at 44 100 Hz, decoded by the ffmpeg program.
 QVector<qint16> Decode(const QString& path) {
     QByteArray bytes;
-    if (!RunProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-vn", "-f", "s16le", "-ac", "2", "-ar", "44100", "-"},
-             &bytes))
+    if (!RunProgram("ffmpeg",
+                    {"-nostdin", "-v", "error", "-i", path, "-vn", "-f", "s16le", "-ac", "2", "-ar", "44100", "-"},
+                    &bytes))
         return {};
     QVector<qint16> samples(bytes.size() / 2);
     memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
@@ -155,7 +163,7 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const QString name = QString("tone%1.wav").arg(i);
             ASSERT_TRUE(RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", root.path() + "/" + name,
-                                    "synth", QString::number(seconds), "sine", QString::number(300 * i)}));
+                                           "synth", QString::number(seconds), "sine", QString::number(300 * i)}));
             addItem(name, root.path() + "/" + name, QString("00:00:%1").arg(seconds, 2, 10, QChar('0')));
         }
     }
@@ -483,7 +491,8 @@ TEST_F(AudioCdWindowTest, AbortDuringTheBurnCancelsItAndNoImageIsReported) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(host->userDialogs.messageTexts().last(), "Abort operation?" + QString(33, ' '));
     EXPECT_FALSE(LogHas(*window, "Finished."));
-    for (const QString& line : LogLines(*window)) EXPECT_FALSE(line.contains("Disc image written")) << line.toStdString();
+    for (const QString& line : LogLines(*window))
+        EXPECT_FALSE(line.contains("Disc image written")) << line.toStdString();
     EXPECT_TRUE(QDir(dest).entryList({"AudioCD*"}, QDir::Files).isEmpty());
     EXPECT_EQ(window->currentLabel()->text(), "Aborted");
     ASSERT_EQ(host->runEnds.size(), 1);
@@ -501,8 +510,8 @@ TEST_F(AudioCdWindowTest, FailedItemsAreLeftOutAndNothingLeftMeansNothingToBurn)
     addItem("gone.avi", root.path() + "/gone.avi");
     open();
     EXPECT_TRUE(startAndWait());
-    EXPECT_TRUE(host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + root.path() +
-                                                          "/gone.avi"));
+    EXPECT_TRUE(
+        host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + root.path() + "/gone.avi"));
     EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Not burned."}));
     EXPECT_TRUE(LogHas(*window, ":Left out of the disc: gone.avi (no sound converted)"));
     EXPECT_EQ(ImageTracks(root.path() + "/burned.cue", root.path() + "/split").size(), 1);

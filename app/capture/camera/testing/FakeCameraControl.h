@@ -32,7 +32,15 @@ public:
     void SetCaptureFile(const QString& path) override { calls << QStringLiteral("SetCaptureFile ") + path; }
     void StartCapture(int a, bool b, int c, bool d, bool e, bool f, bool g, bool h, int i) override {
         calls << QStringLiteral("StartCapture %1,%2,%3,%4,%5,%6,%7,%8,%9")
-                     .arg(a).arg(int(b)).arg(c).arg(int(d)).arg(int(e)).arg(int(f)).arg(int(g)).arg(int(h)).arg(i);
+                     .arg(a)
+                     .arg(int(b))
+                     .arg(c)
+                     .arg(int(d))
+                     .arg(int(e))
+                     .arg(int(f))
+                     .arg(int(g))
+                     .arg(int(h))
+                     .arg(i);
     }
 
     // What the real control reports from its capture.

@@ -95,8 +95,9 @@ TEST_F(CameraSessionTest, AFailedConnectionLeavesTheCameraDisconnectedAndConnect
 TEST_F(CameraSessionTest, CaptureAsksBeforeOverwritingAndBeforeStarting) {
     const QString existing = file("old.avi", 100);
     const QString fresh = file("new.avi");
-    const QString start = "Click OK to start capture of sequence video to:\r\n%1\r\n\r\n"
-                          "* Mouse click on the 'camera preview' will stop the capture mode *";
+    const QString start =
+        "Click OK to start capture of sequence video to:\r\n%1\r\n\r\n"
+        "* Mouse click on the 'camera preview' will stop the capture mode *";
     const QString overwrite = "The file:%1 already exists.\r\n\r\nOverwrite it?";
     struct Case {
         QString path;
@@ -105,11 +106,15 @@ TEST_F(CameraSessionTest, CaptureAsksBeforeOverwritingAndBeforeStarting) {
         QStringList calls;
     };
     const QList<Case> cases = {
-        {fresh, {DialogAnswer::Ok}, {start.arg(fresh)},
+        {fresh,
+         {DialogAnswer::Ok},
+         {start.arg(fresh)},
          {"SetCaptureFile " + fresh, "StartCapture 15,0,30,1,0,1,1,1,-1"}},
         {fresh, {DialogAnswer::Cancel}, {start.arg(fresh)}, {"SetCaptureFile " + fresh}},
         {existing, {DialogAnswer::No}, {overwrite.arg(existing)}, {}},
-        {existing, {DialogAnswer::Yes, DialogAnswer::Ok}, {overwrite.arg(existing), start.arg(existing)},
+        {existing,
+         {DialogAnswer::Yes, DialogAnswer::Ok},
+         {overwrite.arg(existing), start.arg(existing)},
          {"SetCaptureFile " + existing, "StartCapture 15,0,30,1,0,1,1,1,-1"}},
     };
     for (const Case& c : cases) {
@@ -178,7 +183,8 @@ TEST_F(CameraSessionTest, SelectFileAsksForAnAviFileAndAboutOneThatExists) {
     host.userDialogs.answerMessage(DialogAnswer::No);
     session.selectFile();
     EXPECT_EQ(session.destination(), "/start.avi");
-    EXPECT_EQ(host.userDialogs.messageTexts(), QStringList{"The file " + existing + " is already exists, overwrite it?"});
+    EXPECT_EQ(host.userDialogs.messageTexts(),
+              QStringList{"The file " + existing + " is already exists, overwrite it?"});
 
     host.userDialogs.answerSaveFile(existing);
     host.userDialogs.answerMessage(DialogAnswer::Yes);

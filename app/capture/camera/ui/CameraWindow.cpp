@@ -95,16 +95,15 @@ void CameraWindow::buildControls() {
 
     QLabel* heading = MakeWindowHeading(QStringLiteral("Camera Capture"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));
-    auto* about = new QLabel(QStringLiteral("Capture videos from the selected camera device to AVI video format."), this);
+    auto* about =
+        new QLabel(QStringLiteral("Capture videos from the selected camera device to AVI video format."), this);
     about->setObjectName(QStringLiteral("lblAbout"));
 
     preview_->setMinimumSize(320, 240);
 
     cboDevices_ = new QComboBox(this);
     cboDevices_->setObjectName(QStringLiteral("cboDevices"));
-    connect(cboDevices_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        session_->chooseDevice(index);
-    });
+    connect(cboDevices_, &QComboBox::currentIndexChanged, this, [this](int index) { session_->chooseDevice(index); });
     auto* devices = new QHBoxLayout;
     devices->addWidget(cboDevices_, 1);
     devices->addWidget(link(QStringLiteral("lblConnect"), QStringLiteral("Connect"), &CameraWindow::connectDevice));
@@ -132,9 +131,8 @@ void CameraWindow::buildControls() {
 
     txtCaptureFile_ = new QLineEdit(this);
     txtCaptureFile_->setObjectName(QStringLiteral("txtCaptureFile"));
-    connect(txtCaptureFile_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        session_->setDestination(text);
-    });
+    connect(txtCaptureFile_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { session_->setDestination(text); });
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("Destination file:"), this));
     fileRow->addStretch(1);

@@ -97,13 +97,15 @@ TEST_F(MicRecorderTest, RecordRowAndEventsLog) {
 
 TEST_F(MicRecorderTest, DeviceListNamesIndexNameAndTheLastNumber) {
     control.inputs = {{"Built-in Microphone", "alsa_input.mic", 2, 48000}, {"Remapped Monitor", "virtmic", 2, 44100}};
-    EXPECT_EQ(recorder.deviceEntries(), (QStringList{"0 - Built-in Microphone - 48000", "1 - Remapped Monitor - 44100"}));
+    EXPECT_EQ(recorder.deviceEntries(),
+              (QStringList{"0 - Built-in Microphone - 48000", "1 - Remapped Monitor - 44100"}));
 }
 
 TEST_F(MicRecorderTest, PlayOnAMissingFileSaysSoAndLogsNothing) {
     recorder.destination = dir.filePath("none.wav");
     recorder.play();
-    EXPECT_EQ(host.userDialogs.messageTexts(), QStringList{"The audio file " + dir.filePath("none.wav") + " doesn't exists"});
+    EXPECT_EQ(host.userDialogs.messageTexts(),
+              QStringList{"The audio file " + dir.filePath("none.wav") + " doesn't exists"});
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(control.calls.isEmpty());
 }
@@ -147,7 +149,8 @@ TEST_F(MicRecorderTest, PlayStartsThePositionTimerAndStopResetsIt) {
     recorder.stopPlay();
     EXPECT_FALSE(recorder.positionTimer().isActive());
     EXPECT_EQ(slider.last().at(0).toInt(), 0);
-    EXPECT_EQ(log, (QStringList{"10:20:30: Could not stop playback: <error 2>\r\n", "10:20:30: Playback stopped.\r\n"}));
+    EXPECT_EQ(log,
+              (QStringList{"10:20:30: Could not stop playback: <error 2>\r\n", "10:20:30: Playback stopped.\r\n"}));
     recorder.pausePlay();
     recorder.unpausePlay();
     EXPECT_EQ(log.mid(2), (QStringList{"10:20:30: Playback paused.\r\n", "10:20:30: Playback resumed.\r\n"}));
@@ -173,9 +176,10 @@ TEST_F(MicRecorderTest, AddTakesOnlyARecordingLongerThan64Bytes) {
     struct Case {
         QString destination, message;
     };
-    for (const Case& c : {Case{"", "The file: was not found."}, Case{missing, "The file:" + missing + " was not found."},
-                          Case{dir.path(), "The file:" + dir.path() + " was not found."},
-                          Case{empty, "The file:" + empty + " is empty."}}) {
+    for (const Case& c :
+         {Case{"", "The file: was not found."}, Case{missing, "The file:" + missing + " was not found."},
+          Case{dir.path(), "The file:" + dir.path() + " was not found."},
+          Case{empty, "The file:" + empty + " is empty."}}) {
         host.userDialogs.clear();
         recorder.destination = c.destination;
         EXPECT_FALSE(recorder.add());

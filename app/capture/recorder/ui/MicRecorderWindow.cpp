@@ -45,8 +45,7 @@ MicRecorderWindow* OpenMicRecorderWindow(ICaptureHost& host, QWidget* owner,
     return window;
 }
 
-MicRecorderWindow::MicRecorderWindow(ICaptureHost& host, std::unique_ptr<IWaveRecorderControl> control,
-                                     QWidget* owner)
+MicRecorderWindow::MicRecorderWindow(ICaptureHost& host, std::unique_ptr<IWaveRecorderControl> control, QWidget* owner)
     : QWidget(owner, Qt::Window), control_(std::move(control)), recorder_(*control_, host) {
     setObjectName(QStringLiteral("g_frmMicRecorder"));
     // Its questions come up over this window, not over the main window.
@@ -121,9 +120,12 @@ void MicRecorderWindow::buildControls() {
 
     auto* recorderBox = new QGroupBox(QStringLiteral("Recorder"), this);
     auto* recorderRow = new QHBoxLayout(recorderBox);
-    QPushButton* record = button(QStringLiteral("cmdRecord"), QStringLiteral("\u25CF Record"), QStringLiteral("Record"));
-    QPushButton* stopRecord = button(QStringLiteral("cmdStopRecord"), QStringLiteral("\u25A0 Stop"), QStringLiteral("Stop"));
-    QPushButton* pauseRecord = button(QStringLiteral("cmdPauseRecord"), QStringLiteral("Pause"), QStringLiteral("Pause Record"));
+    QPushButton* record =
+        button(QStringLiteral("cmdRecord"), QStringLiteral("\u25CF Record"), QStringLiteral("Record"));
+    QPushButton* stopRecord =
+        button(QStringLiteral("cmdStopRecord"), QStringLiteral("\u25A0 Stop"), QStringLiteral("Stop"));
+    QPushButton* pauseRecord =
+        button(QStringLiteral("cmdPauseRecord"), QStringLiteral("Pause"), QStringLiteral("Pause Record"));
     QPushButton* unpauseRecord =
         button(QStringLiteral("cmdUnpauseRecord"), QStringLiteral("Unpause"), QStringLiteral("Unpause Record"));
     prgLevel_ = new QProgressBar(this);
@@ -138,8 +140,10 @@ void MicRecorderWindow::buildControls() {
     auto* playerBox = new QGroupBox(QStringLiteral("Player"), this);
     auto* playerRow = new QHBoxLayout(playerBox);
     QPushButton* play = button(QStringLiteral("cmdPlay"), QStringLiteral("\u25B6 Play"), QStringLiteral("Play"));
-    QPushButton* stopPlay = button(QStringLiteral("cmdStopPlay"), QStringLiteral("\u25A0 Stop"), QStringLiteral("Stop"));
-    QPushButton* pausePlay = button(QStringLiteral("cmdPausePlay"), QStringLiteral("Pause"), QStringLiteral("Pause Play"));
+    QPushButton* stopPlay =
+        button(QStringLiteral("cmdStopPlay"), QStringLiteral("\u25A0 Stop"), QStringLiteral("Stop"));
+    QPushButton* pausePlay =
+        button(QStringLiteral("cmdPausePlay"), QStringLiteral("Pause"), QStringLiteral("Pause Play"));
     QPushButton* unpausePlay =
         button(QStringLiteral("cmdUnpausePlay"), QStringLiteral("Unpause"), QStringLiteral("Unpause Play"));
     sldPosition_ = new QSlider(Qt::Horizontal, this);

@@ -96,8 +96,9 @@ TEST_F(EffectsEngineTest, TurnedAndSubtitledPictureIsUpright) {
 TEST_F(EffectsEngineTest, CropBordersFadeAndDubGiveTheNewSizeAndTheWavSound) {
     addVideos({QString::fromStdString(fixtures->av)});
     addEffect("Crop", {{"txtCropLeft", "8"}, {"txtCropWidth", "160"}, {"txtCropHeight", "120"}});
-    addEffect("Borders", {{"txtBordersLeft", "10"}, {"txtBordersTop", "20"}, {"txtBordersRight", "10"},
-                          {"txtBordersBottom", "20"}});
+    addEffect(
+        "Borders",
+        {{"txtBordersLeft", "10"}, {"txtBordersTop", "20"}, {"txtBordersRight", "10"}, {"txtBordersBottom", "20"}});
     addEffect("Fade", {{"txtFadeFrames", "25"}}, "ptnFadeOut");
     window->effectsMenu()->findChild<QAction*>(QStringLiteral("AudioDub"))->trigger();
     host->userDialogs.answerOpenFiles(QStringList{QString::fromStdString(fixtures->tone)});

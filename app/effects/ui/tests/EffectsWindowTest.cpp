@@ -97,7 +97,8 @@ TEST_F(EffectsWindowTest, AddedVideosJoinInListOrderAndMoveAndRemove) {
     EXPECT_EQ(host->userDialogs.openRequests().at(0).title, "Add video files");
     ASSERT_EQ(window->videos().itemCount(), 3);
     EXPECT_FALSE(window->videoHint()->isVisible());
-    EXPECT_TRUE(window->CreateAVS().contains("File3 = Directshowsource(\"" + c + "\")\r\nvideoclip = File1 ++ File2 ++ File3"));
+    EXPECT_TRUE(
+        window->CreateAVS().contains("File3 = Directshowsource(\"" + c + "\")\r\nvideoclip = File1 ++ File2 ++ File3"));
 
     window->videoGrid()->selectRow(2, 1);
     command(window->videoToolbar(), "cmdMoveUp")->trigger();

@@ -44,7 +44,8 @@ TEST(ScenarioEditorLoudness, ShowsTurnsOnAndSaves) {
 
     dialogs.answerMessage(DialogAnswer::Yes);
     editor.findChild<QAction*>("SaveScenario")->trigger();
-    EXPECT_TRUE(scens.bytesOf("A General").contains("<Loudness>1</Loudness>\r\n\t\t<LoudnessTarget>-23</LoudnessTarget>"));
+    EXPECT_TRUE(
+        scens.bytesOf("A General").contains("<Loudness>1</Loudness>\r\n\t\t<LoudnessTarget>-23</LoudnessTarget>"));
 
     // Another scenario without the option shows it off again.
     editor.findChild<QComboBox*>("cboScens")->setCurrentIndex(2);

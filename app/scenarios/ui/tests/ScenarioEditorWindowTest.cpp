@@ -36,7 +36,9 @@ protected:
         testing::EnsureApplication();
         editor = std::make_unique<ScenarioEditorWindow>(working, scens.folder(), mainList, dialogs, nullptr);
     }
-    void TearDown() override { EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join("; ").toStdString(); }
+    void TearDown() override {
+        EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join("; ").toStdString();
+    }
 
     QComboBox* list(const char* name) const { return editor->findChild<QComboBox*>(name); }
     QLineEdit* box(const char* name) const { return editor->findChild<QLineEdit*>(name); }
@@ -112,10 +114,9 @@ TEST_F(ScenarioEditorWindowTest, ResolutionEntriesFillWidthAndHeight) {
         QString entry;
         QString width, height;
     };
-    for (const Case& c : {Case{"320x240 - FullScreen 4:3 (Mobile/PC)", "320", "240"},
-                          Case{"As Default", "320", "240"},  // leaves them
-                          Case{"720x480  - WideScreen 16:9 (DVD)", "720", "480"},
-                          Case{"Same Video Resolution", "-1", "-1"}}) {
+    for (const Case& c :
+         {Case{"320x240 - FullScreen 4:3 (Mobile/PC)", "320", "240"}, Case{"As Default", "320", "240"},  // leaves them
+          Case{"720x480  - WideScreen 16:9 (DVD)", "720", "480"}, Case{"Same Video Resolution", "-1", "-1"}}) {
         choose("cboVideoResolution", c.entry);
         EXPECT_EQ(box("txtManualResX")->text(), c.width) << c.entry.toStdString();
         EXPECT_EQ(box("txtManualResY")->text(), c.height) << c.entry.toStdString();
@@ -164,9 +165,9 @@ TEST_F(ScenarioEditorWindowTest, AudioCodecDecidesTheAudioGroupAndTheAacProfile)
     EXPECT_TRUE(list("cboAudioRate")->isEnabled());
 
     choose("cboAudioCodec", "Empty");
-    for (QWidget* widget : std::initializer_list<QWidget*>{list("cboAudioRate"), list("cboAudioSample"),
-                                                           list("cboAudioChannels"), box("txtAudioBitrate"),
-                                                           box("txtAudioSample"), caption("Audio Channels:")})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{list("cboAudioRate"), list("cboAudioSample"), list("cboAudioChannels"),
+                                         box("txtAudioBitrate"), box("txtAudioSample"), caption("Audio Channels:")})
         EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     EXPECT_TRUE(list("cboAudioCodec")->isEnabled());
     EXPECT_TRUE(caption("Audio Codec:")->isEnabled());
@@ -260,8 +261,7 @@ TEST_F(ScenarioEditorWindowTest, ToolbarSavesAndErases) {
     dialogs.clear();
     dialogs.answerMessage(DialogAnswer::Yes);
     eraseButton()->trigger();
-    EXPECT_EQ(dialogs.messageTexts(),
-              QStringList{"Erase the 'a test' converting scenario?" + QString(43, ' ')});
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Erase the 'a test' converting scenario?" + QString(43, ' ')});
     EXPECT_FALSE(QFile::exists(scens.pathOf("a test")));
     EXPECT_EQ(list("cboScens")->count(), 3);
     // The refilled list chooses its first entry, which is loaded.

@@ -18,8 +18,7 @@ public:
     ScenarioFolder() {
         const QString scens = folder() + "/Scens/";
         EXPECT_TRUE(QDir().mkpath(scens));
-        for (const char* name :
-             {"A General", "A Joining Bridge", "Video AVI - Audio Video Interleave (DIVX)"}) {
+        for (const char* name : {"A General", "A Joining Bridge", "Video AVI - Audio Video Interleave (DIVX)"}) {
             EXPECT_TRUE(QFile::copy(Shipped(name), scens + name + ".xml"));
         }
         QFile general(Shipped("A General"));

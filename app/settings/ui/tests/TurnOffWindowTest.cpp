@@ -92,7 +92,8 @@ TEST_F(TurnOffTest, AFailedOrAbortedRunNeverCountsDown) {
 }
 
 TEST_F(TurnOffTest, CancelAtAnySecondLeavesTheProgramRunning) {
-    TurnOffWindow window(dialogs, system, [this] { ++ended; }, nullptr, 1h);
+    TurnOffWindow window(
+        dialogs, system, [this] { ++ended; }, nullptr, 1h);
     window.StartShutDown(30);
     window.show();
     for (int i = 0; i < 12; ++i) window.countdown().tick();
@@ -107,7 +108,8 @@ TEST_F(TurnOffTest, CancelAtAnySecondLeavesTheProgramRunning) {
 
 TEST_F(TurnOffTest, ARefusedPowerOffShowsWhyAndStillEndsTheProgram) {
     system.powerOffAnswer = {false, int(0x80040000LL + 1582), kRefusedText};
-    TurnOffWindow window(dialogs, system, [this] { ++ended; }, nullptr, 1h);
+    TurnOffWindow window(
+        dialogs, system, [this] { ++ended; }, nullptr, 1h);
     window.StartShutDown(30);
     window.show();
     for (int i = 0; i < 30; ++i) window.countdown().tick();

@@ -50,9 +50,9 @@ namespace {
 
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
-const char* const kInfoProperties[] = {"File Name",   "Total Time",    "File Size",    "Video Codec",
-                                       "Video Resolution", "Video FPS", "Bitrate",      "Audio Codec",
-                                       "Audio Sample", "Audio Bitrate", "Item"};
+const char* const kInfoProperties[] = {"File Name",        "Total Time",    "File Size", "Video Codec",
+                                       "Video Resolution", "Video FPS",     "Bitrate",   "Audio Codec",
+                                       "Audio Sample",     "Audio Bitrate", "Item"};
 
 }  // namespace
 
@@ -112,7 +112,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
             });
         };
     // Effects scripts reach the external player as the media module's rendering of them.
-    const PreviewController::ExternalFactory externals = [this, plain = services_.externals]() -> std::unique_ptr<IExternalPlayer> {
+    const PreviewController::ExternalFactory externals =
+        [this, plain = services_.externals]() -> std::unique_ptr<IExternalPlayer> {
         return std::make_unique<ScriptRenderingExternalPlayer>(plain(), [this](const QString& problem) {
             dialogs_.message(problem, MessageButtons::Ok, MessageIcon::Exclamation);
         });
@@ -307,8 +308,7 @@ QWidget* MainWindow::buildToolButtons() {
         button->setAutoRaise(true);
         button->setFixedWidth(112);
         button->setProperty("commandKey", QString::fromLatin1(tool.key));
-        connect(button, &QToolButton::clicked, this,
-                [this, key = QString::fromLatin1(tool.key)] { runCommand(key); });
+        connect(button, &QToolButton::clicked, this, [this, key = QString::fromLatin1(tool.key)] { runCommand(key); });
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -365,10 +365,15 @@ void MainWindow::DisplayGridInfoStatusBar() {
 void MainWindow::GetFileInfoToGridInfo() {
     const int row = grid_->selectedRow();
     const bool valid = row >= 0 && row < model_.itemCount();
-    const ItemColumn columns[] = {ItemColumn::File,         ItemColumn::Time,       ItemColumn::Size,
-                                  ItemColumn::VideoCodec,   ItemColumn::VideoResolution,
-                                  ItemColumn::VideoFps,     ItemColumn::VideoBitrate,
-                                  ItemColumn::AudioCodec,   ItemColumn::AudioSample,
+    const ItemColumn columns[] = {ItemColumn::File,
+                                  ItemColumn::Time,
+                                  ItemColumn::Size,
+                                  ItemColumn::VideoCodec,
+                                  ItemColumn::VideoResolution,
+                                  ItemColumn::VideoFps,
+                                  ItemColumn::VideoBitrate,
+                                  ItemColumn::AudioCodec,
+                                  ItemColumn::AudioSample,
                                   ItemColumn::AudioBitrate};
     for (int r = 0; r < int(std::size(columns)); ++r)
         info_->item(r, 1)->setText(valid ? model_.cell(row, columns[r]) : QString());

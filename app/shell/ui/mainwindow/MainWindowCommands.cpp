@@ -38,29 +38,35 @@ QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // Commands that open windows built elsewhere; they stay disabled until an opener is set.
 const QStringList& WindowCommands() {
-    static const QStringList keys{
-        QStringLiteral("Converter"),      QStringLiteral("Joiner"),
-        QStringLiteral("Splitter"),       QStringLiteral("Audio Burner"),
-        QStringLiteral("Camera Capture"), QStringLiteral("Audio Recorder"),
-        QStringLiteral("Video Effects (AVS Creator)"), QStringLiteral("AddFromCamera"),
-        QStringLiteral("AddFromMic"),     QStringLiteral("AddWithEffects"),
-        QStringLiteral("Edit Effects"),   QStringLiteral("RCEdit Effects"), QStringLiteral("General"),
-        QStringLiteral("Events"),         QStringLiteral("Destination"),
-        QStringLiteral("View"),           QStringLiteral("Options")};
+    static const QStringList keys{QStringLiteral("Converter"),
+                                  QStringLiteral("Joiner"),
+                                  QStringLiteral("Splitter"),
+                                  QStringLiteral("Audio Burner"),
+                                  QStringLiteral("Camera Capture"),
+                                  QStringLiteral("Audio Recorder"),
+                                  QStringLiteral("Video Effects (AVS Creator)"),
+                                  QStringLiteral("AddFromCamera"),
+                                  QStringLiteral("AddFromMic"),
+                                  QStringLiteral("AddWithEffects"),
+                                  QStringLiteral("Edit Effects"),
+                                  QStringLiteral("RCEdit Effects"),
+                                  QStringLiteral("General"),
+                                  QStringLiteral("Events"),
+                                  QStringLiteral("Destination"),
+                                  QStringLiteral("View"),
+                                  QStringLiteral("Options")};
     return keys;
 }
 
 }  // namespace
 
-QAction* MainWindow::defineCommand(const QString& key, const QString& caption, IconId icon,
-                                   std::function<void()> run) {
+QAction* MainWindow::defineCommand(const QString& key, const QString& caption, IconId icon, std::function<void()> run) {
     QAction* action = defineCommand(key, caption, std::move(run));
     action->setIcon(AppIcon(icon));
     return action;
 }
 
-QAction* MainWindow::defineCommand(const QString& key, const QString& caption,
-                                   std::function<void()> run) {
+QAction* MainWindow::defineCommand(const QString& key, const QString& caption, std::function<void()> run) {
     auto* action = new QAction(caption, this);
     action->setObjectName(key);
     action->setData(key);
@@ -109,8 +115,7 @@ void MainWindow::createActions() {
         };
     };
     // File / main toolbar.
-    defineCommand(QStringLiteral("AddFile"), QStringLiteral("&Add") + Blanks(7), IconId::Add,
-                  [this] { addButton(); });
+    defineCommand(QStringLiteral("AddFile"), QStringLiteral("&Add") + Blanks(7), IconId::Add, [this] { addButton(); });
     defineCommand(QStringLiteral("AddFromLocal"), QStringLiteral("Add from Local..."), IconId::AddFile,
                   [this] { AddFromLocal(); });
     defineCommand(QStringLiteral("AddFromCamera"), QStringLiteral("Add from Camera"), IconId::Camera,
@@ -120,15 +125,13 @@ void MainWindow::createActions() {
     defineCommand(QStringLiteral("AddWithEffects"), QStringLiteral("Add with Effects"), IconId::Effects,
                   tool(QStringLiteral("Video Effects (AVS Creator)")));
     defineCommand(QStringLiteral("Edit"), QStringLiteral("&Info"), IconId::Edit, [this] { editButton(); });
-    defineCommand(QStringLiteral("Remove"), QStringLiteral("&Remove"), IconId::Remove,
-                  [this] { removeSelected(); });
+    defineCommand(QStringLiteral("Remove"), QStringLiteral("&Remove"), IconId::Remove, [this] { removeSelected(); });
     defineCommand(QStringLiteral("Remove All"), QStringLiteral("Remove All"), [this] { removeAll(); });
     defineCommand(QStringLiteral("Exit"), QStringLiteral("&Exit") + Blanks(7), [this] { close(); });
     defineCommand(QStringLiteral("mnuConvert"), QStringLiteral("&Convert"), {});
     defineCommand(QStringLiteral("Range"), QStringLiteral("&Range"), [this] { openItemProperties(0); });
     // Item pages.
-    defineCommand(QStringLiteral("Information"), QStringLiteral("Information"),
-                  [this] { openItemProperties(0); });
+    defineCommand(QStringLiteral("Information"), QStringLiteral("Information"), [this] { openItemProperties(0); });
     defineCommand(QStringLiteral("Range To Convert"), QStringLiteral("Range To Convert"),
                   [this] { openItemProperties(1); });
     defineCommand(QStringLiteral("IDv Tags"), QStringLiteral("IDv Tags"), [this] { openItemProperties(2); });
@@ -157,10 +160,10 @@ void MainWindow::createActions() {
     // Lists.
     defineCommand(QStringLiteral("New Items List"), QStringLiteral("New Items List"), IconId::NewList,
                   [this] { newList(NewListNaming::AskForName); });
-    defineCommand(QStringLiteral("Rename Items List"), QStringLiteral("Rename Items List"),
-                  IconId::RenameList, [this] { renameList(); });
-    defineCommand(QStringLiteral("Remove Items List"), QStringLiteral("Remove Items List"),
-                  IconId::RemoveList, [this] { removeList(); });
+    defineCommand(QStringLiteral("Rename Items List"), QStringLiteral("Rename Items List"), IconId::RenameList,
+                  [this] { renameList(); });
+    defineCommand(QStringLiteral("Remove Items List"), QStringLiteral("Remove Items List"), IconId::RemoveList,
+                  [this] { removeList(); });
     defineCommand(QStringLiteral("Items List Properties"), QStringLiteral("Items List Properties"),
                   IconId::ListProperties, [this] { listProperties(); });
     // Tools.
@@ -182,16 +185,16 @@ void MainWindow::createActions() {
     defineCommand(QStringLiteral("General"), QStringLiteral("&General"), IconId::Options,
                   tool(QStringLiteral("General")));
     defineCommand(QStringLiteral("Events"), QStringLiteral("&Events"), tool(QStringLiteral("Events")));
-    defineCommand(QStringLiteral("Destination"), QStringLiteral("&Destination"),
-                  tool(QStringLiteral("Destination")));
+    defineCommand(QStringLiteral("Destination"), QStringLiteral("&Destination"), tool(QStringLiteral("Destination")));
     defineCommand(QStringLiteral("View"), QStringLiteral("&View"), tool(QStringLiteral("View")));
     defineCommand(QStringLiteral("Options"), QStringLiteral("Options"), IconId::Options,
                   tool(QStringLiteral("General")));
     // Help.
     defineCommand(QStringLiteral("HelpTopic"), QStringLiteral("Help Topics") + Blanks(5), IconId::Help,
                   [this] { openHelp(); });
-    defineCommand(QStringLiteral("Support"), QStringLiteral("Support"),
-                  [this] { ShowHelpPage(system_, AppFolder() + QStringLiteral("/help/") + QLatin1String(kSupportPage)); });
+    defineCommand(QStringLiteral("Support"), QStringLiteral("Support"), [this] {
+        ShowHelpPage(system_, AppFolder() + QStringLiteral("/help/") + QLatin1String(kSupportPage));
+    });
     defineCommand(QStringLiteral("Show log folder"), QStringLiteral("Show log folder"), [this] {
         // The folder exists once the log is written; a program started without it still shows it.
         QDir().mkpath(LogFolder());
@@ -253,9 +256,9 @@ void MainWindow::createActions() {
     }
     // The keys a Linux desktop user tries first; the menus show them beside the captions.
     const std::pair<const char*, QKeySequence> keys[] = {
-        {"AddFromLocal", QKeySequence::Open},           {"Remove", QKeySequence(Qt::Key_Delete)},
-        {"New Items List", QKeySequence::New},          {"Rename Items List", QKeySequence(Qt::Key_F2)},
-        {"HelpTopic", QKeySequence(Qt::Key_F1)},        {"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"AddFromLocal", QKeySequence::Open},    {"Remove", QKeySequence(Qt::Key_Delete)},
+        {"New Items List", QKeySequence::New},   {"Rename Items List", QKeySequence(Qt::Key_F2)},
+        {"HelpTopic", QKeySequence(Qt::Key_F1)}, {"Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     for (const auto& [key, sequence] : keys) {
         if (QAction* a = action(QString::fromLatin1(key))) {
@@ -294,11 +297,17 @@ void MainWindow::createMenus() {
         const char* key;  // null: separator
     };
     const Entry toolEntries[] = {
-        {FeatureConverter, "Converter"}, {1, nullptr},
-        {FeatureJoiner, "Joiner"},       {FeatureSplitter, "Splitter"}, {1, nullptr},
-        {FeatureCamera, "Camera Capture"}, {FeatureRecorder, "Audio Recorder"},
-        {FeatureAudioCD, "Audio Burner"}, {1, nullptr},
-        {FeatureEffects, "Video Effects (AVS Creator)"}, {1, nullptr},
+        {FeatureConverter, "Converter"},
+        {1, nullptr},
+        {FeatureJoiner, "Joiner"},
+        {FeatureSplitter, "Splitter"},
+        {1, nullptr},
+        {FeatureCamera, "Camera Capture"},
+        {FeatureRecorder, "Audio Recorder"},
+        {FeatureAudioCD, "Audio Burner"},
+        {1, nullptr},
+        {FeatureEffects, "Video Effects (AVS Creator)"},
+        {1, nullptr},
         {FeatureNotes, "Notes"},
     };
     bool pendingSeparator = false;
@@ -375,8 +384,7 @@ void MainWindow::createMenus() {
     if (FeatureEffects) add(itemList, "RCEdit Effects");
 }
 
-QToolButton* MainWindow::toolbarButton(const QString& key, const QString& caption, IconId icon,
-                                       QMenu* dropDown) {
+QToolButton* MainWindow::toolbarButton(const QString& key, const QString& caption, IconId icon, QMenu* dropDown) {
     auto* button = new QToolButton(mainToolbar_);
     button->setObjectName(QStringLiteral("main:") + key);
     button->setProperty("commandKey", key);
@@ -444,7 +452,8 @@ void MainWindow::createMainToolbar() {
     connect(options, &QToolButton::clicked, this, [this] { runCommand(QStringLiteral("Options")); });
     options->setEnabled(false);
     mainToolbar_->addSeparator();
-    QToolButton* help = toolbarButton(QStringLiteral("Help"), QStringLiteral("Help"), IconId::Help, menus_.value("Help"));
+    QToolButton* help =
+        toolbarButton(QStringLiteral("Help"), QStringLiteral("Help"), IconId::Help, menus_.value("Help"));
     connect(help, &QToolButton::clicked, this, [this, help] { popupUnder(menus_.value("Help"), help); });
 }
 
@@ -485,8 +494,10 @@ void MainWindow::openHelp() { ShowHelpPage(system_, AppFolder() + QStringLiteral
 
 void MainWindow::showHelpWindow(const QString& page) {
     // No browser could be started: the pages are plain HTML, shown here instead.
-    if (!help_) help_ = new HelpWindow(page, this);
-    else help_->showPage(page);
+    if (!help_)
+        help_ = new HelpWindow(page, this);
+    else
+        help_->showPage(page);
     help_->show();
     help_->raise();
 }

@@ -35,12 +35,12 @@ void MainWindow::addButton() {
 
 void MainWindow::prepareItemMenu() {
     // "Edit Effects" only for an item that is an effects script.
-    const bool script = FeatureEffects && model_.cell(grid_->selectedRow(), ItemColumn::File)
-                                              .endsWith(QLatin1String(".avs"), Qt::CaseInsensitive);
+    const bool script =
+        FeatureEffects &&
+        model_.cell(grid_->selectedRow(), ItemColumn::File).endsWith(QLatin1String(".avs"), Qt::CaseInsensitive);
     QMenu* item = menus_.value(QStringLiteral("Item"));
     for (QAction* a : item->actions()) {
-        if (a->objectName() == QLatin1String("Edit Effects") ||
-            a->objectName() == QLatin1String("effectsSeparator"))
+        if (a->objectName() == QLatin1String("Edit Effects") || a->objectName() == QLatin1String("effectsSeparator"))
             a->setVisible(script);
     }
 }
@@ -80,9 +80,9 @@ void MainWindow::AddVideoFilesToList(const QStringList& paths) {
         return;
     }
     const AppOptions& options = CurrentOptions();
-    addRun_ = std::make_unique<AddFilesRun>(
-        model_, dialogs_, *services_.examiner,
-        DefaultTags{options.TagTitle, options.TagAuthor, options.TagComment}, [this] { SaveGridToFile(); });
+    addRun_ = std::make_unique<AddFilesRun>(model_, dialogs_, *services_.examiner,
+                                            DefaultTags{options.TagTitle, options.TagAuthor, options.TagComment},
+                                            [this] { SaveGridToFile(); });
     connect(addRun_.get(), &AddFilesRun::finished, this, &MainWindow::addingDone);
     addingWindow_ = new AddingWindow(*addRun_, this);
     addingWindow_->setAttribute(Qt::WA_DeleteOnClose);
@@ -113,8 +113,7 @@ void MainWindow::addingDone(int added) {
 void MainWindow::removeSelected() {
     if (!listHasItems()) return;
     const int selected = grid_->selectedRow();
-    if (!preview_->previewedFile().isEmpty() &&
-        preview_->previewedFile() == model_.cell(selected, ItemColumn::Source))
+    if (!preview_->previewedFile().isEmpty() && preview_->previewedFile() == model_.cell(selected, ItemColumn::Source))
         preview_->PlayStop();
     const int keep = RemoveRows(model_, grid_->selectedRows());
     if (keep >= 0) grid_->selectRow(keep, qMax(0, grid_->selectedColumn()));
@@ -182,11 +181,9 @@ void MainWindow::openItemProperties(int page) {
     ItemPropertiesDialog::Hooks hooks;
     hooks.save = [this] { SaveGridToFile(); };
     hooks.selectRow = [this](int r) { grid_->selectRow(r, qMax(0, grid_->selectedColumn())); };
-    hooks.playExternal = [this](const QString& source, const QString& name) {
-        preview_->playExternal(source, name);
-    };
-    auto* dialog = new ItemPropertiesDialog(model_, row, static_cast<ItemPropertiesDialog::Page>(page),
-                                            dialogs_, std::move(hooks), this);
+    hooks.playExternal = [this](const QString& source, const QString& name) { preview_->playExternal(source, name); };
+    auto* dialog = new ItemPropertiesDialog(model_, row, static_cast<ItemPropertiesDialog::Page>(page), dialogs_,
+                                            std::move(hooks), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -189,7 +189,8 @@ void MainWindow::markMissingSources(const QSet<QString>& missing) {
         count += gone ? 1 : 0;
     }
     if (count > 0)
-        qCInfo(logLists).noquote() << count << "items of" << currentListPath() << "have no source file; shown as missing";
+        qCInfo(logLists).noquote() << count << "items of" << currentListPath()
+                                   << "have no source file; shown as missing";
 }
 
 void MainWindow::newList(NewListNaming naming) {
@@ -229,8 +230,7 @@ void MainWindow::listProperties() {
     };
     const auto openFolder = [this](const QString& folder) { OpenFolder(folder, dialogs_, system_); };
     auto* dialog = new ListPropertiesDialog(node->text(0), ListsTree::keyOf(node),
-                                            ItemCountStatusText(model_.itemCount()), rename,
-                                            openFolder, this);
+                                            ItemCountStatusText(model_.itemCount()), rename, openFolder, this);
     dialog->show();
 }
 

@@ -114,7 +114,8 @@ std::unique_ptr<IPreviewPlayer> MainWindow::createPlainPlayer(int mode) {
         if (!mpvProblemTold_) {
             mpvProblemTold_ = true;
             dialogs_.message(QStringLiteral("The mpv player cannot be used, so the preview plays with "
-                                            "the Qt Multimedia player. ") + MpvModuleProblem(),
+                                            "the Qt Multimedia player. ") +
+                                 MpvModuleProblem(),
                              MessageButtons::Ok, MessageIcon::Exclamation);
         }
     }
@@ -127,10 +128,18 @@ void MainWindow::previewCommand(int command) {
     const int row = qMax(0, grid_->selectedRow());
     const QString source = model_.cell(row, ItemColumn::Source);
     switch (command) {
-        case 0: preview_->PlayStart(source, ItemPreviewStartSeconds(model_, row)); break;
-        case 1: preview_->PlayPause(); break;
-        case 2: preview_->PlayStop(); break;
-        case 3: preview_->playExternal(source, model_.cell(row, ItemColumn::File)); break;
+        case 0:
+            preview_->PlayStart(source, ItemPreviewStartSeconds(model_, row));
+            break;
+        case 1:
+            preview_->PlayPause();
+            break;
+        case 2:
+            preview_->PlayStop();
+            break;
+        case 3:
+            preview_->playExternal(source, model_.cell(row, ItemColumn::File));
+            break;
     }
 }
 

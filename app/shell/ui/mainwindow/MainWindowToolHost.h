@@ -32,9 +32,7 @@ public:
     }
     IUserDialogs& dialogs() override { return window_.dialogs_; }
     ISystemActions& system() override { return window_.system_; }
-    void setConvertEnabled(bool enabled) override {
-        window_.setCommandEnabled(QStringLiteral("Converter"), enabled);
-    }
+    void setConvertEnabled(bool enabled) override { window_.setCommandEnabled(QStringLiteral("Converter"), enabled); }
     void setHostCaption(const QString& caption) override { window_.setWindowTitle(caption); }
     void openScenarioEditor(int position) override { window_.scenarioEditor().openModal(position); }
     void runEnded(const ToolRunEnd& end, QWidget* window) override {

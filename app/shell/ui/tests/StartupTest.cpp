@@ -58,7 +58,8 @@ TEST_F(StartupTest, MissingSettingsRootTellsTheUserAndEndsWithoutAWindow) {
     EXPECT_EQ(dialogs.messages()[0].text,
               "This program cannot run, please reinstall the software or connect to the sofrware "
               "aurhor.\n\nThe main reistry key doesn't existed.\n\nLooked for the settings folder " +
-                  store.path() + "/SOFTWARE/" + CompanyKey + "/Quorvex/General. Create it with the installer "
+                  store.path() + "/SOFTWARE/" + CompanyKey +
+                  "/Quorvex/General. Create it with the installer "
                   "step: bash scripts/install.sh (as root), or point QUORVEX_REGISTRY_ROOT at a settings store.");
     EXPECT_EQ(dialogs.messages()[0].title, "Quorvex");
     EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::Information);

@@ -33,9 +33,7 @@ namespace {
 
 constexpr char kMp4Scenario[] = "Video MP4 - MPEG4 Container";
 
-QStringList LogLines(const ConverterWindow& w) {
-    return w.logBox()->toPlainText().split('\n', Qt::SkipEmptyParts);
-}
+QStringList LogLines(const ConverterWindow& w) { return w.logBox()->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
 class ConverterWindowTest : public ::testing::Test {
 protected:

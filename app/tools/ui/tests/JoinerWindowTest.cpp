@@ -44,12 +44,13 @@ bool MakeClip(const QString& path, double seconds, const QString& size, int rate
               const QStringList& codecs) {
     const QString length = QString::number(seconds);
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                       QString("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(length),
-                                       "-f", "lavfi", "-i",
-                                       QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(sampleRate).arg(length),
-                                       "-ac", "2"} +
-                               codecs + QStringList{"-shortest", path});
+    ffmpeg.start(
+        "ffmpeg",
+        QStringList{"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    QString("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(length), "-f", "lavfi",
+                    "-i", QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(sampleRate).arg(length), "-ac",
+                    "2"} +
+            codecs + QStringList{"-shortest", path});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 

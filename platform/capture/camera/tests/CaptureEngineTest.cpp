@@ -29,9 +29,9 @@ class CaptureEngineTest : public ::testing::Test {
 protected:
     std::string path(const char* name) { return (folder_ / name).string(); }
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("camera-engine-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("camera-engine-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -90,7 +90,8 @@ TEST_F(CaptureEngineTest, WithoutSoundTheFileHasPicturesOnlyAndThePreviewKeepsTh
     format.height = 240;
     ASSERT_TRUE(engine.open(Synthetic("1"), format));
     ff::FramePtr first;
-    for (const auto deadline = std::chrono::steady_clock::now() + 30s; !first && std::chrono::steady_clock::now() < deadline;)
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         !first && std::chrono::steady_clock::now() < deadline;)
         if (!(first = engine.takePreviewFrame())) std::this_thread::sleep_for(2ms);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 320);

@@ -23,9 +23,9 @@ struct CapturedFile {
     AVCodecID audio = AV_CODEC_ID_NONE;
     int sampleRate = 0;
     int channels = 0;
-    std::int64_t pictures = 0;      // packets with picture data
+    std::int64_t pictures = 0;  // packets with picture data
     std::int64_t soundSamples = 0;
-    bool hasIndex = false;          // the "idx1" chunk at the end
+    bool hasIndex = false;  // the "idx1" chunk at the end
 };
 
 inline CapturedFile ReadCapturedFile(const std::string& path) {
@@ -58,7 +58,8 @@ inline CapturedFile ReadCapturedFile(const std::string& path) {
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(context, packet) >= 0) {
         if (packet->stream_index == videoIndex && packet->size > 0) ++file.pictures;
-        if (packet->stream_index == audioIndex && bytesPerSample > 0) file.soundSamples += packet->size / bytesPerSample;
+        if (packet->stream_index == audioIndex && bytesPerSample > 0)
+            file.soundSamples += packet->size / bytesPerSample;
         av_packet_unref(packet);
     }
     av_packet_free(&packet);

@@ -21,24 +21,22 @@ namespace quorvex::camera::testing {
 class EventLog {
 public:
     CaptureEvents events() {
-        return CaptureEvents{
-            [this](int code, const std::string& text) {
-                std::lock_guard<std::mutex> hold(lock_);
-                errors_.emplace_back(code, text);
-                changed_.notify_all();
-            },
-            [this](bool recording) {
-                std::lock_guard<std::mutex> hold(lock_);
-                states_.push_back(recording);
-                changed_.notify_all();
-            }};
+        return CaptureEvents{[this](int code, const std::string& text) {
+                                 std::lock_guard<std::mutex> hold(lock_);
+                                 errors_.emplace_back(code, text);
+                                 changed_.notify_all();
+                             },
+                             [this](bool recording) {
+                                 std::lock_guard<std::mutex> hold(lock_);
+                                 states_.push_back(recording);
+                                 changed_.notify_all();
+                             }};
     }
     // Waits until the engine reported `count` captures that ended.
     bool waitForEnd(std::chrono::seconds limit, long count = 1) {
         std::unique_lock<std::mutex> hold(lock_);
-        return changed_.wait_for(hold, limit, [this, count] {
-            return std::count(states_.begin(), states_.end(), false) >= count;
-        });
+        return changed_.wait_for(hold, limit,
+                                 [this, count] { return std::count(states_.begin(), states_.end(), false) >= count; });
     }
     std::vector<std::pair<int, std::string>> errors() {
         std::lock_guard<std::mutex> hold(lock_);

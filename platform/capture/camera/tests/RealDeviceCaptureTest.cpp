@@ -61,9 +61,9 @@ void StopAndWait(pid_t pid) {
 class RealDeviceCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("camera-devices-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("camera-devices-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
@@ -91,7 +91,8 @@ TEST_F(RealDeviceCaptureTest, ACameraWithoutSoundRecordsTheSoundServersInput) {
                   "--load=module-native-protocol-unix --load=\"module-null-sink sink_name=nullsink\" && "
                   "for i in $(seq 50); do pactl info && break; sleep 0.1; done && "
                   "pactl set-default-source nullsink.monitor && "
-                  "{ pacat --playback --device=nullsink --latency-msec=20 < /dev/zero & echo $! > " + t + "/pacat.pid; }");
+                  "{ pacat --playback --device=nullsink --latency-msec=20 < /dev/zero & echo $! > " +
+                  t + "/pacat.pid; }");
     started_.push_back(ReadPid(folder_ / "run" / "pid"));
     started_.push_back(ReadPid(folder_ / "pacat.pid"));
     if (!started) GTEST_SKIP() << "a PulseAudio daemon could not be started here";
@@ -176,9 +177,12 @@ TEST_F(RealDeviceCaptureTest, RecordsFromAVideo4LinuxCameraWhereTheKernelOffersA
     // Each picture the preview takes after the start is a different one the capture wrote.
     engine.takePreviewFrame();  // may be from before the start
     int taken = 0;
-    for (const auto deadline = std::chrono::steady_clock::now() + 30s; taken < 22 && std::chrono::steady_clock::now() < deadline;) {
-        if (engine.takePreviewFrame()) ++taken;
-        else std::this_thread::sleep_for(2ms);
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         taken < 22 && std::chrono::steady_clock::now() < deadline;) {
+        if (engine.takePreviewFrame())
+            ++taken;
+        else
+            std::this_thread::sleep_for(2ms);
     }
     ASSERT_EQ(taken, 22);
     engine.close();

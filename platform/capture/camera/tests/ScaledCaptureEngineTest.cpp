@@ -17,11 +17,11 @@ TEST(FitPictureTest, KeepsThePictureShapeInsideTheArea) {
     struct Case {
         int pictureWidth, pictureHeight, areaWidth, areaHeight, width, height;
     };
-    for (const Case& c : {Case{640, 480, 320, 480, 320, 240},    // area narrower: width decides
-                          Case{640, 480, 800, 300, 400, 300},    // area flatter: height decides
-                          Case{1920, 1080, 100, 100, 100, 56},   // rounds down, never past the area
-                          Case{640, 480, 0, 100, 0, 0},          // no room at all
-                          Case{0, 480, 320, 240, 0, 0}}) {       // no picture
+    for (const Case& c : {Case{640, 480, 320, 480, 320, 240},   // area narrower: width decides
+                          Case{640, 480, 800, 300, 400, 300},   // area flatter: height decides
+                          Case{1920, 1080, 100, 100, 100, 56},  // rounds down, never past the area
+                          Case{640, 480, 0, 100, 0, 0},         // no room at all
+                          Case{0, 480, 320, 240, 0, 0}}) {      // no picture
         int width = c.areaWidth;
         int height = c.areaHeight;
         FitPicture(c.pictureWidth, c.pictureHeight, width, height);

@@ -56,8 +56,8 @@ QString PulseServer::start() {
     // half of the stream's own sound, however long a busy machine takes to deliver that.
     constexpr qint64 kWarmUpBytes = 44100 * 2 * 2 * 3 / 2;
     QProcess warmUp;
-    warmUp.start(QStringLiteral("parec"), {"--device=virtmic", "--latency-msec=20", "--format=s16le",
-                                           "--rate=44100", "--channels=2"});
+    warmUp.start(QStringLiteral("parec"),
+                 {"--device=virtmic", "--latency-msec=20", "--format=s16le", "--rate=44100", "--channels=2"});
     if (!warmUp.waitForStarted(5000)) return QStringLiteral("parec did not start");
     qint64 heard = 0;
     while (heard < kWarmUpBytes && warmUp.waitForReadyRead(30000)) heard += warmUp.readAllStandardOutput().size();
@@ -92,8 +92,10 @@ PulseServer::~PulseServer() {
     stopDaemon();
     if (envSet_)
         for (int i = 0; i < 4; ++i) {
-            if (savedEnv_[i].isNull()) qunsetenv(kEnv[i]);
-            else qputenv(kEnv[i], savedEnv_[i]);
+            if (savedEnv_[i].isNull())
+                qunsetenv(kEnv[i]);
+            else
+                qputenv(kEnv[i], savedEnv_[i]);
         }
 }
 

@@ -107,7 +107,7 @@ TEST(WavFileWriterTest, AFailedWriteIsReportedAndTheFileStaysConsistent) {
 TEST(MeterLevelTest, LoudestSampleAsShareOfFullScale) {
     const uint8_t silence8[] = {128, 128, 128};
     const uint8_t loud8[] = {128, 0, 200};
-    const uint8_t half16[] = {0x00, 0x40, 0x00, 0x00};  // 16384
+    const uint8_t half16[] = {0x00, 0x40, 0x00, 0x00};    // 16384
     const uint8_t lowest16[] = {0x00, 0x80, 0x10, 0x00};  // -32768
     EXPECT_EQ(PeakMeterLevel(silence8, sizeof silence8, 8), 0);
     EXPECT_EQ(PeakMeterLevel(loud8, sizeof loud8, 8), 120);

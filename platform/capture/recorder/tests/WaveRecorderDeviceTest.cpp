@@ -126,7 +126,8 @@ protected:
         writer.open(path.toStdString(), MakePcmFormat(44100, 1, 16));
         std::vector<int16_t> tone(static_cast<size_t>(44100 * kToneSeconds));
         for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = static_cast<int16_t>(std::lround(kToneAmplitude * 32767 * std::sin(2 * M_PI * kToneHz * i / 44100)));
+            tone[i] =
+                static_cast<int16_t>(std::lround(kToneAmplitude * 32767 * std::sin(2 * M_PI * kToneHz * i / 44100)));
         writer.write(tone.data(), tone.size() * 2);
         EXPECT_TRUE(writer.finish());
         return path;
@@ -166,8 +167,10 @@ TEST_F(WaveRecorderDeviceTest, RecordsAToneFromTheVirtualMicrophoneAndPlaysItBac
         bool loud = false;
         for (const QList<QVariant>& event : meter) {
             const int level = event.at(0).toInt();
-            if (level > kToneAmplitude * kMeterMaximum / 2) loud = true;
-            else if (loud && level < kMeterMaximum / 20) return true;
+            if (level > kToneAmplitude * kMeterMaximum / 2)
+                loud = true;
+            else if (loud && level < kMeterMaximum / 20)
+                return true;
         }
         return false;
     };

@@ -111,7 +111,8 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
     host.userDialogs.answerMessage(DialogAnswer::Ok);
     window->capture();
     ASSERT_EVENTUALLY(window->session().capturing(), 20000);
-    EXPECT_TRUE(window->statusLabel()->text().startsWith("Capturing 0:00:0")) << window->statusLabel()->text().toStdString();
+    EXPECT_TRUE(window->statusLabel()->text().startsWith("Capturing 0:00:0"))
+        << window->statusLabel()->text().toStdString();
     // The elapsed time moves while capturing.
     ASSERT_EVENTUALLY(window->statusLabel()->text().startsWith("Capturing 0:00:01"), 20000);
     // Twenty new pictures: the first may have come before the start, the rest are in the file.
@@ -122,8 +123,11 @@ TEST_F(CameraWindowTest, RecordsFromTheSyntheticCameraUntilThePreviewIsClickedAn
     EXPECT_TRUE(window->captureButton()->isEnabled());
     // After stopping: how long and how much was written, and where.
     const QString status = window->statusLabel()->text();
-    EXPECT_TRUE(QRegularExpression("^Captured 0:0\\d:\\d\\d, [0-9.]+ (KB|MB) to " + QRegularExpression::escape(path) + "\\.$")
-                    .match(status).hasMatch()) << status.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression("^Captured 0:0\\d:\\d\\d, [0-9.]+ (KB|MB) to " + QRegularExpression::escape(path) + "\\.$")
+            .match(status)
+            .hasMatch())
+        << status.toStdString();
 
     const auto file = camera::testing::ReadCapturedFile(path.toStdString());
     ASSERT_TRUE(file.opened);

@@ -33,8 +33,8 @@ TEST_F(MainWindowTest, MenusCarryTheirExactCaptionsAndEveryToolIsEnabled) {
     EXPECT_EQ(Captions(window->menuByName("ItemList")),
               (QStringList{"Play", "-", "Mark/Unmark All", "-", "Move Up", "Move Down", "-", "Move To First",
                            "Move To Last", "-", "Edit", "Edit Effects"}));
-    EXPECT_EQ(Captions(window->menuByName("Add")),
-              (QStringList{"Add from Local...", "-", "Add from Camera", "Add from Microphone", "-", "Add with Effects"}));
+    EXPECT_EQ(Captions(window->menuByName("Add")), (QStringList{"Add from Local...", "-", "Add from Camera",
+                                                                "Add from Microphone", "-", "Add with Effects"}));
     // Their windows are loaded with the main window.
     for (const char* key : {"Converter", "Joiner", "Splitter", "Audio Burner", "Video Effects (AVS Creator)",
                             "Camera Capture", "AddFromCamera", "Audio Recorder", "AddFromMic", "General", "Options"})

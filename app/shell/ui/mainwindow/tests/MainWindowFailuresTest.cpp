@@ -61,7 +61,8 @@ TEST_F(MainWindowTest, ANewListThatCannotBeCreatedIsTold) {
     ASSERT_TRUE(QDir(lists.path()).removeRecursively());
     window->runCommand("New Items List");
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith("The list " + lists.path() + "/New Items List 1.flst cannot be "
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith("The list " + lists.path() +
+                                                     "/New Items List 1.flst cannot be "
                                                      "created: "))
         << dialogs.messageTexts()[0].toStdString();
     EXPECT_EQ(window->tree()->listCount(), before);
@@ -113,7 +114,8 @@ TEST_F(MainWindowTest, ARunLeavesItsStartAndEndInTheLog) {
     window->runCommand("Converter");
     RemoveProgramLog();
     const QByteArray log = Content(logPath);
-    EXPECT_TRUE(log.contains("info quorvex.runs: Video Converter run started: 1 items -> " + (mediaDir.path() + "/out/").toUtf8()))
+    EXPECT_TRUE(log.contains("info quorvex.runs: Video Converter run started: 1 items -> " +
+                             (mediaDir.path() + "/out/").toUtf8()))
         << log.constData();
     EXPECT_TRUE(log.contains("info quorvex.runs: Video Converter run ended: ")) << log.constData();
     EXPECT_LT(log.indexOf("run started"), log.indexOf("run ended"));

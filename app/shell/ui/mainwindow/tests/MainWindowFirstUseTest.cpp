@@ -37,10 +37,34 @@ QImage FirstFrame(const QString& media, const QString& png) {
 QString RedBlueClip(const QString& folder) {
     const QString clip = folder + "/halves.avi";
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=160x120:d=2:r=25", "-f", "lavfi",
-                            "-i", "color=c=blue:s=160x120:d=2:r=25", "-f", "lavfi", "-i", "sine=frequency=440:d=2",
-                            "-filter_complex", "[0:v][1:v]hstack[v]", "-map", "[v]", "-map", "2:a", "-c:v", "mpeg4",
-                            "-q:v", "2", "-c:a", "pcm_s16le", clip});
+    ffmpeg.start("ffmpeg", {"-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=red:s=160x120:d=2:r=25",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=blue:s=160x120:d=2:r=25",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=frequency=440:d=2",
+                            "-filter_complex",
+                            "[0:v][1:v]hstack[v]",
+                            "-map",
+                            "[v]",
+                            "-map",
+                            "2:a",
+                            "-c:v",
+                            "mpeg4",
+                            "-q:v",
+                            "2",
+                            "-c:a",
+                            "pcm_s16le",
+                            clip});
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? clip : QString();
 }
 
@@ -96,7 +120,8 @@ TEST_F(MainWindowTest, TheRightClickMenuOffersEditEffectsForAScriptItem) {
     QFile script(window->items().cell(1, ItemColumn::Source));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#The files:\r\nFile1 = Directshowsource(\"" + window->items().cell(0, ItemColumn::Source).toUtf8() +
-                 "\")\r\nvideoclip = File1\r\n\r\n#The effects:\r\nvideoclip = Reverse (videoclip)\r\n\r\n#Return the results:\r\nreturn videoclip\r\n");
+                 "\")\r\nvideoclip = File1\r\n\r\n#The effects:\r\nvideoclip = Reverse (videoclip)\r\n\r\n#Return the "
+                 "results:\r\nreturn videoclip\r\n");
     script.close();
     QMenu* menu = window->menuByName("ItemList");
     QAction* editEffects = window->action("RCEdit Effects");

@@ -99,8 +99,7 @@ protected:
         services.dialogs = &dialogs;
         services.system = &system;
         services.examiner = &examiner;
-        if (!realPlayers)
-            services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
+        if (!realPlayers) services.players = [this](int) { return std::make_unique<FakePreviewPlayer>(playerLog); };
         services.externals = [this] { return std::make_unique<FakeExternalPlayer>(playerLog); };
         window = std::make_unique<MainWindow>(std::move(services));
         window->show();

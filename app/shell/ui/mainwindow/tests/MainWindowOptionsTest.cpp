@@ -15,9 +15,11 @@ namespace {
 
 TEST_F(MainWindowTest, OptionsCommandsOpenTheDialogOnTheirPageAndOkShowsTheNewOptions) {
     open();
-    const std::pair<const char*, OptionsPage> commands[] = {
-        {"General", OptionsPage::General}, {"Events", OptionsPage::Events},
-        {"Destination", OptionsPage::General}, {"View", OptionsPage::View}, {"Options", OptionsPage::General}};
+    const std::pair<const char*, OptionsPage> commands[] = {{"General", OptionsPage::General},
+                                                            {"Events", OptionsPage::Events},
+                                                            {"Destination", OptionsPage::General},
+                                                            {"View", OptionsPage::View},
+                                                            {"Options", OptionsPage::General}};
     for (const auto& [key, page] : commands) {
         QTimer::singleShot(0, [&, page = page] {
             auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());

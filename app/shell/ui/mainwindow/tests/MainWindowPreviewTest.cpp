@@ -83,8 +83,7 @@ TEST_F(MainWindowTest, PlayerToolbarDoesNothingOnAnEmptyList) {
 // window loads when it first plays, so it is known here by its class name only.
 QWidget* MpvPicture(QWidget* area) {
     for (QWidget* child : area->findChildren<QWidget*>()) {
-        if (QLatin1String(child->metaObject()->className()) == QLatin1String("quorvex::MpvVideoWidget"))
-            return child;
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("quorvex::MpvVideoWidget")) return child;
     }
     return nullptr;
 }
@@ -92,8 +91,8 @@ QWidget* MpvPicture(QWidget* area) {
 // A two-second clip made with ffmpeg in `mediaFolder`, as the one item of the list `listPath`.
 bool WriteOneClipList(const QString& mediaFolder, const QString& listPath) {
     const QString clip = mediaFolder + "/clip.mp4";
-    if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2",
-                                     "-c:v", "mpeg4", clip}) != 0)
+    if (QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=2", "-c:v",
+                                     "mpeg4", clip}) != 0)
         return false;
     ItemListModel model;
     ItemRow row;
@@ -143,8 +142,9 @@ TEST_F(MainWindowTest, WithoutTheMpvModuleTheQtPlayerPlays) {
     ASSERT_EVENTUALLY(window->preview().player()->state() == IPreviewPlayer::State::Playing, 20000);
     EXPECT_EQ(MpvPicture(window->previewArea()), nullptr);
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("The mpv player cannot be used, so the preview plays "
-                                                      "with the Qt Multimedia player."));
+    EXPECT_TRUE(
+        dialogs.messages()[0].text.startsWith("The mpv player cannot be used, so the preview plays "
+                                              "with the Qt Multimedia player."));
     EXPECT_TRUE(dialogs.messages()[0].text.contains("no such module.so"));
     window->runCommand("PreviewStop");
     ::unsetenv("QUORVEX_MPV_MODULE");

@@ -129,8 +129,8 @@ TEST_F(MainWindowRunsTest, ClosingDuringABurnAsksWithTheBurnNamedAndEndsIt) {
     });
     cd->startButton()->click();
     ASSERT_EVENTUALLY(asked > 0, 120000);
-    const QString question = "An audio CD is being burned in 'Video To Audio CD Burner'. Stop the burn and exit '" +
-                             AppTitle() + "' ?";
+    const QString question =
+        "An audio CD is being burned in 'Video To Audio CD Burner'. Stop the burn and exit '" + AppTitle() + "' ?";
     EXPECT_EQ(dialogs.messageTexts().mid(0, 2), (QStringList{question, question}));
     // The program's end takes the window and its burn with it, without waiting for the disc:
     // the burn stops at its next buffer and its thread is over when the window is.
