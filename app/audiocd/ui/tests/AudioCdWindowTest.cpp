@@ -654,11 +654,16 @@ TEST_F(AudioCdWindowTest, TheBurnGoesOnWhileAQuestionIsOpenOnTheWindow) {
     auto& holding = static_cast<HoldingHost&>(*host).holding;
     addSoundItems(2, 10);
     open();
-    int writesWhenAsked = -1;
-    holding.holdUntil = [&] { return writer->CommandCount(0x2A) >= writesWhenAsked + 5; };
+    int writesWhenAsked = -1, closesWhenAsked = -1;
+    // The burn went on while the question was open: five more writes, or (when fewer were left)
+    // a track or the session closed.
+    holding.holdUntil = [&] {
+        return writer->CommandCount(0x2A) >= writesWhenAsked + 5 || writer->CommandCount(0x5B) > closesWhenAsked;
+    };
     QObject::connect(&window->run(), &AudioCdRun::timeLeftChanged, [&] {
         if (!window->run().burning() || writesWhenAsked >= 0 || writer->CommandCount(0x2A) == 0) return;
         writesWhenAsked = writer->CommandCount(0x2A);
+        closesWhenAsked = writer->CommandCount(0x5B);
         holding.answerMessage(DialogAnswer::No);
         window->abortButton()->click();
     });
