@@ -28,7 +28,7 @@ struct FilterPair {
     const char* patterns;
 };
 
-// The 25 pairs of the original program, in its order, then the formats the media engine opens
+// The 25 long-standing pairs, in their order, then the formats the media engine opens
 // that users have today (web video, camcorder streams, lossless and modern sound). The first
 // entry, which the dialog selects, takes the newer formats too: it is the one users look in.
 constexpr std::array<FilterPair, 36> kSupportedFiles{{
