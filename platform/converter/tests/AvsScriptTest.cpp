@@ -59,8 +59,8 @@ TEST(AvsScript, RefusesWhatTheCreatorNeverWrites) {
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\n",           // no return
         "File1 = AviSource(\"/a.avi\")\nvideoclip = File1\nreturn videoclip",  // other source
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File2\nreturn videoclip",
-        "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nvideoclip = Crop(other, 1, 2, 3, 4)\nreturn "
-        "videoclip",
+        ("File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nvideoclip = Crop(other, 1, 2, 3, 4)\n"
+         "return videoclip"),
         "File1 = Directshowsource(\"/a.avi)\nvideoclip = File1\nreturn videoclip",  // open quote
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nreturn AudioDub(videoclip, audio)",
         "File1 = Directshowsource(\"/a.avi\")\nvideoclip = File1\nreturn videoclip\nvideoclip = Reverse(videoclip)",
