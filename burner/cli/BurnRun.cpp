@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "burner/cli/ProgressDisplay.h"
@@ -13,31 +14,34 @@ namespace tavrin::cli {
 
 namespace {
 
+// The signal that asked to stop (SIGINT, SIGTERM, SIGHUP), 0 while none did.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+extern "C" void OnInterrupt(int signal) { interrupted = signal; }
 
-// Ctrl-C and a polite kill only set a flag; the burn is stopped between two drive commands.
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Ctrl-C, a polite kill and a closed terminal only set a flag; the burn is stopped between two
+// drive commands. The handler goes with the first signal, so a second one ends the program at
+// once for a user who does not want to wait for the disc to be closed.
 class InterruptsCaught {
 public:
     InterruptsCaught() {
         interrupted = 0;
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
+        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
+        for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &action, &old_[i]);
     }
     ~InterruptsCaught() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
+        for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i) sigaction(kCaughtSignals[i], &old_[i], nullptr);
     }
     InterruptsCaught(const InterruptsCaught&) = delete;
     InterruptsCaught& operator=(const InterruptsCaught&) = delete;
 
 private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
+    struct sigaction old_[std::size(kCaughtSignals)]{};
 };
 
 // A speed above the drive's fastest is not an error: the drive writes as fast as it can. Say
@@ -86,13 +90,16 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     }
     burner.SetMessagePump(nullptr);
     burner.SetListener(nullptr);
-    if (!display.SawFinished()) return 1;
+    // A burn stopped while its first track was still being cached never reaches the drive; it
+    // is still a stop, not a failure.
+    if (!display.SawFinished()) return cancelling ? 128 + interrupted : 1;
     // A virtual writer's disc is a file the user has to find.
     const std::string image = burner.WrittenImage(options.drive);
     if (!image.empty()) std::fprintf(out, "Image: %s\n", image.c_str());
     if (cancelling) {
         std::fprintf(out, "Cancelled.\n");
-        return 130;
+        // As a shell reports a program the signal ended: 130 for Ctrl-C, 143 for SIGTERM.
+        return 128 + interrupted;
     }
     return 0;
 }

@@ -15,17 +15,18 @@
 namespace tavrin::cli {
 namespace {
 
-// The user presses Ctrl-C while the drive takes its third write.
+// The user presses Ctrl-C (or the session ends) while the drive takes its third write.
 class InterruptedDrive final : public ScsiTarget {
 public:
-    explicit InterruptedDrive(std::shared_ptr<VirtualDrive> drive) : drive_(std::move(drive)) {}
+    InterruptedDrive(std::shared_ptr<VirtualDrive> drive, int signal) : drive_(std::move(drive)), signal_(signal) {}
     ScsiOutcome Execute(const ScsiCommand& c) override {
-        if (c.cdb[0] == 0x2A && ++writes_ == 3) std::raise(SIGINT);
+        if (c.cdb[0] == 0x2A && ++writes_ == 3) std::raise(signal_);
         return drive_->Execute(c);
     }
 
 private:
     std::shared_ptr<VirtualDrive> drive_;
+    int signal_;
     int writes_ = 0;
 };
 
@@ -82,23 +83,32 @@ TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
     EXPECT_EQ(RunBurn(burner, Options({"notes.txt"}), out, err), 2);
 }
 
-TEST_F(BurnRun, CtrlCCancelsThroughTheBurnerAndClosesTheDisc) {
-    auto interrupted = std::make_shared<InterruptedDrive>(drive);
-    AttachDrive('V', interrupted);
-    ASSERT_EQ(burner.Init(), std::nullopt);
-    EXPECT_EQ(RunBurn(burner, Options({Wav("cli-ten.wav", "10"), Wav("cli-a.wav", "2")}), out, err), 130);
-    const std::string text = Text(out);
-    EXPECT_NE(text.find("Cancelling"), std::string::npos) << text;
-    EXPECT_NE(text.find("Closing session\nCancelled.\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Finished"), std::string::npos) << text;
-    ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
-    EXPECT_EQ(drive->Disc()->Tracks()[0].length, 60);
-    EXPECT_TRUE(drive->Disc()->SessionClosed());
-    EXPECT_FALSE(drive->Locked());
-    // The program's own handling of Ctrl-C ended with the burn.
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+TEST_F(BurnRun, StopSignalsCancelThroughTheBurnerAndCloseTheDisc) {
+    const std::string ten = Wav("cli-ten.wav", "10");
+    const std::string two = Wav("cli-a.wav", "2");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto interrupted = std::make_shared<InterruptedDrive>(drive, signal);
+        AttachDrive('V', interrupted);
+        ASSERT_EQ(burner.Init(), std::nullopt);
+        EXPECT_EQ(RunBurn(burner, Options({ten, two}), out, err), 128 + signal);
+        const std::string text = Text(out);
+        EXPECT_NE(text.find("Cancelling"), std::string::npos) << text;
+        EXPECT_NE(text.find("Closing session\nCancelled.\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Finished"), std::string::npos) << text;
+        ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
+        EXPECT_EQ(drive->Disc()->Tracks()[0].length, 60);
+        EXPECT_TRUE(drive->Disc()->SessionClosed());
+        EXPECT_FALSE(drive->Locked());
+        // The program's own handling of the signal ended with the burn.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        burner.DeInit();
+        drive->InsertBlank(false, Path("disc-" + std::to_string(signal) + ".cue"));
+        std::fclose(out);
+        out = std::tmpfile();
+    }
 }
 
 // The installed program against a virtual writer named in the environment.
@@ -177,6 +187,27 @@ TEST(TavrinBurnProgram, BurnsToAnImageAndReportsFailures) {
         EXPECT_NE(output.find("join the cdrom group"), std::string::npos) << output;
         EXPECT_NE(output.find("TAVRIN_VIRTUAL_DRIVES=\"V=blank-cdr:"), std::string::npos) << output;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Track names are bytes: one that is not UTF-8 and one of all the 255 bytes a name may have are
+// burned like any other (their cache files fit in the temporary folder).
+TEST(TavrinBurnProgram, TracksOfAnyNameAreBurned) {
+    if (MachineHasOpticalDrives()) GTEST_SKIP() << "this machine has optical drives";
+    const std::string dir = ::testing::TempDir() + "tavrin-burn-names-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string wav = Wav("cli-a.wav", "2");
+    const std::string bytes = dir + "/\xff\xfe.wav";
+    const std::string longest = dir + "/" + std::string(251, 'a') + ".wav";
+    for (const std::string& track : {bytes, longest}) std::filesystem::copy_file(wav, track);
+    int status = -1;
+    const std::string output =
+        RunProgram("TMPDIR='" + dir + "' TAVRIN_VIRTUAL_DRIVES='V=blank-cdr:" + dir +
+                       "/disc.cue' " TAVRIN_BURN_PROGRAM " --drive V '" + bytes + "' '" + longest + "'",
+                   status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("Track 2/2: closing track"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/disc.bin"));
     std::filesystem::remove_all(dir);
 }
 
