@@ -2,7 +2,13 @@
 
 namespace quorvex {
 
+bool ConsoleDialogs::isStopQuestion(const MessageRequest& request) const {
+    return stopping && request.buttons == MessageButtons::YesNo &&
+           request.text.trimmed() == QLatin1String("Abort operation?");
+}
+
 DialogAnswer ConsoleDialogs::message(const MessageRequest& request) {
+    if (isStopQuestion(request)) return DialogAnswer::Yes;
     err_ << "quorvex-convert: " << request.text.trimmed() << "\n";
     err_.flush();
     switch (request.buttons) {

@@ -20,6 +20,12 @@ public:
     qint64 chooseColour(qint64) override { return -1; }
     void tip(const QString&, void*) override {}
 
+    // Set when a stop signal came: the run's "Abort operation?" is then answered yes, silently.
+    bool stopping = false;
+
+protected:
+    bool isStopQuestion(const MessageRequest& request) const;
+
 private:
     QTextStream& err_;
 };

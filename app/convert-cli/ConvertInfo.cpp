@@ -6,9 +6,10 @@
 
 namespace quorvex {
 
-int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
+int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err, const QString& shown) {
+    const QString& name = shown.isEmpty() ? path : shown;
     if (!QFileInfo::exists(path)) {
-        err << "quorvex-convert: " << path << ": No such file\n";
+        err << "quorvex-convert: " << name << ": No such file\n";
         return 1;
     }
     ConverterControl control;
@@ -17,13 +18,13 @@ int PrintMediaInfo(const QString& path, QTextStream& out, QTextStream& err) {
         // A broken installation is named as such: the file may be perfectly readable.
         const QString problem = control.OpenMediaProblem();
         if (control.OpenFailedForModule())
-            err << "quorvex-convert: " << path << ": cannot be read (" << result << "): " << problem << "\n";
+            err << "quorvex-convert: " << name << ": cannot be read (" << result << "): " << problem << "\n";
         else
-            err << "quorvex-convert: " << path << ": not a readable media file (" << result << ")"
+            err << "quorvex-convert: " << name << ": not a readable media file (" << result << ")"
                 << (problem.isEmpty() ? QString() : ": " + problem) << "\n";
         return 1;
     }
-    out << "File: " << path << "\n"
+    out << "File: " << name << "\n"
         << "Length: " << control.SourceLengthText() << " (" << control.SourceLengthSeconds() << " s)\n"
         << "Video codec: " << control.SourceVideoCodec() << "\n"
         << "Video resolution: " << control.SourceVideoResolution() << "\n"

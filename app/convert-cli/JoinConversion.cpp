@@ -113,9 +113,18 @@ int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream
     QObject::connect(&session, &RunSession::runEnded, &loop, &QEventLoop::quit);
 
     label = host.model.cell(0, ItemColumn::File);
+    if (job.stops && job.stops->received()) return 1;
     if (!run.start(destination, choice)) return 2;
-    if (run.running()) loop.exec();
+    {
+        const StopScope stop(job.stops, [&] {
+            dialogs.stopping = true;
+            if (run.running()) run.abort();
+        });
+        if (run.running()) loop.exec();
+    }
     endLine();
+    // The run has removed what it made; the caller says it was stopped.
+    if (job.stops && job.stops->received()) return 1;
 
     const QString outcome = session.outcome();
     if (outcome != QLatin1String("Done.")) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "app/convert-cli/StopSignals.h"
 #include "app/tools/ConversionControl.h"
 
 namespace quorvex {
@@ -19,6 +20,7 @@ struct JoinJob {
     QStringList files;
     bool overwrite = false;
     QString appFolder;
+    StopSignals* stops = nullptr;  // a stop signal aborts the join as Abort does
 };
 
 // 0 when the joined file was written, 1 when the join failed or its file exists without

@@ -20,8 +20,8 @@ namespace quorvex {
 namespace {
 
 // Converts one file; true when an output was written without an error.
-bool ConvertOne(ConverterControl& control, const QString& source, const QString& output, QTextStream& out,
-                QTextStream& err) {
+bool ConvertOne(ConverterControl& control, const QString& source, const QString& output, StopSignals* stops,
+                QTextStream& out, QTextStream& err) {
     const QString name = QFileInfo(source).fileName();
     if (!QFileInfo::exists(source)) {
         err << name << ": No such file\n";
@@ -45,11 +45,16 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
     auto done = QObject::connect(&control, &ConverterControl::ConvertDone, &loop, &QEventLoop::quit);
     control.PrepareConversion();
     control.StartConversion();
-    loop.exec();
+    {
+        const StopScope stop(stops, [&] { control.StopConversion(); });
+        loop.exec();
+    }
     QObject::disconnect(progress);
     QObject::disconnect(error);
     QObject::disconnect(done);
     line.end();
+    // A stopped job has discarded its temporary; the run says it was stopped.
+    if (stops && stops->received()) return false;
     const bool ok = failure.isEmpty() && !control.OutputFileName().isEmpty();
     if (ok) {
         out << name << " -> " << output << "\n";
@@ -84,6 +89,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     ClaimedNames claimed;
     int failed = 0;
     for (int i = 0; i < sources.size(); ++i) {
+        if (job.stops && job.stops->received()) break;
         const QString& source = sources[i];
         const QString output =
             claimed.claimFile(destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1));
@@ -103,7 +109,7 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
             continue;
         }
         ApplyScenario(working, settings);
-        if (!ConvertOne(control, source, output, out, err)) ++failed;
+        if (!ConvertOne(control, source, output, job.stops, out, err)) ++failed;
     }
     control.ShutdownControl();
     return failed == 0 ? 0 : 1;

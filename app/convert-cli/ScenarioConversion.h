@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "app/convert-cli/StopSignals.h"
+
 namespace quorvex {
 
 struct ScenarioJob {
@@ -19,6 +21,7 @@ struct ScenarioJob {
     QString appFolder;       // where "Scens" is
     // --loudness: even loudness at this target (LUFS) whatever the scenario says.
     std::optional<double> loudness;
+    StopSignals* stops = nullptr;  // a stop signal stops the job as Abort does, and the run
 };
 
 // Returns the exit status: 0 when every file converted, 1 when any failed, 2 when the scenario

@@ -32,6 +32,7 @@ public:
 
     using ConsoleDialogs::message;
     DialogAnswer message(const MessageRequest& request) override {
+        if (isStopQuestion(request)) return DialogAnswer::Yes;
         if (request.buttons == MessageButtons::YesNoCancel) return overwrite_ ? DialogAnswer::Yes : DialogAnswer::No;
         err_ << "quorvex-convert: " << file << ": " << request.text.trimmed() << "\n";
         err_.flush();
@@ -96,6 +97,11 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
         });
         QObject::connect(&run, &SplitterRun::partEnded, [&](int part, const QString& path, PartEnd end) {
             line.end();
+            // A stopped part has discarded its temporary; the run says it was stopped.
+            if (job.stops && job.stops->received()) {
+                fileFailed = true;
+                return;
+            }
             const QString label = name + " part " + QString::number(part);
             if (end == PartEnd::Refused) {
                 fileFailed = true;  // the run has said why
@@ -118,6 +124,10 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
         // a second file of the same name (from another folder) gets the next free name.
         ClaimedNames folders;
         for (int i = 0; i < job.files.size(); ++i) {
+            if (job.stops && job.stops->received()) {
+                ++failed;
+                break;
+            }
             name = QFileInfo(job.files[i]).fileName();
             dialogs.file = name;
             fileFailed = false;
@@ -139,7 +149,13 @@ int SplitWithScenario(const ScenarioJob& job, SplitMode mode, int number, QTextS
             const auto ended = QObject::connect(&run.session(), &RunSession::runEnded, &loop, &QEventLoop::quit);
             const bool started = run.start(folder, request);
             // Every part can end before start returns (all of them left alone).
-            if (started && run.running()) loop.exec();
+            if (started && run.running()) {
+                const StopScope stop(job.stops, [&] {
+                    dialogs.stopping = true;
+                    if (run.running()) run.abort();
+                });
+                loop.exec();
+            }
             QObject::disconnect(ended);
             if (!started || fileFailed) ++failed;
         }

@@ -7,16 +7,19 @@
 //   quorvex-convert --list-scenarios | --help | --version
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 
 #include <optional>
 
+#include "app/convert-cli/ByteNamedFiles.h"
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/JoinConversion.h"
 #include "app/convert-cli/ScenarioConversion.h"
 #include "app/convert-cli/SplitCommand.h"
+#include "app/convert-cli/StopSignals.h"
 #include "app/common/AppConstants.h"
 #include "app/common/AppFolder.h"
 #include "app/scenarios/ScenarioLoudness.h"
@@ -39,6 +42,17 @@ int Usage(QTextStream& err, const QString& wrong) {
     if (!wrong.isEmpty()) err << "quorvex-convert: " << wrong << "\n";
     err << kUsage;
     return 2;
+}
+
+// A run a signal stopped: said on a line of its own, and the status a shell gives a program the
+// signal ended (130 for SIGINT, 143 for SIGTERM), so scripts see it was not finished.
+int Finished(const quorvex::StopSignals& stops, int status, QTextStream& err) {
+    const int signal = stops.received();
+    if (signal == 0) return status;
+    err << "quorvex-convert: stopped by " << quorvex::StopSignals::name(signal)
+        << "; the unfinished output was removed\n";
+    err.flush();
+    return 128 + signal;
 }
 
 QString UnknownOption(const QString& option) { return QStringLiteral("unknown option ") + option; }
@@ -65,7 +79,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    // Taken from the bytes, not from QCoreApplication::arguments(), which has already turned a
+    // name that is not UTF-8 into another name.
+    quorvex::ByteNamedFiles byteNames;
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << byteNames.pathFor(QByteArray(argv[i]));
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         out << kUsage;
         return 0;
@@ -80,7 +98,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 2 && args[0] == QLatin1String("--info")) {
-        return quorvex::PrintMediaInfo(args[1], out, err);
+        return quorvex::PrintMediaInfo(args[1], out, err, QFile::decodeName(QByteArray(argv[2])));
     }
     if (!args.isEmpty() && args[0] == QLatin1String("--info"))
         return Usage(err, QStringLiteral("--info takes one FILE"));
@@ -108,7 +126,9 @@ int main(int argc, char** argv) {
         if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty())
             return Usage(err, missing);
         job.appFolder = quorvex::AppFolder();
-        return quorvex::JoinWithScenarios(job, out, err);
+        quorvex::StopSignals stops;
+        job.stops = &stops;
+        return Finished(stops, quorvex::JoinWithScenarios(job, out, err), err);
     }
     if (args.isEmpty()) return Usage(err, {});
 
@@ -152,6 +172,8 @@ int main(int argc, char** argv) {
     }
     if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty()) return Usage(err, missing);
     job.appFolder = quorvex::AppFolder();
-    if (split) return quorvex::SplitWithScenario(job, *split, splitNumber, out, err);
-    return quorvex::ConvertWithScenario(job, out, err);
+    quorvex::StopSignals stops;
+    job.stops = &stops;
+    if (split) return Finished(stops, quorvex::SplitWithScenario(job, *split, splitNumber, out, err), err);
+    return Finished(stops, quorvex::ConvertWithScenario(job, out, err), err);
 }

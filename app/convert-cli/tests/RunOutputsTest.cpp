@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "app/tools/testing/TestClips.h"
 #include "platform/converter/tests/MediaFixtures.h"
 
@@ -149,6 +153,62 @@ TEST_F(RunOutputs, NamesTakenFromFilesStayInsideTheDestination) {
     EXPECT_TRUE(QFile::exists(path("dest/sub/...mp4/1.AVI")));
     EXPECT_TRUE(QFile::exists(path("dest/sub/b/2.AVI")));
     EXPECT_EQ(QDir(path("dest")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"sub"});
+}
+
+// A name that is not UTF-8 is a file like any other; its outputs show U+FFFD for the bytes.
+// QProcess can only pass names Qt can spell, so the shell's glob hands the program the bytes.
+TEST_F(RunOutputs, NamesThatAreNotUtf8AreReadInEveryCommand) {
+    const QByteArray folder = QFile::encodeName(path("bytes"));
+    ASSERT_TRUE(QDir().mkpath(path("bytes")));
+    auto copy = [&](const QString& from, const QByteArray& name) {
+        return QFile::copy(from, QFile::decodeName(folder + "/ok")) &&
+               ::rename(QFile::encodeName(path("bytes/ok")).constData(), (folder + "/" + name).constData()) == 0;
+    };
+    ASSERT_TRUE(copy(tone, "\xff\xfe.wav"));
+    ASSERT_TRUE(copy(av, "\xff\xfe.mp4"));
+    ASSERT_TRUE(QFile::copy(av, path("bytes/b.mp4")));
+    auto runInFolder = [&](const QString& command) {
+        const QStringList arguments{"-c", "exec \"$0\" " + command, QStringLiteral(QUORVEX_CONVERT_PROGRAM)};
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORVEX_APP_FOLDER", app());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(path("bytes"));
+        program.start("sh", arguments);
+        if (!program.waitForFinished(120000)) return -1;
+        outText = QString::fromUtf8(program.readAllStandardOutput());
+        errText = QString::fromUtf8(program.readAllStandardError());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    };
+    const QString shown = QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD");  // U+FFFD twice
+
+    EXPECT_EQ(runInFolder("--info *.wav"), 0) << said();
+    EXPECT_TRUE(outText.contains("File: " + shown + ".wav")) << said();
+    EXPECT_TRUE(outText.contains("(2 s)")) << said();
+
+    EXPECT_EQ(runInFolder("--scenario '" + QString(kMp3) + "' --dest ../conv *.wav"), 0) << said();
+    EXPECT_NEAR(Seconds(path("conv/" + shown + ".mp3")), 2.0, 0.2);
+
+    EXPECT_EQ(runInFolder("--join --scenario '" + QString(kMp4) + "' --name joined.mp4 --dest ../join b.mp4 [!b]*.mp4"),
+              0)
+        << said();
+    EXPECT_NEAR(Seconds(path("join/joined.mp4")), 6.0, 0.5);
+
+    EXPECT_EQ(runInFolder("--split-parts 2 --scenario 'A General' --dest ../split [!b]*.mp4"), 0) << said();
+    EXPECT_NEAR(Seconds(path("split/2.AVI")), 1.0, 0.3);
+
+    // QTemporaryDir cannot name these either.
+    for (const char* name : {"/\xff\xfe.wav", "/\xff\xfe.mp4"}) EXPECT_EQ(::unlink((folder + name).constData()), 0);
+}
+
+// Names of all the 255 bytes a name may have: the output's temporary still fits beside it.
+TEST_F(RunOutputs, OutputsWithTheLongestNamesAreWritten) {
+    const QString stem(251, 'a');
+    const QString source = place(tone, "long/" + stem + ".wav");
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(Run({"--scenario", kMp3, "--dest", path("long-out"), source}), 0) << said();
+    EXPECT_NEAR(Seconds(path("long-out/" + stem + ".mp3")), 2.0, 0.2);
+    EXPECT_EQ(QDir(path("long-out")).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(RunOutputs, AScenarioThatCannotBeReadStartsNoJoinAndNoSplit) {
