@@ -19,7 +19,7 @@ namespace {
 // A stream that has ended (or lags by more than this) no longer holds the others back.
 constexpr double kMaxHoldSeconds = 10;
 
-// Creates a new empty file "<path>.<random>.part" that nobody else has: not another job
+// Creates a new empty file "<path>.<random>.part" (the name cut to fit) that nobody else has: not another job
 // writing the same output, nor a file of the user's that happens to have a fitting name.
 // Returns 0 with `created` set, or an FFmpeg error.
 int CreateUniqueFileBeside(const std::string& path, std::string& created) {
@@ -27,9 +27,9 @@ int CreateUniqueFileBeside(const std::string& path, std::string& created) {
     std::random_device random;
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + '.';
-        for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
-        name += ".part";
+        std::string letters;
+        for (int i = 0; i < 8; ++i) letters += kLetters[pick(random)];
+        const std::string name = PartFilePath(path, letters);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

@@ -22,6 +22,12 @@ private:
     int fd_ = -1;
 };
 
+// What a temporary of the output file named `fileName` starts with: the name itself, cut (between
+// two characters) where the whole temporary's name would pass the 255 bytes a name may have.
+std::string PartFileStem(const std::string& fileName);
+// The path of a temporary of `outputPath` with these eight letters or digits.
+std::string PartFilePath(const std::string& outputPath, const std::string& letters);
+
 // Removes the temporaries of `outputPath` that no living job holds; returns how many.
 int RemoveDeadPartFiles(const std::string& outputPath);
 

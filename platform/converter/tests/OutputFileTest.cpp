@@ -105,6 +105,40 @@ TEST(OutputFile, TheNextJobRemovesTemporariesOfDeadProcessesOnly) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
+// An output whose name uses all 255 bytes a name may have gets a temporary within that limit
+// (its name cut between characters), is published under its whole name, and a dead temporary
+// of it is still recognised and removed.
+TEST(OutputFile, OutputsOfTheLongestNamesGetTemporariesThatFit) {
+    const std::string dir = testing::OutputPath("longest-names");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string wide;
+    while (wide.size() + 2 <= 251) wide += "\xC3\xA9";  // é, two bytes: 250 of them
+    for (const std::string& stem : {std::string(251, 'a'), wide + "b", std::string("\xff\xfe")}) {
+        const std::string name = stem + ".wav";
+        SCOPED_TRACE(name.size());
+        const std::string out = dir + "/" + name;
+        const std::string dead = PartFilePath(out, "k1ll3d00");
+        std::ofstream(dead) << "left by kill -9";
+        ASSERT_TRUE(fs::exists(dead));
+        const std::string deadName = fs::path(dead).filename().string();
+        EXPECT_LE(deadName.size(), 255u);
+        EXPECT_EQ(deadName.substr(deadName.size() - 14), ".k1ll3d00.part");
+        auto file = StartWav(out);
+        EXPECT_FALSE(fs::exists(dead));
+        WriteSamples(*file, 1000, 'a', 0);
+        EXPECT_EQ(file->Finish(false), 0);
+        file.reset();
+        EXPECT_GT(fs::file_size(out), 1000u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        fs::remove(out);
+    }
+    // A cut never splits a character: the stem of the wide name ends after a whole "é".
+    const std::string cut = PartFileStem(wide + "b.wav");
+    EXPECT_EQ(cut.size() % 2, 0u);
+    EXPECT_EQ(cut, wide.substr(0, cut.size()));
+}
+
 TEST(OutputFile, AFailedRenameIsReportedAndLeavesNoTemporary) {
     const std::string dir = testing::OutputPath("rename-fails");
     // A folder in the way of the output's name.
