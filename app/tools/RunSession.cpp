@@ -129,14 +129,16 @@ void RunSession::startJob(int sourceLengthSeconds, const QString& logText) {
     elapsed_ = 1;
     clock_.start();
     jobRunning_ = true;
+    jobFileSystemError_ = false;
     control_.StartConversion();
 }
 
 void RunSession::finishJob(bool checkOutput) {
     emit timeLeftChanged(TimeLeftText(0));
     stopClock();
-    // A stopped job leaves nothing on purpose.
-    if (checkOutput && !aborted_ && control_.OutputFileName().isEmpty()) {
+    // A stopped job leaves nothing on purpose; one that could not read or write a file has said
+    // why, and blaming the format would hide it (the run's outcome is the last failure noted).
+    if (checkOutput && !aborted_ && !jobFileSystemError_ && control_.OutputFileName().isEmpty()) {
         emit errorLinkVisible(true);
         const QString text =
             QStringLiteral("Cannot convert to selected format. Change the codec/rate/resolution etc..");
@@ -251,6 +253,7 @@ void RunSession::onError(int code, const QString& text) {
     if (!jobRunning_ || IsIgnoredConvertError(code, text)) return;
     stopClock();
     const QString shortText = ErrorShortText(text);
+    if (IsFileSystemError(code)) jobFileSystemError_ = true;
     noteFailure(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     setStatus(text + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
     appendLog(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));

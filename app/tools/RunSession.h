@@ -177,6 +177,7 @@ private:
     RunItems items_;
     QStringList unopened_;
     bool failed_ = false;
+    bool jobFileSystemError_ = false;  // the current job could not read or write a file
     bool releaseItemsAtEnd_ = true;
     ProgressThrottle throttle_;
     QTimer clock_;

@@ -61,17 +61,17 @@ QString ErrorShortText(const QString& text) {
 QString ConversionErrorMessage(const QString& shortText, int code) {
     const QString first =
         QStringLiteral("Erorr:") + shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
-    // A file that cannot be read, created or written (a read-only folder, a full disk) is no
-    // matter of the format: the converter's text already names the system's reason.
-    const bool notTheFormat = code == ErrorCode(ConverterError::OutputUnwritable) ||
-                              code == ErrorCode(ConverterError::ReadFailed) ||
-                              code == ErrorCode(ConverterError::WriteFailed);
-    if (notTheFormat) return first;
+    if (IsFileSystemError(code)) return first;
     return first +
            QStringLiteral(
                "\n\nFormat is not supported!\n\n"
                "Try to set a different Codec, FPS, Rate or the format himself.") +
            QString(17, QLatin1Char(' '));
+}
+
+bool IsFileSystemError(int code) {
+    return code == ErrorCode(ConverterError::OutputUnwritable) || code == ErrorCode(ConverterError::ReadFailed) ||
+           code == ErrorCode(ConverterError::WriteFailed);
 }
 
 bool IsIgnoredConvertError(int code, const QString& text) {

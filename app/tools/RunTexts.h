@@ -39,6 +39,10 @@ QString ErrorShortText(const QString& text);
 // The message shown for the first error of a run; "Format is not supported!…" only where the
 // cause can be the format, not for a file that could not be read, created or written.
 QString ConversionErrorMessage(const QString& shortText, int code);
+// Whether a converter error is about a file that could not be read, created or written (a
+// read-only folder, a full disk): its text names the system's reason, and the format is not
+// to blame.
+bool IsFileSystemError(int code);
 // Error events that the runs do not count as failures.
 bool IsIgnoredConvertError(int code, const QString& text);
 

@@ -338,6 +338,35 @@ TEST_F(ConverterRunTest, AJobWithoutOutputShowsTheErrorLinkAndTheRunGoesOn) {
     EXPECT_TRUE(idle());
 }
 
+// A job that could not write its file (a full disk, a read-only folder) has named the system's
+// reason: that is the run's outcome, and nothing blames the format. A codec the format refuses
+// still gets the format's text.
+TEST_F(ConverterRunTest, AJobThatCouldNotWriteIsNotBlamedOnTheFormat) {
+    struct Case {
+        int code;
+        const char* text;
+        bool formatBlamed;
+    };
+    for (const Case c : {Case{11, "Writing the output failed: No space left on device", false},
+                         Case{9, "Cannot create the output file: /ro/a.avi (Permission denied)", false},
+                         Case{8, "The video encoder mpeg4 refused the settings for the AVI format: bad", true}}) {
+        SCOPED_TRACE(c.code);
+        host->addItems(sources, {"a.avi"});
+        control.produceNothing = true;
+        ASSERT_TRUE(start());
+        control.error(c.code, c.text);
+        control.done();
+        EXPECT_EQ(logged("Cannot convert to selected format. Change the codec/rate/resolution etc.."),
+                  c.formatBlamed ? 1 : 0);
+        EXPECT_EQ(run->session().outcome(),
+                  c.formatBlamed ? QString("Cannot convert to selected format. Change the codec/rate/resolution etc..")
+                                 : QString(c.text) + " (" + QString::number(c.code) + ")");
+        EXPECT_TRUE(idle());
+        log.clear();
+        host->model.clearItems();
+    }
+}
+
 TEST_F(ConverterRunTest, AbortAsksStopsTheJobAndItsDoneEndsTheRun) {
     host->addItems(sources, {"a.avi", "b.avi"});
     ASSERT_TRUE(start());
