@@ -50,8 +50,11 @@ JoinerRun::JoinerRun(IToolHost& host, IConversionControl& control, QObject* pare
     connect(&session_, &RunSession::jobProgress, this, &JoinerRun::onJobProgress);
     connect(&session_, &RunSession::jobDone, this, &JoinerRun::onJobDone);
     // A bridge that failed part way may still leave a file, which would join short.
-    connect(&session_, &RunSession::jobFailed, this, [this] {
-        if (stage_ == JoinStage::Bridging) noteBridgeFailed();
+    connect(&session_, &RunSession::jobFailed, this, [this](int code, const QString& text) {
+        if (stage_ != JoinStage::Bridging) return;
+        if (firstBridgeError_.isEmpty())
+            firstBridgeError_ = ErrorShortText(text) + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')');
+        noteBridgeFailed();
     });
     // However the run ends (done, aborted, failed) its working files go with its folder.
     connect(&session_, &RunSession::runEnded, this, [this] { folder_.reset(); });
@@ -102,6 +105,7 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     for (const RunItem& item : session_.items().items) fileCells << item.cell(ItemColumn::File);
     bridgingFiles_ = BridgingFilePaths(workFolder(), fileCells);
     failedBridges_.clear();
+    firstBridgeError_.clear();
     joinedFile_.clear();
     joinedWritten_ = false;
     finishedConverting_ = false;
@@ -179,8 +183,11 @@ void JoinerRun::endBridging() {
         return;
     }
     if (choice_.stopOnBridgeFailure && !failedBridges_.isEmpty()) {
+        // The reason (a full disk, a source cut short) is told with the run's end, not only in the
+        // log lines above it.
         failJoin(QStringLiteral("Bridging failed for ") + bridgeFailureNames() +
-                 QStringLiteral("; nothing was joined."));
+                 QStringLiteral("; nothing was joined.") +
+                 (firstBridgeError_.isEmpty() ? QString() : QLatin1Char(' ') + firstBridgeError_));
         return;
     }
     // Joining would cut into one of the run's own sources.

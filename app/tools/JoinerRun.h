@@ -124,6 +124,7 @@ private:
     QStringList sources_;
     QStringList bridgingFiles_;
     QList<int> failedBridges_;  // positions among the run's items
+    QString firstBridgeError_;  // why the first failed bridge failed, when it said so
     // The bridged sources' seconds: the joined MPEG's own length cannot be read from its
     // header (its clock restarts at every seam), so the final stage measures against this.
     int bridgedSeconds_ = 0;

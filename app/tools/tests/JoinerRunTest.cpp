@@ -328,6 +328,24 @@ TEST_F(JoinerRunTest, AScriptStopsAfterBridgingWhenAnItemCouldNotBeBridged) {
     EXPECT_TRUE(idle());
 }
 
+// A bridge that could not be written (a full disk) ends a script's join with the system's reason,
+// not only with the names of the files.
+TEST_F(JoinerRunTest, AScriptsJoinThatStopsAfterBridgingNamesTheReason) {
+    host->addItems(sources, {"a.avi", "b.avi"});
+    JoinChoice choice{kBridge, 1, kMp4Scenario, 2, "joined.[dest_extension]", "My List"};
+    choice.stopOnBridgeFailure = true;
+    ASSERT_TRUE(run->start(destination, choice));
+    control.produceNothing = true;
+    control.error(11, "Writing the output failed: No space left on device");
+    control.done();
+    control.produceNothing = false;
+    finish("B");
+    ASSERT_FALSE(run->running());
+    EXPECT_EQ(run->session().outcome(),
+              "Bridging failed for a.avi; nothing was joined. Writing the output failed: No space left on device (11)");
+    EXPECT_EQ(logged("Cannot convert to selected format. Change the codec/rate/resolution etc.."), 0);
+}
+
 TEST_F(JoinerRunTest, SameNamedItemsFromTwoFoldersGetABridgingFileEach) {
     host->addItems(sources + "/x", {"clip.mp4"});
     host->addItems(sources + "/y", {"clip.mp4"});
