@@ -258,6 +258,11 @@ private:
         ff::ClearLastLogError();
         const int err = output_.WriteHeader();
         if (err < 0) {
+            // A header the disk did not take (full, a file size limit, an I/O error) is no
+            // matter of the format: the system's reason is told as for any other write.
+            const AVIOContext* written = output_.Context()->pb;
+            if (written && written->error < 0)
+                return Fail(ConverterError::WriteFailed, "Writing the output failed: " + ff::ErrorText(written->error));
             std::string reason = ff::LastLogError();
             if (reason.empty()) reason = ff::ErrorText(err);
             return Fail(ConverterError::FormatRefused, std::string("The ") + format_->code +

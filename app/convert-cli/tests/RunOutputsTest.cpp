@@ -211,6 +211,34 @@ TEST_F(RunOutputs, OutputsWithTheLongestNamesAreWritten) {
     EXPECT_EQ(QDir(path("long-out")).entryList(QDir::Files).size(), 1);
 }
 
+// A disk that takes nothing more (here a file size limit of 0, which fails writes as a full disk
+// does) is named with the system's reason by every command, and never blamed on the format.
+TEST_F(RunOutputs, AFullDiskIsNamedAndNotBlamedOnTheFormat) {
+    const QStringList commands[] = {
+        {"--scenario", kMp4, "--dest", path("full"), av},
+        {"--scenario", "A General", "--dest", path("full"), av},
+        {"--split-parts", "2", "--scenario", "A General", "--dest", path("full"), av},
+        {"--join", "--scenario", kMp4, "--name", "joined.mp4", "--dest", path("full"), av, tone},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORVEX_APP_FOLDER", app());
+        program.setProcessEnvironment(environment);
+        program.start("bash", QStringList{"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"",
+                                          QStringLiteral(QUORVEX_CONVERT_PROGRAM)} +
+                                  command);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const QString said = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("Writing the output failed: File too large (11)")) << said.toStdString();
+        for (const char* blame : {"format refused", "Format is not supported", "Cannot convert to selected format"})
+            EXPECT_FALSE(said.contains(blame)) << said.toStdString();
+        EXPECT_TRUE(QDir(path("full")).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(RunOutputs, AScenarioThatCannotBeReadStartsNoJoinAndNoSplit) {
     QFile broken(app() + "/Scens/Broken.xml");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("<MASTER_PAD><ConvertTo>AVI") > 0);
