@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/common/PathSafety.h"
+
 namespace quorvex {
 
 QString SpeedEntryText(int kilobytesPerSecond) {
@@ -19,7 +21,7 @@ QString DiscStateText(const QString& legalMediaAnswer) {
 }
 
 QString WavPathOf(const QString& temporaryFolder, const QString& itemName) {
-    return temporaryFolder + itemName.toLower() + QStringLiteral(".wav");
+    return temporaryFolder + WorkingFileName(itemName.toLower() + QStringLiteral(".wav"));
 }
 
 }  // namespace quorvex

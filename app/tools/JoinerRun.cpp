@@ -26,7 +26,7 @@ QString JoinTempFolder(const QString& destination) { return destination + QStrin
 
 QString BridgingFilePath(const QString& workFolder, const QString& fileCell) {
     // A File cell read from a list file may hold anything; the bridge stays in the folder.
-    return workFolder + SafeEntryName(fileCell + QStringLiteral(".mpeg"));
+    return workFolder + WorkingFileName(SafeEntryName(fileCell + QStringLiteral(".mpeg")));
 }
 
 QStringList BridgingFilePaths(const QString& workFolder, const QStringList& fileCells) {

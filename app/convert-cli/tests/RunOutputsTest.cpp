@@ -201,7 +201,8 @@ TEST_F(RunOutputs, NamesThatAreNotUtf8AreReadInEveryCommand) {
     for (const char* name : {"/\xff\xfe.wav", "/\xff\xfe.mp4"}) EXPECT_EQ(::unlink((folder + name).constData()), 0);
 }
 
-// Names of all the 255 bytes a name may have: the output's temporary still fits beside it.
+// Names of all the 255 bytes a name may have: the output's temporary and a join's bridging file
+// made from such a name still fit.
 TEST_F(RunOutputs, OutputsWithTheLongestNamesAreWritten) {
     const QString stem(251, 'a');
     const QString source = place(tone, "long/" + stem + ".wav");
@@ -209,6 +210,10 @@ TEST_F(RunOutputs, OutputsWithTheLongestNamesAreWritten) {
     EXPECT_EQ(Run({"--scenario", kMp3, "--dest", path("long-out"), source}), 0) << said();
     EXPECT_NEAR(Seconds(path("long-out/" + stem + ".mp3")), 2.0, 0.2);
     EXPECT_EQ(QDir(path("long-out")).entryList(QDir::Files).size(), 1);
+    // A join makes a bridging file of its own from each file's name.
+    EXPECT_EQ(Run({"--join", "--scenario", kMp4, "--name", "joined.mp4", "--dest", path("long-join"), source, av}), 0)
+        << said();
+    EXPECT_NEAR(Seconds(path("long-join/joined.mp4")), 5.0, 0.5);
 }
 
 // A disk that takes nothing more (here a file size limit of 0, which fails writes as a full disk
