@@ -53,8 +53,9 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
     QObject::disconnect(error);
     QObject::disconnect(done);
     line.end();
-    // A stopped job has discarded its temporary; the run says it was stopped.
-    if (stops && stops->received()) return false;
+    // A stopped job has discarded its temporary; the run says it was stopped. (One that ended
+    // whole just before the signal is reported as any other.)
+    if (stops && stops->received() && control.OutputFileName().isEmpty()) return false;
     const bool ok = failure.isEmpty() && !control.OutputFileName().isEmpty();
     if (ok) {
         out << name << " -> " << output << "\n";
