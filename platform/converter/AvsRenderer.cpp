@@ -336,15 +336,19 @@ int AvsRenderer::EndSource() {
     const int64_t frameTicks = av_rescale_q(1, av_inv_q(link->frame_rate), link->time_base);
     int64_t end = AV_NOPTS_VALUE;
     int err = 0;
-    if (lastPicture_) {
+    if (lastPicture_ && lastPicture_->pts != AV_NOPTS_VALUE) {
         const int64_t lasts = lastPicture_->pkt_duration > 0 ? lastPicture_->pkt_duration : frameTicks;
         end = lastPicture_->pts + lasts;
         lastPicture_->pts = end;
         err = av_buffersrc_add_frame_flags(videoIns_[current_], lastPicture_.get(), 0);
-        lastPicture_.reset();
     }
-    // Each input learns that its source has ended; the join then goes on to the next one.
-    if (err >= 0) err = av_buffersrc_close(videoIns_[current_], end, 0);
+    lastPicture_.reset();
+    // Each input learns that its source has ended; the join then goes on to the next one. A
+    // source that gave no picture at all ends where its input's own clock says.
+    if (err >= 0) {
+        err = end != AV_NOPTS_VALUE ? av_buffersrc_close(videoIns_[current_], end, 0)
+                                    : av_buffersrc_add_frame_flags(videoIns_[current_], nullptr, 0);
+    }
     if (err >= 0 && audioIns_[current_]) err = av_buffersrc_add_frame_flags(audioIns_[current_], nullptr, 0);
     decoders_[0].reset();
     decoders_[1].reset();
