@@ -220,12 +220,12 @@ bool RunSession::openItemSource(int index, const QString& source, QString& sourc
     const QString text = QStringLiteral("Error opening the source file.");
     // What was wrong, when the control can tell: a script's mistake names its line.
     const QString problem = control_.OpenMediaProblem();
-    appendLog(text + QLatin1Char(' ') + source +
-              (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')')));
+    const QString named = source + (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')'));
+    appendLog(text + QLatin1Char(' ') + named);
     // The item fails on its own; the rest of the list still converts, and nobody has to be
-    // there to press OK before it does.
+    // there to press OK before it does. The message at the end says what was wrong too.
     noteFailure(text);
-    unopened_ << source;
+    unopened_ << named;
     markItem(index, QStringLiteral("Conversion Error"));
     return false;
 }

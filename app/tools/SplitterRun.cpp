@@ -64,7 +64,11 @@ bool SplitterRun::start(QString& destination, const SplitRequest& request) {
     source_ = items.at(0).cell(ItemColumn::Source);
     if (control_.OpenMedia(source_) != 0) {
         const QString text = QStringLiteral("Error opening the source file.");
-        return refuse(text, text + QLatin1Char(' ') + source_);
+        // What was wrong, when the control can tell: a script's mistake names its line.
+        const QString problem = control_.OpenMediaProblem();
+        if (problem.isEmpty()) return refuse(text, text + QLatin1Char(' ') + source_);
+        return refuse(text + QStringLiteral("\n\n") + problem,
+                      text + QLatin1Char(' ') + source_ + QStringLiteral(" (") + problem + QLatin1Char(')'));
     }
     sourceLength_ = control_.SourceLengthSeconds();
     plan_ = PlanSplit(request.mode, sourceLength_, request.number);

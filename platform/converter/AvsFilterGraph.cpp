@@ -14,16 +14,6 @@ namespace {
 // Every source is brought to the first one's picture and to one sound format before joining.
 constexpr int kJoinSampleRate = 48000;
 
-// Left to itself the movie source decodes with fewer threads than libavcodec would choose, and
-// a join of large clips then waits on its decoders: as many as libavcodec's own automatic
-// choice, a thread per processor this process may use and one more (one on a single
-// processor), at most 16. The machine's count would give each source 9 threads on a program
-// pinned to 3 processors, and every one of them holds frames.
-std::string DecoderThreadsOption() {
-    const unsigned processors = UsableProcessors();
-    return ":dec_threads=" + std::to_string(processors > 1 ? std::min(processors + 1, 16u) : 1u);
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -39,6 +29,17 @@ std::string EscapeOnce(const std::string& text) {
 }
 
 }  // namespace
+
+// A join of large clips waits on its decoders when they have few threads: as many as
+// libavcodec's own automatic choice, a thread per processor this process may use and one more
+// (one on a single processor), at most 16. The machine's count would give each source 9
+// threads on a program pinned to 3 processors, and every one of them holds frames.
+int AvsDecoderThreads() {
+    const unsigned processors = UsableProcessors();
+    return static_cast<int>(processors > 1 ? std::min(processors + 1, 16u) : 1u);
+}
+
+std::string AvsSourceLabel(size_t index, bool video) { return "src" + std::to_string(index) + (video ? "v" : "a"); }
 
 std::string EscapeGraphValue(const std::string& text) { return EscapeOnce(EscapeOnce(text)); }
 
@@ -253,20 +254,20 @@ bool BuildAvsGraph(const AvsScript& script, const std::vector<AvsSourceFacts>& f
     std::string joined;
     for (size_t i = 0; i < facts.size(); ++i) {
         const std::string n = std::to_string(i);
-        const std::string source = "movie=" + EscapeGraphValue(script.files[i]) + DecoderThreadsOption();
-        if (facts[i].hasAudio) {
-            g += source + ":s=dv+da[v" + n + "][a" + n + "];";
-        } else {
+        // The reader of the script feeds each source's frames in at its labels when its turn
+        // comes (AvsRenderer.h).
+        const std::string audio = "[" + AvsSourceLabel(i, false) + "]";
+        if (!facts[i].hasAudio) {
             // A silent stretch as long as the picture, so the joined sound stays in step.
-            g += source + "[v" + n + "];anullsrc=r=" + std::to_string(kJoinSampleRate) +
+            g += "anullsrc=r=" + std::to_string(kJoinSampleRate) +
                  ":cl=stereo,atrim=duration=" + Num(facts[i].seconds) + "[a" + n + "];";
         }
-        // A source ends at the start of its last picture; the frame-rate filter keeps only
-        // pictures that start before the end, so a copy of the last one marks where it ends.
-        g += "[v" + n + "]" + (facts[i].turn.empty() ? "" : facts[i].turn + ",") +
-             "tpad=stop=1:stop_mode=clone,scale=" + std::to_string(width) + ":" + std::to_string(height) +
-             ",setsar=1,fps=" + fps + ",format=yuv420p[jv" + n + "];";
-        g += "[a" + n + "]aresample=" + std::to_string(kJoinSampleRate) +
+        // Each source's picture ends with a copy of its last frame where that frame ends (the
+        // reader adds it): the frame-rate filter keeps only pictures that start before the end.
+        g += "[" + AvsSourceLabel(i, true) + "]" + (facts[i].turn.empty() ? "" : facts[i].turn + ",") +
+             "scale=" + std::to_string(width) + ":" + std::to_string(height) + ",setsar=1,fps=" + fps +
+             ",format=yuv420p[jv" + n + "];";
+        g += (facts[i].hasAudio ? audio : "[a" + n + "]") + "aresample=" + std::to_string(kJoinSampleRate) +
              ",aformat=sample_fmts=fltp:channel_layouts=stereo[ja" + n + "];";
         joined += "[jv" + n + "][ja" + n + "]";
         seconds += facts[i].seconds;

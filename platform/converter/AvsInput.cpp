@@ -3,19 +3,19 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/converter/AvsFilterGraph.h"
+#include "platform/converter/AvsRenderer.h"
 #include "platform/converter/AvsScript.h"
 #include "platform/converter/DisplayTurn.h"
 #include "platform/converter/FfmpegLog.h"
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavfilter/buffersink.h>
 }
 
@@ -28,19 +28,26 @@ InputPtr Refuse(int& error, std::string* why, const std::string& reason) {
     return {};
 }
 
-bool Examine(const std::string& path, AvsSourceFacts& facts, std::string& reason) {
+// Learns what the graph needs of a source; the source is closed again before the next one is
+// looked at.
+bool Examine(const std::string& path, AvsSourceFacts& facts, AvsSourceFormat& format, std::string& reason) {
     if (IsAvsPath(path)) {
         reason = path + ": a script cannot join another script";
         return false;
     }
     int err = 0;
-    InputPtr input = OpenInput(path, err);
-    if (!input) {
+    CountedSource source;
+    if (!source.Open(path, err)) {
         reason = path + ": " + ErrorText(err);
         return false;
     }
-    const int v = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const int a = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    AVFormatContext* input = source.get();
+    if (!SourceFormatOf(input, format, reason)) {
+        reason = path + ": " + reason;
+        return false;
+    }
+    const int v = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int a = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     facts.hasAudio = a >= 0;
     facts.hasVideo = v >= 0;
     if (v >= 0) {
@@ -109,72 +116,47 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& rea
     return ok;
 }
 
-// Reads the script and its sources and writes the graph; false with `reason` set.
-bool GraphOf(const std::string& path, AvsGraph& graph, std::string& reason) {
+// Reads the script and its sources, writes the graph and sets a renderer up for it; false with
+// `reason` set.
+std::unique_ptr<AvsRenderer> RendererOf(const std::string& path, AvsGraph& graph, std::string& reason) {
     std::string text;
     if (!ReadScriptText(path, text, reason)) {
         reason = "effects script " + path + ": " + reason;
-        return false;
+        return {};
     }
     AvsScript script;
     if (!ParseAvsScript(text, script, reason)) {
         reason = "effects script " + path + ": " + reason;
-        return false;
+        return {};
     }
     std::vector<AvsSourceFacts> facts(script.files.size());
+    std::vector<AvsSourceFormat> formats(script.files.size());
     for (size_t i = 0; i < script.files.size(); ++i) {
-        if (!Examine(script.files[i], facts[i], reason)) return false;
+        if (!Examine(script.files[i], facts[i], formats[i], reason)) return {};
     }
     if (!BuildAvsGraph(script, facts, graph, reason)) {
         reason = "effects script " + path + ": " + reason;
-        return false;
+        return {};
     }
-    return true;
+    auto renderer = std::make_unique<AvsRenderer>(script.files, std::move(formats));
+    if (!renderer->Configure(graph.description, reason)) {
+        reason = "effects script " + path + ": " + reason;
+        return {};
+    }
+    return renderer;
 }
 
 }  // namespace
 
 bool DescribeAvs(const std::string& path, AvsDescription& description, std::string& why) {
     AvsGraph graph;
-    if (!GraphOf(path, graph, why)) return false;
-    GraphPtr filters(avfilter_graph_alloc());
-    AVFilterContext* sinks[2] = {};
-    int err = filters ? 0 : AVERROR(ENOMEM);
-    if (err >= 0)
-        err = avfilter_graph_create_filter(&sinks[0], avfilter_get_by_name("buffersink"), "out0", nullptr, nullptr,
-                                           filters.get());
-    if (err >= 0)
-        err = avfilter_graph_create_filter(&sinks[1], avfilter_get_by_name("abuffersink"), "out1", nullptr, nullptr,
-                                           filters.get());
-    AVFilterInOut* inputs = nullptr;
-    if (err >= 0) {
-        for (int i = 1; i >= 0; --i) {
-            AVFilterInOut* pad = avfilter_inout_alloc();
-            if (!pad) {
-                err = AVERROR(ENOMEM);
-                break;
-            }
-            pad->name = av_strdup(i == 0 ? "out0" : "out1");
-            pad->filter_ctx = sinks[i];
-            pad->next = inputs;
-            inputs = pad;
-        }
-    }
-    // Setting the graph up opens the sources and agrees every size and format, without
-    // decoding a single frame.
-    ClearLastLogError();
-    if (err >= 0) err = avfilter_graph_parse_ptr(filters.get(), graph.description.c_str(), &inputs, nullptr, nullptr);
-    avfilter_inout_free(&inputs);
-    if (err >= 0) err = avfilter_graph_config(filters.get(), nullptr);
-    if (err < 0) {
-        why = "effects script " + path + ": " + (LastLogError().empty() ? ErrorText(err) : LastLogError());
-        return false;
-    }
-    description.width = av_buffersink_get_w(sinks[0]);
-    description.height = av_buffersink_get_h(sinks[0]);
-    description.fps = av_buffersink_get_frame_rate(sinks[0]);
-    description.sampleRate = av_buffersink_get_sample_rate(sinks[1]);
-    description.channels = av_buffersink_get_channels(sinks[1]);
+    const std::unique_ptr<AvsRenderer> renderer = RendererOf(path, graph, why);
+    if (!renderer) return false;
+    description.width = av_buffersink_get_w(renderer->Sink(0));
+    description.height = av_buffersink_get_h(renderer->Sink(0));
+    description.fps = av_buffersink_get_frame_rate(renderer->Sink(0));
+    description.sampleRate = av_buffersink_get_sample_rate(renderer->Sink(1));
+    description.channels = av_buffersink_get_channels(renderer->Sink(1));
     description.seconds = graph.seconds;
     return true;
 }
@@ -182,21 +164,15 @@ bool DescribeAvs(const std::string& path, AvsDescription& description, std::stri
 InputPtr OpenAvsInput(const std::string& path, int& error, std::string* why) {
     AvsGraph graph;
     std::string reason;
-    if (!GraphOf(path, graph, reason)) return Refuse(error, why, reason);
-
-    static std::once_flag devices;
-    std::call_once(devices, [] { avdevice_register_all(); });
-    AVFormatContext* raw = nullptr;
-    ClearLastLogError();
-    error = avformat_open_input(&raw, graph.description.c_str(), av_find_input_format("lavfi"), nullptr);
-    if (error < 0) {
-        return Refuse(error, why, "effects script " + path + ": " + LastLogError());
+    std::unique_ptr<AvsRenderer> renderer = RendererOf(path, graph, reason);
+    if (!renderer) return Refuse(error, why, reason);
+    AVFormatContext* streams = renderer->DescribeStreams(graph.seconds);
+    if (!streams) {
+        error = AVERROR(ENOMEM);
+        return {};
     }
-    InputPtr input(raw);
-    error = avformat_find_stream_info(raw, nullptr);
-    if (error < 0) return {};
-    raw->duration = static_cast<int64_t>(graph.seconds * AV_TIME_BASE);  // the graph cannot tell
-    return input;
+    error = 0;
+    return AdoptPacketSource(streams, std::move(renderer));
 }
 
 }  // namespace quorvex::ff

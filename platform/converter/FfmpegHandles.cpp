@@ -29,6 +29,7 @@ constexpr int kSilenceSeconds = 5;
 struct InputExtras {
     int fd = -1;  // a FIFO or device opened here, closed with the context
     Clock::time_point deadline = Clock::time_point::max();
+    std::unique_ptr<PacketSource> source;  // for an input no demuxer reads
 };
 
 int PastDeadline(void* extras) { return Clock::now() > static_cast<const InputExtras*>(extras)->deadline ? 1 : 0; }
@@ -75,6 +76,24 @@ void InputCloser::operator()(AVFormatContext* c) const {
     }
 }
 
+InputPtr AdoptPacketSource(AVFormatContext* streams, std::unique_ptr<PacketSource> source) {
+    auto extras = std::make_unique<InputExtras>();
+    extras->source = std::move(source);
+    streams->opaque = extras.release();
+    return InputPtr(streams);
+}
+
+int ReadPacket(AVFormatContext* input, AVPacket* packet) {
+    const auto* extras = static_cast<const InputExtras*>(input->opaque);
+    if (extras && extras->source) return extras->source->Read(packet);
+    return av_read_frame(input, packet);
+}
+
+int SeekInput(AVFormatContext* input, int64_t timestampUs) {
+    if (!input->iformat) return AVERROR(ENOSYS);
+    return avformat_seek_file(input, -1, INT64_MIN, timestampUs, timestampUs, 0);
+}
+
 InputPtr OpenInput(const std::string& path, int& error, std::string* why) {
     InstallLogCapture();
     if (IsAvsPath(path)) return OpenAvsInput(path, error, why);
@@ -117,7 +136,7 @@ InputPtr OpenInput(const std::string& path, int& error, std::string* why) {
     return {};
 }
 
-CodecPtr OpenDecoder(const AVStream* stream, int& error) {
+CodecPtr OpenDecoder(const AVStream* stream, int& error, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         error = AVERROR_DECODER_NOT_FOUND;
@@ -131,7 +150,7 @@ CodecPtr OpenDecoder(const AVStream* stream, int& error) {
     error = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
     if (error < 0) return {};
     ctx->pkt_timebase = stream->time_base;
-    ctx->thread_count = 0;  // one thread per core
+    ctx->thread_count = threads;
     ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     error = avcodec_open2(ctx.get(), codec, nullptr);
     if (error < 0) return {};

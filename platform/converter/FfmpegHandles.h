@@ -1,6 +1,7 @@
 #pragma once
 // Owning handles for FFmpeg's objects and the text of an FFmpeg error number.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,7 +53,28 @@ inline std::string ErrorText(int err) {
 // reads after a few seconds rather than hanging.
 InputPtr OpenInput(const std::string& path, int& error, std::string* why = nullptr);
 
-// A decoder for `stream`, opened with the machine's cores; null with `error` filled on failure.
-CodecPtr OpenDecoder(const AVStream* stream, int& error);
+// A decoder for `stream`, opened with `threads` threads (0: one per core); null with `error`
+// filled on failure.
+CodecPtr OpenDecoder(const AVStream* stream, int& error, int threads = 0);
+
+// What gives the packets of an input that no demuxer reads: an effects script renders its
+// frames itself, so that each of its sources is open only while its turn lasts.
+class PacketSource {
+public:
+    virtual ~PacketSource() = default;
+    // As av_read_frame: 0 with the next packet, or a negative error (AVERROR_EOF at the end).
+    virtual int Read(AVPacket* packet) = 0;
+};
+
+// An input whose streams are described by `streams` (a context of its own with no demuxer)
+// and whose packets come from `source`; the input owns both.
+InputPtr AdoptPacketSource(AVFormatContext* streams, std::unique_ptr<PacketSource> source);
+
+// The next packet of an input from OpenInput, whichever kind it is.
+int ReadPacket(AVFormatContext* input, AVPacket* packet);
+
+// Seeks an input that can seek (as avformat_seek_file); one rendered by a PacketSource cannot,
+// and its reader decodes and drops what comes before the point instead.
+int SeekInput(AVFormatContext* input, int64_t timestampUs);
 
 }  // namespace quorvex::ff

@@ -153,7 +153,7 @@ bool MeasureLoudness(const std::string& path, double startSeconds, double length
     if (startSeconds > 0) {
         const int64_t at = (input->start_time != AV_NOPTS_VALUE ? input->start_time : 0) +
                            static_cast<int64_t>(startSeconds * AV_TIME_BASE);
-        avformat_seek_file(input.get(), -1, INT64_MIN, at, at, 0);
+        ff::SeekInput(input.get(), at);
     }
     ff::PacketPtr packet = ff::MakePacket();
     ff::FramePtr frame = ff::MakeFrame();
@@ -178,7 +178,7 @@ bool MeasureLoudness(const std::string& path, double startSeconds, double length
             why = "stopped";
             return false;
         }
-        if (av_read_frame(input.get(), packet.get()) < 0) break;
+        if (ff::ReadPacket(input.get(), packet.get()) < 0) break;
         if (packet->stream_index == index) avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
         if (!takeFrames()) {

@@ -239,7 +239,7 @@ private:
         if (s_.rangeStartSeconds > 0) {
             // Seek to the key frame before the start; frames up to the start are decoded and
             // dropped so the cut is exact.
-            avformat_seek_file(input_.get(), -1, INT64_MIN, window_.startUs, window_.startUs, 0);
+            ff::SeekInput(input_.get(), window_.startUs);
         }
         for (unsigned i = 0; i < input_->nb_streams; ++i) input_->streams[i]->discard = AVDISCARD_ALL;
         if (video_.sourceIndex >= 0 && !AddPipe(true, video_)) return false;
@@ -369,7 +369,7 @@ private:
                 stopped_ = true;
                 break;
             }
-            if (av_read_frame(input_.get(), packet.get()) < 0) break;  // the end, or unreadable rest
+            if (ff::ReadPacket(input_.get(), packet.get()) < 0) break;  // the end, or unreadable rest
             StreamPipe* pipe = PipeFor(packet->stream_index);
             if (pipe) timestamps.Mend(packet.get());
             const bool ok = !pipe || pipe->Take(packet.get());

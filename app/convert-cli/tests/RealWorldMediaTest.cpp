@@ -267,6 +267,15 @@ TEST_F(RealWorldMedia, ScriptProblemsAreShown) {
         EXPECT_TRUE(Convert("A General", c.path.toStdString()).empty());
         EXPECT_TRUE(errText_.contains("Error opening the source file. effects script")) << errText_.toStdString();
         EXPECT_TRUE(errText_.contains(c.why)) << errText_.toStdString();
+        // A split and a join of the script say the same after the general text.
+        EXPECT_NE(Split(c.path.toStdString(), 2), 0);
+        EXPECT_TRUE(errText_.contains("Error opening the source file.\n\neffects script " + c.path + ": "))
+            << errText_.toStdString();
+        EXPECT_TRUE(errText_.contains(c.why)) << errText_.toStdString();
+        EXPECT_TRUE(Join({c.path, c.path}).empty());
+        EXPECT_TRUE(errText_.contains("Error opening the source file.\n\n" + c.path + " (effects script " + c.path))
+            << errText_.toStdString();
+        EXPECT_TRUE(errText_.contains(c.why)) << errText_.toStdString();
     }
 }
 

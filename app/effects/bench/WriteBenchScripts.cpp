@@ -1,13 +1,17 @@
 // Writes the three effects scripts that compare_scripts_with_ffmpeg.sh times, with the same
-// code the effects window uses, so the benchmark renders exactly what the window writes.
-//   write_effects_bench_scripts OUT_DIR CLIP1 CLIP2 WAV
+// code the effects window uses, so the benchmark renders exactly what the window writes; and for
+// each N given, "join-N.avs", a join of N sources taking CLIP1 and CLIP2 in turn, whose peak
+// memory join_memory.sh measures.
+//   write_effects_bench_scripts OUT_DIR CLIP1 CLIP2 WAV [N ...]
 
 #include "app/effects/AvsScriptText.h"
 #include "app/effects/EffectFields.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,8 +26,8 @@ QString Effect(quorvex::EffectPage page, void (*fill)(quorvex::EffectFields&)) {
 
 int main(int argc, char* argv[]) {
     using namespace quorvex;
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: write_effects_bench_scripts OUT_DIR CLIP1 CLIP2 WAV\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: write_effects_bench_scripts OUT_DIR CLIP1 CLIP2 WAV [N ...]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -62,6 +66,16 @@ int main(int argc, char* argv[]) {
     for (const auto& s : scripts) {
         if (!WriteAvsScriptFile(s.script, out + QLatin1Char('/') + QLatin1String(s.name))) {
             std::fprintf(stderr, "could not write %s\n", s.name);
+            return 1;
+        }
+    }
+    for (int i = 5; i < argc; ++i) {
+        const int count = std::atoi(argv[i]);
+        QStringList sources;
+        for (int n = 0; n < count; ++n) sources << (n % 2 == 0 ? clip1 : clip2);
+        const QString name = QStringLiteral("join-") + QString::number(count) + QStringLiteral(".avs");
+        if (count < 1 || !WriteAvsScriptFile(CreateAVS(sources, {}, false), out + QLatin1Char('/') + name)) {
+            std::fprintf(stderr, "could not write a join of %s sources\n", argv[i]);
             return 1;
         }
     }

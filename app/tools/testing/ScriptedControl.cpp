@@ -23,7 +23,9 @@ bool ScriptedControl::wrote(const QString& name) const {
 
 int ScriptedControl::OpenMedia(const QString& path) {
     opened << path;
-    return unreadable.contains(path) ? 1 : 0;
+    const bool refused = unreadable.contains(path);
+    problem_ = refused ? problems.value(path) : QString();
+    return refused ? 1 : 0;
 }
 
 }  // namespace quorvex

@@ -4,6 +4,7 @@
 
 #include "app/tools/ConversionControl.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ public:
     QStringList writes;
     // Sources that OpenMedia refuses.
     QSet<QString> unreadable;
+    // Why OpenMedia refuses a source, as the converter tells for an effects script.
+    QMap<QString, QString> problems;
     int sourceLength = 10;
     QStringList opened;   // OpenMedia paths
     QStringList started;  // OutputFileName at each StartConversion
@@ -71,6 +74,7 @@ public:
     void SetTagComment(const QString& v) override { record("TagComment", v); }
 
     int OpenMedia(const QString& path) override;
+    QString OpenMediaProblem() const override { return problem_; }
     int SourceLengthSeconds() const override { return sourceLength; }
     void PrepareConversion() override { ++prepareCalls; }
     void StartConversion() override { started << output_; }
@@ -81,6 +85,7 @@ private:
     void record(const char* name, const QString& v) { writes << QLatin1String(name) + '=' + v; }
 
     QString output_;
+    QString problem_;
 };
 
 }  // namespace quorvex

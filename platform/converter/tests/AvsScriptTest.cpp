@@ -134,8 +134,12 @@ TEST(AvsFilterGraph, SourcesAreNormalisedJoinedAndDubbed) {
     AvsGraph g;
     ASSERT_TRUE(BuildAvsGraph(s, {Facts(true), Facts(false)}, g, why)) << why;
     EXPECT_DOUBLE_EQ(g.seconds, 4);
-    // Quotes, commas, colons and brackets of paths and texts survive both levels of parsing.
-    EXPECT_NE(g.description.find("movie=/v/a\\\\\\,\\\\\\ b.avi"), std::string::npos) << g.description;
+    // The sources come in at the graph's open inputs; the silent one has no sound input.
+    EXPECT_NE(g.description.find("[src0v]"), std::string::npos) << g.description;
+    EXPECT_NE(g.description.find("[src0a]"), std::string::npos);
+    EXPECT_NE(g.description.find("[src1v]"), std::string::npos);
+    EXPECT_EQ(g.description.find("[src1a]"), std::string::npos);
+    EXPECT_EQ(g.description.find("movie=/v/a"), std::string::npos);
     EXPECT_NE(g.description.find("scale=320:240"), std::string::npos);  // even size of the first
     EXPECT_NE(g.description.find("anullsrc"), std::string::npos);       // silence for the mute file
     EXPECT_NE(g.description.find("concat=n=2:v=1:a=1"), std::string::npos);
@@ -159,12 +163,12 @@ TEST(AvsFilterGraph, RefusesUnknownEffectsAndBadArguments) {
 TEST(AvsFilterGraph, SourcesDecodeWithAThreadPerUsableProcessorAndOneMore) {
     struct Case {
         int processors;
-        const char* option;
+        int threads;
     };
-    for (const Case& c : {Case{1, ":dec_threads=1:"}, Case{2, ":dec_threads=3:"}, Case{3, ":dec_threads=4:"}}) {
-        std::string g;
-        if (!OnFewerProcessors(c.processors, [&] { g = Graph(""); })) continue;
-        EXPECT_NE(g.find(c.option), std::string::npos) << c.processors << " processors\n" << g;
+    for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{3, 4}}) {
+        int threads = 0;
+        if (!OnFewerProcessors(c.processors, [&] { threads = AvsDecoderThreads(); })) continue;
+        EXPECT_EQ(threads, c.threads) << c.processors << " processors";
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include <fstream>
 
+#include "platform/converter/AvsRenderer.h"
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/tests/EngineTestSupport.h"
+#include "platform/converter/tests/ProbeCounts.h"
 
 namespace quorvex::testing {
 namespace {
@@ -42,6 +44,46 @@ TEST(EngineAvs, JoinsTurnsAndDubs) {
     EXPECT_NEAR(out.duration, 6, 0.2);
     EXPECT_EQ(out.audioCodec, "aac");
     EXPECT_TRUE(out.decodes);
+}
+
+// A join holds one source at a time, so its memory does not grow with the number of clips; the
+// joined picture and sound still run on without a gap or a lost frame.
+TEST(EngineAvs, AJoinOpensEachSourceOnlyForItsTurn) {
+    const Fixtures& f = GetFixtures();
+    const std::string file = "Directshowsource(\"" + f.av + "\")\r\n";
+    const std::string script = WriteScript("three.avs", "File1 = " + file + "File2 = " + file + "File3 = " + file +
+                                                            "videoclip = File1 ++ File2 ++ File3\r\n"
+                                                            "return videoclip\r\n");
+    ff::ResetAvsSourceCount();
+    MediaInfo info;
+    ASSERT_EQ(ProbeMedia(script, info), 0) << info.problem;
+    EXPECT_EQ(info.lengthSeconds, 9);
+    EXPECT_EQ(ff::AvsSourcesOpen().most, 1);
+
+    // AVI with MP3 sound: its sound starts at 0, which AAC's priming would blur.
+    const ConversionSettings s = SettingsFor(script, OutputPath("three.avi"), 1);
+    const EngineRun run = RunEngine(s);
+    ASSERT_EQ(run.outcome, EngineOutcome::Completed) << run.text;
+    EXPECT_EQ(ff::AvsSourcesOpen().most, 1);
+    EXPECT_EQ(ff::AvsSourcesOpen().open, 0);
+
+    const StreamCounts counts = ProbeCounts(s.outputPath);
+    ASSERT_TRUE(counts.readable);
+    EXPECT_EQ(counts.videoFrames, 3 * 75);
+    // The 440 Hz tone of every clip follows the one before it: sound from 0 to the end of the
+    // third clip (the encoder's last two frames of slack).
+    EXPECT_EQ(counts.firstAudio, 0);
+    EXPECT_NEAR(counts.audioSeconds(), 9, 0.06);
+    EXPECT_NEAR(counts.audioEnd(), 9, 0.06);
+
+    // A part across the first seam, as the splitter cuts it: a script cannot seek, so what
+    // comes before the part is rendered and dropped.
+    ConversionSettings part = SettingsFor(script, OutputPath("part.avi"), 1);
+    part.rangeStartSeconds = 2;
+    part.rangeLengthSeconds = 2;
+    ASSERT_EQ(RunEngine(part).outcome, EngineOutcome::Completed);
+    EXPECT_EQ(ProbeCounts(part.outputPath).videoFrames, 50);
+    EXPECT_EQ(ff::AvsSourcesOpen().most, 1);
 }
 
 TEST(EngineAvs, UnreadableScriptsFailWithTheirReason) {

@@ -2,10 +2,12 @@
 #include "platform/player/MpvPreviewPlayer.h"
 #include "platform/player/MpvVideoWidget.h"
 #include "platform/player/QtMediaPreviewPlayer.h"
+#include "platform/player/ScriptPlayback.h"
 #include "testing/Eventually.h"
 #include "testing/QtApplication.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +105,31 @@ TEST_F(PlayersTest, ExternalWindowPlaysThePathInsideTheQuotes) {
     EXPECT_EQ(window->path(), clip);
     ASSERT_EVENTUALLY(window->video()->position() > 0.1, 20000);
     window->close();  // deletes itself
+}
+
+// The external player that the effects window's Run opens: a script the media module cannot
+// render opens nothing, and the user learns which line of it is wrong.
+TEST_F(PlayersTest, AScriptThatCannotBeRenderedIsToldWithItsWrongLine) {
+    struct Untouched : IExternalPlayer {
+        void playExternal(const QString& argument, const QString&) override { played << argument; }
+        QStringList played;
+    };
+    const QString script = dir->path() + "/effects.avs";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("File1 = Directshowsource(\"" + clip.toUtf8() +
+               "\")\r\nvideoclip = File1\r\nvideoclip = Sparkle (videoclip)\r\nreturn videoclip\r\n");
+    file.close();
+    auto inner = std::make_unique<Untouched>();
+    Untouched& played = *inner;
+    QStringList told;
+    ScriptRenderingExternalPlayer player(std::move(inner), [&](const QString& problem) { told << problem; });
+    player.playExternal('"' + script + '"', QString());
+    EXPECT_TRUE(played.played.isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("The script cannot be shown: ")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("effects script " + script + ": line 3: the effect Sparkle is not supported"))
+        << told[0].toStdString();
 }
 
 }  // namespace

@@ -163,6 +163,33 @@ TEST_F(JoinerWindowTest, TheCurrentStageIsBoldAndTheRunKeepsOnlyTheJoinedFile) {
     EXPECT_TRUE(QFile::exists(dest + "joined.mp4"));
 }
 
+// An item the converter cannot read is named at the end of the run with what is wrong with it:
+// for an effects script, the line its reader stopped at.
+TEST_F(JoinerWindowTest, AnUnreadableScriptItemIsNamedWithTheLineThatIsWrong) {
+    host->addItems(root.path(), {"effects.avs", "b.avi"});
+    const QString script = root.path() + "/effects.avs";
+    const QString problem = "effects script " + script + ": line 4: the effect Tweak is not supported";
+    control.unreadable << script;
+    control.problems[script] = problem;
+    open(&control);
+    window->destinationCombo()->setCurrentText(root.path() + "/out");
+    window->joinedNameBox()->setText("joined.[dest_extension]");
+    window->startButton()->click();
+    QFile bridge(window->run().workFolder() + "b.avi.mpeg");
+    ASSERT_TRUE(bridge.open(QIODevice::WriteOnly));
+    bridge.write("bridge");
+    bridge.close();
+    control.done();
+    // The run ends without the item; the message at its end names it with its reason.
+    ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !host->runEnds.isEmpty(); }));
+
+    EXPECT_TRUE(
+        host->userDialogs.messageTexts().contains("Error opening the source file.\n\n" + script + " (" + problem + ")"))
+        << host->userDialogs.messageTexts().join("|").toStdString();
+    EXPECT_TRUE(
+        window->logBox()->toPlainText().contains("Error opening the source file. " + script + " (" + problem + ")"));
+}
+
 TEST_F(JoinerWindowTest, JoinsThreeDifferentClipsIntoOneThatPlaysRight) {
     const QString media = root.path() + "/media";
     ASSERT_TRUE(QDir().mkpath(media));

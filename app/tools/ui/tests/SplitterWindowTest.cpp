@@ -110,5 +110,23 @@ TEST_F(SplitterWindowTest, ASplitByLengthCutsTheChosenItemAndEndsWithTheEndOfJob
     EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
 }
 
+// A script the converter cannot read is refused with the spot the reader stopped at, not only
+// with the general text.
+TEST_F(SplitterWindowTest, AnUnreadableScriptIsRefusedWithTheLineThatIsWrong) {
+    const QString source = root.path() + "/b.avi";
+    const QString problem = "effects script " + source + ": line 3: unknown name \"clip\"";
+    control.unreadable << source;
+    control.problems[source] = problem;
+    window->destinationCombo()->setCurrentText(root.path() + "/out");
+    host->userDialogs.answerMessage(DialogAnswer::Yes);  // create the folder
+    window->startButton()->click();
+
+    EXPECT_EQ(host->userDialogs.messageTexts().last(), "Error opening the source file.\n\n" + problem);
+    EXPECT_TRUE(logLines().last().endsWith(":Error opening the source file. " + source + " (" + problem + ")"))
+        << logLines().last().toStdString();
+    EXPECT_TRUE(control.started.isEmpty());
+    EXPECT_TRUE(window->startButton()->isEnabled());
+}
+
 }  // namespace
 }  // namespace quorvex
