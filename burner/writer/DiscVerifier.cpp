@@ -34,6 +34,8 @@ DiscVerifier::Outcome DiscVerifier::Fail(std::string reason) {
 
 DiscVerifier::Outcome DiscVerifier::Check(const std::vector<std::vector<std::uint64_t>>& sent) {
     reason_.clear();
+    // A drive that has just closed the session may report itself becoming ready for a moment.
+    mmc::TestUnitReady(id_);
     // Where each track starts, as the disc itself says after the burn.
     mmc::Answer answer;
     audio::cTOC toc;
