@@ -63,6 +63,22 @@ public:
     void Error(std::int32_t number, const std::string& description) override {
         post([this, number, text = QString::fromStdString(description)] { run_.burnError(number, text); });
     }
+    void StartVerifying() override { stage(QStringLiteral("Verifying the disc...")); }
+    void VerifyProgress(std::int16_t percent, std::int16_t track) override {
+        verifyPercent_ = percent;
+        verifyTrack_ = track;
+        if (verifyWaiting_.exchange(true)) return;
+        post([this] {
+            verifyWaiting_ = false;
+            run_.verifyProgress(verifyPercent_, verifyTrack_);
+        });
+    }
+    void Verified(const std::string& text) override {
+        post([this, text = QString::fromStdString(text)] { run_.burnVerified(text); });
+    }
+    void Simulated(const std::string& text) override {
+        post([this, text = QString::fromStdString(text)] { run_.burnSimulated(text); });
+    }
 
 private:
     void stage(const QString& text) {
@@ -80,6 +96,9 @@ private:
     std::atomic<int> percent_{0};
     std::atomic<int> track_{0};
     std::atomic<bool> progressWaiting_{false};
+    std::atomic<int> verifyPercent_{0};
+    std::atomic<int> verifyTrack_{0};
+    std::atomic<bool> verifyWaiting_{false};
 };
 
 AudioCdRun::AudioCdRun(IToolHost& host, IConversionControl& control, tavrin::cAudioBurner& burner,
@@ -254,12 +273,17 @@ void AudioCdRun::burn() {
     session_.setRunBar(0, PercentText(0));
     session_.setCurrentBar(0, PercentText(0), true);
     burner_.Decode(true);
+    burner_.Simulate(simulate_);
+    burner_.Verify(verify_);
+    simulatedText_.clear();
+    verifiedText_.clear();
     burning_ = true;
     emit burnRunning(true);
     // Abort stays on during the burn: a burn that goes wrong can still be stopped.
     session_.setButtons({false, false, true});
     session_.setTotal(QStringLiteral("Burning... please wait."));
-    session_.appendLog(QStringLiteral("Burning to ") +
+    session_.appendLog((simulate_ ? QStringLiteral("Simulating a burn (a test write: nothing is burned) to ")
+                                  : QStringLiteral("Burning to ")) +
                        (burnTarget_.drive.imageFile ? drives_.imagePath() : burnTarget_.drive.text) +
                        QStringLiteral("..."));
     burnClock_.start();
@@ -292,6 +316,16 @@ void AudioCdRun::burnProgress(int percent, int track) {
 
 void AudioCdRun::burnFinished() { finished_ = true; }
 
+void AudioCdRun::verifyProgress(int percent, int track) {
+    if (!burning_) return;
+    session_.setCurrentBar(percent, PercentText(percent));
+    session_.setStatus(QStringLiteral("Verifying track ") + QString::number(track) + QLatin1Char('/') +
+                       QString::number(trackCount_));
+}
+
+void AudioCdRun::burnSimulated(const QString& text) { simulatedText_ = text; }
+void AudioCdRun::burnVerified(const QString& text) { verifiedText_ = text; }
+
 void AudioCdRun::burnError(int number, const QString& description) {
     const QString text =
         QStringLiteral("Error:") + description + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
@@ -311,10 +345,13 @@ void AudioCdRun::endBurn() {
     const bool aborted = session_.aborted();
     const bool image = burnTarget_.drive.imageFile;
     AudioCdRunEnd end{aborted, false, false, {}, burnLetter_, image};
+    const bool simulated = !simulatedText_.isEmpty();
+    end.simulated = simulated;
     if (finished_ && !aborted) {
+        // A test write makes no image: the one the drive names is an earlier burn's.
         const QString written =
-            image ? QString::fromStdString(burner_.WrittenImage(burnLetter_.toStdString())) : QString();
-        if (image && written.isEmpty()) {
+            image && !simulated ? QString::fromStdString(burner_.WrittenImage(burnLetter_.toStdString())) : QString();
+        if (image && !simulated && written.isEmpty()) {
             // The writer said finished but no image is there: never report it as made.
             burnError(2, QStringLiteral("The disc image was not written."));
             end.failed = true;
@@ -322,10 +359,12 @@ void AudioCdRun::endBurn() {
         } else {
             session_.setRunBar(trackCount_ * 100, PercentText(100));
             session_.setCurrentBar(100, PercentText(100), true);
-            burnStage(QStringLiteral("Finished."));
-            if (image) session_.appendLog(QStringLiteral("Disc image written: ") + written);
+            burnStage(simulated                 ? simulatedText_
+                      : verifiedText_.isEmpty() ? QStringLiteral("Finished.")
+                                                : QStringLiteral("Finished. ") + verifiedText_);
+            if (!written.isEmpty()) session_.appendLog(QStringLiteral("Disc image written: ") + written);
             end.burned = true;
-            end.outcome = QStringLiteral("Done.");
+            end.outcome = simulated ? QStringLiteral("Simulated: nothing was burned.") : QStringLiteral("Done.");
         }
     } else if (aborted) {
         // A cancelled burn leaves a disc of the tracks written so far; as an image it is not what
@@ -341,13 +380,14 @@ void AudioCdRun::endBurn() {
     if (end.burned || (finished_ && !aborted)) {
         if (image) {
             drives_.renewImageDisc();
-        } else {
+        } else if (!simulated) {
+            // The blank disc of a test write stays in for the real burn.
             burner_.OpenDrive(burnLetter_.toStdString());
         }
     } else if (image) {
         drives_.renewImageDisc();
     }
-    markBurnedItems(end.burned ? QStringLiteral("Done.")
+    markBurnedItems(end.burned ? (simulated ? QStringLiteral("Simulated.") : QStringLiteral("Done."))
                     : aborted  ? QStringLiteral("Aborted.")
                                : QStringLiteral("Not burned."));
     // The WAV files have served: the run's folder goes, whatever the burn's end.

@@ -43,6 +43,8 @@ struct AudioCdRunEnd {
     QString outcome;  // "Done.", "Aborted", "Nothing to burn." or the error line
     QString letter;   // the drive burned, for "Open the CD door"
     bool imageFile = false;
+    // The burn was a test write: it went through, and nothing is on the disc.
+    bool simulated = false;
 };
 
 // The seconds of CD audio an item gives: its range's length when a range trims it, else its
@@ -71,6 +73,10 @@ public:
     // "Same loudness for every track": every track is brought to one loudness (music's target)
     // with its own gain, true peaks at most -1 dBTP, so the disc plays at one level. Read at Start.
     void setSameLoudness(bool on) { sameLoudness_ = on; }
+    // "Simulate": the burn is a test write, the disc stays blank. "Verify after burning": every
+    // track is read back and compared once the disc is burned. Read at Start.
+    void setSimulate(bool on) { simulate_ = on; }
+    void setVerify(bool on) { verify_ = on; }
 
     // Start: refuses (with the drive panel's message) a disc that cannot take the burn, then
     // converts the first item; the burn follows the last. False when nothing started.
@@ -113,6 +119,9 @@ private:
     void burnProgress(int percent, int track);
     void burnFinished();
     void burnError(int number, const QString& description);
+    void verifyProgress(int percent, int track);
+    void burnSimulated(const QString& text);
+    void burnVerified(const QString& text);
 
     IToolHost& host_;
     IConversionControl& control_;
@@ -127,6 +136,11 @@ private:
 
     bool burnPending_ = false;
     bool sameLoudness_ = false;
+    bool simulate_ = false;
+    bool verify_ = false;
+    // What the burner said of the burn's end, in its words: a test write, a disc read back whole.
+    QString simulatedText_;
+    QString verifiedText_;
     bool burning_ = false;
     std::thread burnThread_;
     BurnTarget burnTarget_;

@@ -13,13 +13,18 @@ const char* UsageText() {
     return "Usage:\n"
            "  tavrin-burn --list                 CD writers, their write speeds and discs\n"
            "  tavrin-burn --disc D               the disc in drive D\n"
-           "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] FILE...\n"
+           "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode]\n"
+           "              [--simulate] [--verify] FILE...\n"
            "                                     burn FILEs as an audio CD, one track each\n"
            "  tavrin-burn --version              the version of the burner\n"
            "\n"
            "  --speed N     write at N times CD speed (default: the drive's fastest)\n"
            "  --eject       eject the disc when the burn ends\n"
            "  --no-decode   the files are bare CD audio already (44.1 kHz, 16-bit, stereo)\n"
+           "  --simulate    a test write: the drive goes through the whole burn with its laser\n"
+           "                off, the disc stays blank\n"
+           "  --verify      read every track back after the burn and compare it with what was\n"
+           "                sent; the first difference is named by track and time (mm:ss:ff)\n"
            "\n"
            "Track files: mp3 wav wma ogg ape au snd aiff aifc aif voc vox cda.\n"
            "Ctrl-C cancels a burn: the current track ends there and the disc is closed.\n"
@@ -79,6 +84,10 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
             options.eject = true;
         } else if (a == "--no-decode") {
             options.decode = false;
+        } else if (a == "--simulate") {
+            options.simulate = true;
+        } else if (a == "--verify") {
+            options.verify = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "--") {
             error = "unknown option " + a;
             return false;

@@ -20,6 +20,10 @@ struct BurnOptions {
     bool eject = false;
     bool decode = true;
     std::vector<std::string> files;
+
+    // A test write (nothing burned), and reading the disc back after the burn.
+    bool simulate = false;
+    bool verify = false;
 };
 
 // False with a reason when the arguments make no sense.

@@ -73,6 +73,8 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.SetListener(&display);
     burner.EjectAfterWrite(options.eject);
     burner.Decode(options.decode);
+    burner.Simulate(options.simulate);
+    burner.Verify(options.verify);
     bool cancelling = false;
     // Cancelling through the burner, never by leaving: the current track ends, the track and
     // the session are closed and the drive is left unlocked and usable.
@@ -93,8 +95,8 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     // A burn stopped while its first track was still being cached never reaches the drive; it
     // is still a stop, not a failure.
     if (!display.SawFinished()) return cancelling ? 128 + interrupted : 1;
-    // A virtual writer's disc is a file the user has to find.
-    const std::string image = burner.WrittenImage(options.drive);
+    // A virtual writer's disc is a file the user has to find; a simulation made none.
+    const std::string image = display.SawSimulated() ? std::string{} : burner.WrittenImage(options.drive);
     if (!image.empty()) std::fprintf(out, "Image: %s\n", image.c_str());
     if (cancelling) {
         std::fprintf(out, "Cancelled.\n");

@@ -130,7 +130,27 @@ void ProgressDisplay::Finished() {
     if (cancelling_)
         EndBarLine();
     else
-        Stage("Finished");
+        Stage(simulated_ ? "Finished (simulation: nothing was burned)" : "Finished");
+}
+
+void ProgressDisplay::StartVerifying() { Stage("Verifying: reading the disc back"); }
+
+void ProgressDisplay::VerifyProgress(std::int16_t percent, std::int16_t track) {
+    if (!liveBars_) return;
+    const int shown = track * 1000 + std::clamp<int>(percent, 0, 100);
+    if (barShown_ && shown == lastShown_) return;
+    lastShown_ = shown;
+    std::fprintf(out_, "\r  reading %s %3d%%  %s ", BarText(percent, 30).c_str(), std::clamp<int>(percent, 0, 100),
+                 TrackLabel(track, trackCount_).c_str());
+    std::fflush(out_);
+    barShown_ = true;
+}
+
+void ProgressDisplay::Verified(const std::string& text) { Stage(text); }
+
+void ProgressDisplay::Simulated(const std::string& text) {
+    simulated_ = true;
+    Stage(text);
 }
 
 void ProgressDisplay::Error(std::int32_t errnum, const std::string& description) {

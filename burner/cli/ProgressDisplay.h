@@ -34,9 +34,15 @@ public:
     void TrackPadded(std::int16_t Track, std::int32_t Milliseconds) override;
     void TrackWarning(std::int16_t Track, const std::string& Text) override;
     void Error(std::int32_t errnum, const std::string& ErrDescription) override;
+    void StartVerifying() override;
+    void VerifyProgress(std::int16_t Percent, std::int16_t Track) override;
+    void Verified(const std::string& Text) override;
+    void Simulated(const std::string& Text) override;
 
     void Note(const std::string& text);
     bool SawFinished() const { return finished_; }
+    // The burn was a test write: nothing is on the disc, no image was made.
+    bool SawSimulated() const { return simulated_; }
     // A cancelled burn ends with the caller's "Cancelled.", not with "Finished".
     void Cancelling() { cancelling_ = true; }
     int ErrorCount() const { return errors_; }
@@ -65,6 +71,7 @@ private:
     int lastShown_ = -1;
     int track_ = 1;  // the track being cached or written
     bool finished_ = false;
+    bool simulated_ = false;
     bool cancelling_ = false;
     int errors_ = 0;
 };

@@ -1,5 +1,6 @@
 // The C interface: a thin shell over cAudioBurner that never lets an exception cross into C.
 #include <cstring>
+#include <iterator>
 
 #include "burner/control/cAudioBurner.h"
 #include "burner/control/tavrin.h"
@@ -25,6 +26,10 @@ struct tavrin_burner final : tavrin::cAudioBurnerEvents {
         Send(TAVRIN_EVENT_TRACK_WARNING, t, 0, text.c_str());
     }
     void Error(std::int32_t n, const std::string& d) override { Send(TAVRIN_EVENT_ERROR, n, 0, d.c_str()); }
+    void StartVerifying() override { Send(TAVRIN_EVENT_START_VERIFYING); }
+    void VerifyProgress(std::int16_t p, std::int16_t t) override { Send(TAVRIN_EVENT_VERIFY_PROGRESS, p, t); }
+    void Verified(const std::string& text) override { Send(TAVRIN_EVENT_VERIFIED, 0, 0, text.c_str()); }
+    void Simulated(const std::string& text) override { Send(TAVRIN_EVENT_SIMULATED, 0, 0, text.c_str()); }
 };
 
 namespace {
@@ -164,15 +169,30 @@ int32_t tavrin_burner_cancel(tavrin_burner* b) {
     return Safely<int32_t>(b, -1, [](auto& c) { return c.Cancel(); });
 }
 
+void tavrin_burner_set_simulate(tavrin_burner* b, int simulate) {
+    Safely<int>(b, 0, [&](auto& c) {
+        c.Simulate(simulate != 0);
+        return 0;
+    });
+}
+void tavrin_burner_set_verify(tavrin_burner* b, int verify) {
+    Safely<int>(b, 0, [&](auto& c) {
+        c.Verify(verify != 0);
+        return 0;
+    });
+}
+
 const char* tavrin_burn_result_message(int32_t code) {
     static const std::string messages[] = {
-        tavrin::cAudioBurner::BurnResultMessage(0), tavrin::cAudioBurner::BurnResultMessage(1),
-        tavrin::cAudioBurner::BurnResultMessage(2), tavrin::cAudioBurner::BurnResultMessage(3),
-        tavrin::cAudioBurner::BurnResultMessage(4), tavrin::cAudioBurner::BurnResultMessage(5),
-        tavrin::cAudioBurner::BurnResultMessage(6), tavrin::cAudioBurner::BurnResultMessage(7),
-        tavrin::cAudioBurner::BurnResultMessage(8), tavrin::cAudioBurner::BurnResultMessage(9),
+        tavrin::cAudioBurner::BurnResultMessage(0),  tavrin::cAudioBurner::BurnResultMessage(1),
+        tavrin::cAudioBurner::BurnResultMessage(2),  tavrin::cAudioBurner::BurnResultMessage(3),
+        tavrin::cAudioBurner::BurnResultMessage(4),  tavrin::cAudioBurner::BurnResultMessage(5),
+        tavrin::cAudioBurner::BurnResultMessage(6),  tavrin::cAudioBurner::BurnResultMessage(7),
+        tavrin::cAudioBurner::BurnResultMessage(8),  tavrin::cAudioBurner::BurnResultMessage(9),
+        tavrin::cAudioBurner::BurnResultMessage(10), tavrin::cAudioBurner::BurnResultMessage(11),
+        tavrin::cAudioBurner::BurnResultMessage(12),
     };
-    return code >= 0 && code < 10 ? messages[code].c_str() : "";
+    return code >= 0 && code < static_cast<int32_t>(std::size(messages)) ? messages[code].c_str() : "";
 }
 
 }  // extern "C"

@@ -47,6 +47,20 @@ public:
     void TrackWarning(std::int16_t track, const std::string& text) override {
         Forward([&](cAudioBurnerEvents& l) { l.TrackWarning(track, text); });
     }
+    void StartVerifying() override {
+        Forward([](cAudioBurnerEvents& l) { l.StartVerifying(); });
+    }
+    void VerifyProgress(std::int16_t percent, std::int16_t track) override {
+        owner_.LetPendingMessagesRun();
+        Forward([&](cAudioBurnerEvents& l) { l.VerifyProgress(percent, track); });
+    }
+    void Verified() override {
+        Forward([](cAudioBurnerEvents& l) { l.Verified(VerifiedText()); });
+    }
+    void Simulated() override {
+        const bool verifyAsked = owner_.Writer().Verify;
+        Forward([&](cAudioBurnerEvents& l) { l.Simulated(SimulatedText(verifyAsked)); });
+    }
     void TrackPadded(std::int16_t track, std::uint32_t audioSectors) override {
         const auto ms = static_cast<std::int32_t>(audioSectors * 1000 / 75);
         Forward([&](cAudioBurnerEvents& l) { l.TrackPadded(track, ms); });
@@ -110,6 +124,10 @@ std::string cAudioBurner::BurnResultMessage(std::int32_t code) {
             return "Disk isn't empty.";
         case kBurnNoWritableAddress:
             return "Could not get next writable address.";
+        case kBurnTestWriteUnsupported:
+            return "The drive cannot simulate a burn.";
+        case kBurnVerifyFailed:
+            return "Verify failed.";
         default:
             return "";
     }
@@ -395,6 +413,18 @@ std::int32_t cAudioBurner::DiskSize(const std::string& sDrvID) {
 
 void cAudioBurner::EjectAfterWrite(bool value) { Writer().EjectAfterWrite = value; }
 void cAudioBurner::Decode(bool value) { Writer().bDecode = value; }
+void cAudioBurner::Simulate(bool value) { Writer().TestWrite = value; }
+void cAudioBurner::Verify(bool value) { Writer().Verify = value; }
+
+std::string cAudioBurner::SimulatedText(bool verifyAsked) {
+    std::string text =
+        "Simulation finished: the drive went through the whole burn without burning; the disc is "
+        "still blank.";
+    if (verifyAsked) text += " Nothing was burned, so there was nothing to verify.";
+    return text;
+}
+
+std::string cAudioBurner::VerifiedText() { return "Verified: every track reads back as it was burned."; }
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {

@@ -49,6 +49,17 @@ public:
     // Something the user should know of a track that is burned all the same ("…: its data size
     // is 0 or larger than the file (an unfinished recording?); …"). Raised before its StartWriting.
     virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*Text*/) {}
+
+    // Asked for with Verify: the disc is read back once the session is closed. StartVerifying
+    // comes once, VerifyProgress per block read; Verified (with VerifiedText) before Finished
+    // when every track reads back as it was burned. A difference ends the burn with
+    // Error(12, "Verify failed: track 2 differs from what was burned at 00:01:05.").
+    virtual void StartVerifying() {}
+    virtual void VerifyProgress(std::int16_t /*Percent*/, std::int16_t /*Track*/) {}
+    virtual void Verified(const std::string& /*Text*/) {}
+    // Asked for with Simulate: the burn was a test write and the disc is still blank. Raised
+    // before Finished, with SimulatedText.
+    virtual void Simulated(const std::string& /*Text*/) {}
 };
 
 class cAudioBurner {
@@ -103,6 +114,15 @@ public:
     void EjectAfterWrite(bool value);
     void Decode(bool value);
     std::int32_t Cancel();
+
+    // Write-only properties, off until set, kept for later burns until DeInit. Simulate: a test write (the
+    // drive's laser stays off, the disc stays blank); a drive without one refuses with
+    // Error(11). Verify: read every track back after the burn and compare it with what was sent.
+    void Simulate(bool value);
+    void Verify(bool value);
+    // "Simulation finished: ..." (with verifyAsked, also that there was nothing to verify).
+    static std::string SimulatedText(bool verifyAsked);
+    static std::string VerifiedText();
 
     // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
     // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).

@@ -33,14 +33,23 @@ enum tavrin_event {
     TAVRIN_EVENT_START_CACHING,
     TAVRIN_EVENT_START_WRITING,
     TAVRIN_EVENT_FINISHED,
-    TAVRIN_EVENT_ERROR,        /* a = error number, text = description */
-    TAVRIN_EVENT_TRACK_PADDED, /* a = track, b = its audio in milliseconds, under the 4 s a CD
-                                  track lasts at least: it is burned padded with silence to 4 s */
-    TAVRIN_EVENT_TRACK_WARNING /* a = track, text = what the user should know of a track that
-                                  is burned all the same (an unfinished WAV recording) */
+    TAVRIN_EVENT_ERROR,         /* a = error number, text = description */
+    TAVRIN_EVENT_TRACK_PADDED,  /* a = track, b = its audio in milliseconds, under the 4 s a CD
+                                   track lasts at least: it is burned padded with silence to 4 s */
+    TAVRIN_EVENT_TRACK_WARNING, /* a = track, text = what the user should know of a track that
+                                   is burned all the same (an unfinished WAV recording) */
+
+    /* Asked for with tavrin_burner_set_verify and tavrin_burner_set_simulate. */
+    TAVRIN_EVENT_START_VERIFYING = 20, /* reading the burned disc back begins */
+    TAVRIN_EVENT_VERIFY_PROGRESS,      /* a = percent, b = track */
+    TAVRIN_EVENT_VERIFIED,             /* text = every track reads back as burned; before FINISHED.
+                                          A difference ends the burn with ERROR 12, whose text
+                                          names the track and the time (mm:ss:ff) */
+    TAVRIN_EVENT_SIMULATED             /* text = the test write went through and the disc is still
+                                          blank; before FINISHED */
 };
 
-/* text is NULL except for TAVRIN_EVENT_ERROR; it is valid during the call only. */
+/* text is NULL except for the events that name it; it is valid during the call only. */
 typedef void (*tavrin_event_fn)(void* user, int event, int32_t a, int32_t b, const char* text);
 typedef void (*tavrin_pump_fn)(void* user);
 
@@ -88,7 +97,14 @@ void tavrin_burner_set_eject_after_write(tavrin_burner* burner, int eject);
 void tavrin_burner_set_decode(tavrin_burner* burner, int decode);
 int32_t tavrin_burner_cancel(tavrin_burner* burner);
 
-/* The message of a burn result code. */
+/* Off until set; kept for later burns until deinit. A simulated burn is a test write: the drive
+ * goes through the whole burn with its laser off and the disc stays blank (a drive without test
+ * write refuses with error 11). Verify reads every track back after the burn and compares it
+ * with what was sent (error 12 at the first difference); a simulation has nothing to verify. */
+void tavrin_burner_set_simulate(tavrin_burner* burner, int simulate);
+void tavrin_burner_set_verify(tavrin_burner* burner, int verify);
+
+/* The message of a burn result code (0 to 12; "" for success and unknown codes). */
 const char* tavrin_burn_result_message(int32_t code);
 
 #ifdef __cplusplus

@@ -165,4 +165,16 @@ bool Inquiry(const std::string& DrvID, Answer& answer, bool longWait, std::uint3
     return Receive(DrvID, cdb, answer, 57, timeoutSeconds, longWait);
 }
 
+bool ReadCdAudio(const std::string& DrvID, std::uint32_t lba, std::uint32_t count, std::uint8_t* data) {
+    Cdb cdb(12, 0xBE);
+    cdb.bytes[1] = 0x04;  // expected sector type: CD-DA
+    PutBE32(cdb.bytes + 2, lba);
+    cdb.bytes[6] = static_cast<std::uint8_t>(count >> 16);
+    cdb.bytes[7] = static_cast<std::uint8_t>(count >> 8);
+    cdb.bytes[8] = static_cast<std::uint8_t>(count);
+    cdb.bytes[9] = 0x10;  // user data: the whole 2352-byte audio sector
+    const std::uint32_t bytes = count * 2352;
+    return Send(DrvID, cdb, false, kDirIn, data, bytes, 10) && cCDROM::Instance().LastTransferred() == bytes;
+}
+
 }  // namespace tavrin::mmc

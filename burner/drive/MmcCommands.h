@@ -45,6 +45,10 @@ bool ReadDVDStructure(const std::string& DrvID, std::uint32_t address, std::uint
                       Answer& answer, std::uint16_t length);
 bool Inquiry(const std::string& DrvID, Answer& answer, bool longWait, std::uint32_t timeoutSeconds);
 
+// READ CD of count audio (CD-DA) sectors from lba: 2352 bytes of samples each, no sub-channel,
+// into data (count × 2352 bytes). Reading a burned disc back.
+bool ReadCdAudio(const std::string& DrvID, std::uint32_t lba, std::uint32_t count, std::uint8_t* data);
+
 // Ready test: retries while the drive is becoming ready or reports a changed medium, stops at
 // once when there is no medium.
 bool TestUnitReady(const std::string& DrvID);

@@ -17,6 +17,10 @@ enum BurnResult : std::int32_t {
     kBurnDiscNotEmpty = 7,
     kBurnNoWritableAddress = 9,
     kBurnDone = 10,
+    // The checks a host asks for: a test write on a drive that has none, and a disc that does
+    // not read back as it was written.
+    kBurnTestWriteUnsupported = 11,
+    kBurnVerifyFailed = 12,
 };
 
 // One raw CD audio sector, one WRITE(10) and one file chunk.

@@ -6,6 +6,7 @@
 #include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
 #include "burner/writer/BurnResult.h"
+#include "burner/writer/SectorSum.h"
 
 namespace tavrin {
 
@@ -67,6 +68,14 @@ void TrackDataWriter::WaitRead(ReadBuffer& b) {
     if (b.offset == 0 && b.bytesRead < kMinTrackSectors * kSectorBytes) b.bytesRead = kMinTrackSectors * kSectorBytes;
 }
 
+bool TrackDataWriter::Send(const std::uint8_t* data, std::uint32_t sectors) {
+    if (!mmc::WriteBlocks(id_, current_, static_cast<std::uint16_t>(sectors), data, sectors * kSectorBytes))
+        return false;
+    if (sums_)
+        for (std::uint32_t s = 0; s < sectors; ++s) sums_->push_back(SectorSum(data + std::size_t{s} * kSectorBytes));
+    return true;
+}
+
 bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {
     const std::uint32_t base = current_;
     while (current_ <= base + kSectorsPerChunk) {
@@ -78,15 +87,12 @@ bool TrackDataWriter::WriteBuffer(ReadBuffer& b) {
             const auto sectors =
                 static_cast<std::uint32_t>((std::max<std::int64_t>(remaining, 0) + kSectorBytes - 1) / kSectorBytes);
             if (sectors > 0) {
-                if (!mmc::WriteBlocks(id_, current_, static_cast<std::uint16_t>(sectors), b.data.data() + offset,
-                                      sectors * kSectorBytes))
-                    return false;
+                if (!Send(b.data.data() + offset, sectors)) return false;
                 current_ += sectors;
             }
             break;
         }
-        if (!mmc::WriteBlocks(id_, current_, kSectorsPerWrite, b.data.data() + offset, kSectorsPerWrite * kSectorBytes))
-            return false;
+        if (!Send(b.data.data() + offset, kSectorsPerWrite)) return false;
         const double percent = double(current_ - trackStart_) * kSectorBytes / fileLength_ * 100;
         events_.WriteProgress(static_cast<std::int16_t>(std::clamp(std::nearbyint(percent), -32768.0, 32767.0)),
                               track_);

@@ -31,6 +31,10 @@ public:
     Outcome Write();
     void Close() { file_.Close(); }
 
+    // Appends the fingerprint of every sector the drive takes (SectorSum.h), for reading the
+    // disc back after the burn; nullptr keeps none.
+    void KeepSectorSums(std::vector<std::uint64_t>* sums) { sums_ = sums; }
+
     bool WroteData() const { return current_ > trackStart_; }
     std::uint32_t NextAddress() const { return current_; }
 
@@ -48,6 +52,8 @@ private:
     bool WriteBuffer(ReadBuffer& b);
     // Writes `first` (and reads the other buffer meanwhile); true when the track is complete.
     bool Turn(ReadBuffer& first, ReadBuffer& other, bool& lastChunk, Outcome& outcome);
+    // WRITE of `sectors` at the current address, their fingerprints kept when asked.
+    bool Send(const std::uint8_t* data, std::uint32_t sectors);
 
     std::string id_;
     std::int16_t track_;
@@ -55,6 +61,7 @@ private:
     std::uint32_t current_;
     const std::atomic<bool>& cancel_;
     clsCDCDWriterEvents& events_;
+    std::vector<std::uint64_t>* sums_ = nullptr;
 
     std::uint64_t roundedLength_ = 0;
     double fileLength_ = 1;  // its length + 1, for the progress figure

@@ -56,7 +56,7 @@ bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunP
     if (!page.GetData(DrvID)) return false;
     page.ExtractData();
     page.BURNProof = underrunProtection;
-    page.TestMode = false;
+    page.TestMode = TestWrite;
     page.Multisession = 0;
     page.SessionFormat = 0;
     page.DataBlockType = 0;  // raw 2352-byte audio
@@ -100,6 +100,8 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     }
 
     TrackDataWriter writer(DrvID, track, trackStart, bCancel, Events());
+    if (static_cast<std::size_t>(index) < sentSectors_.size())
+        writer.KeepSectorSums(&sentSectors_[static_cast<std::size_t>(index)]);
     if (!writer.Open(toWrite)) {
         Refuse(toWrite, "cannot be opened for reading");
         return kBurnFileError;
@@ -170,6 +172,10 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     clsDriveInf drive;
     drive.GetInfo(DrvID);
     const bool underrunProtection = (drive.WriteCapabilities >> kWriteUnderrunProtection) & 1;
+    if (TestWrite && !DriveCanTestWrite(drive.WriteCapabilities)) return kBurnTestWriteUnsupported;
+    // A test write puts nothing on the disc that could be read back.
+    const bool verify = Verify && !TestWrite;
+    sentSectors_.assign(verify ? tracks.size() : 0, {});
 
     // The tracks are decoded ahead while earlier ones are written.
     std::unique_ptr<TrackCachePipeline> caches;
@@ -194,6 +200,17 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
         Events().ClosingSession();
         if (!mmc::CloseTrackSession(DrvID, 2, 0)) return kBurnCloseSessionFailed;
     }
+    if (TestWrite) Events().Simulated();
+    // A cancelled burn holds fewer tracks than were sent; the user stopped it, not the disc.
+    if (verify && !bCancel) {
+        const std::int32_t verified = VerifyDisc(DrvID);
+        sentSectors_.clear();
+        if (verified != kBurnDone) {
+            if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
+            return verified;
+        }
+    }
+    sentSectors_.clear();
     Events().Finished();
     if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
     return kBurnDone;

@@ -22,6 +22,16 @@ public:
     // Something the user should know of a track that is burned all the same (a WAV file whose
     // recording never finished). Raised before its StartWriting.
     virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*text*/) {}
+
+    // Reading the disc back after the session was closed (when asked): once before the first
+    // track, then after each block read.
+    virtual void StartVerifying() {}
+    virtual void VerifyProgress(std::int16_t /*Percent*/, std::int16_t /*Track*/) {}
+    // Every track read back as it was sent. Raised before Finished.
+    virtual void Verified() {}
+    // The burn was a test write: the drive went through it with its laser off and the disc is
+    // as blank as before. Raised before Finished.
+    virtual void Simulated() {}
 };
 
 }  // namespace tavrin

@@ -43,6 +43,15 @@ public:
     // Folder of the cache files, ending in "/".
     std::string TempDir;
 
+    // A test write: the drive goes through the whole burn with its laser off and the disc stays
+    // blank; ends with Simulated before Finished, or kBurnTestWriteUnsupported (before anything
+    // is sent) from a drive that has no test write.
+    bool TestWrite = false;
+    // After the session is closed, every track is read back and compared with what was sent:
+    // Verified before Finished, or kBurnVerifyFailed with the track and time of the first
+    // difference in FailureReason. Nothing is read back after a test write or a cancelled burn.
+    bool Verify = false;
+
     void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
 
     // Creates the sources and the cache writer. Call once before use; does nothing during a burn.
@@ -86,6 +95,10 @@ private:
     // caches: the decoded tracks, or nullptr when the entries are burned as they are.
     std::int32_t BurnTrack(const std::string& DrvID, const std::string& entry, int index, bool underrunProtection,
                            TrackCachePipeline* caches, bool& wroteData);
+    // Reading the disc back (WriterVerify.cpp): kBurnDone when every track is as sent (or the
+    // check was cancelled), else kBurnVerifyFailed with failureReason_ set.
+    std::int32_t VerifyDisc(const std::string& DrvID);
+    bool DriveCanTestWrite(std::uint32_t writeCapabilities);
     bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
     // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
     std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
@@ -105,6 +118,8 @@ private:
     unsigned instance_ = 0;
     std::atomic<bool> burning_{false};
     std::string failureReason_;
+    // Per track of the burn, the fingerprint of every sector sent, when the disc is read back.
+    std::vector<std::vector<std::uint64_t>> sentSectors_;
 };
 
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 #include "app/audiocd/ui/AudioCdWindow.h"
 
+#include "app/audiocd/AudioCdChecks.h"
 #include "app/audiocd/AudioCdDrives.h"
 #include "app/audiocd/AudioCdRun.h"
 #include "app/common/AppConstants.h"
@@ -118,6 +119,14 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     chkPlaySound_->setChecked(options.EndPlaySound);
     chkTurnOffComputer_->setChecked(options.EndTurnOff);
     chkOpenDestinationFolder_->setChecked(options.EndOpenFolder);
+    const AudioCdChecks checks = LoadAudioCdChecks();
+    chkSimulate_->setChecked(checks.simulate);
+    chkVerify_->setChecked(checks.verify);
+    // Kept as the user leaves them, for the next time the window opens.
+    for (QCheckBox* box : {chkSimulate_, chkVerify_})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            SaveAudioCdChecks({chkSimulate_->isChecked(), chkVerify_->isChecked()});
+        });
     tabs_->setCurrentIndex(0);
     run_->session().appendLog(QStringLiteral("Loading properties..."));
     refreshDrives();
@@ -250,6 +259,8 @@ void AudioCdWindow::bindRun() {
     run_->session().setToolTitle(kToolTitle);
     connect(cmdStart_, &QPushButton::clicked, this, [this] {
         run_->setSameLoudness(chkSameLoudness_->isChecked());
+        run_->setSimulate(chkSimulate_->isChecked());
+        run_->setVerify(chkVerify_->isChecked());
         if (run_->start()) LogRunStarted(kToolTitle, run_->session().items().count(), destination_);
     });
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });

@@ -79,6 +79,8 @@ public:
     QCheckBox* turnOffBox() const { return chkTurnOffComputer_; }
     QCheckBox* cdDoorBox() const { return chkOpenDestinationFolder_; }
     QCheckBox* sameLoudnessBox() const { return chkSameLoudness_; }
+    QCheckBox* simulateBox() const { return chkSimulate_; }
+    QCheckBox* verifyBox() const { return chkVerify_; }
     QPushButton* startButton() const { return cmdStart_; }
     QPushButton* abortButton() const { return cmdAbort_; }
     QPushButton* exitButton() const { return cmdExit_; }
@@ -140,6 +142,8 @@ private:
     QCheckBox* chkTurnOffComputer_ = nullptr;
     QCheckBox* chkOpenDestinationFolder_ = nullptr;
     QCheckBox* chkSameLoudness_ = nullptr;
+    QCheckBox* chkSimulate_ = nullptr;
+    QCheckBox* chkVerify_ = nullptr;
     QPushButton* cmdStart_ = nullptr;
     QPushButton* cmdAbort_ = nullptr;
     QPushButton* cmdExit_ = nullptr;

@@ -150,6 +150,19 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
         QStringLiteral("Measure every track and give each its own gain, so that the disc "
                        "plays at one level without clipping"));
     layout->addWidget(chkSameLoudness_);
+    chkSimulate_ = new QCheckBox(QStringLiteral("Simulate"), page);
+    chkSimulate_->setObjectName(QStringLiteral("chkSimulate"));
+    chkSimulate_->setToolTip(
+        QStringLiteral("A test write: the drive goes through the whole burn with its laser off, "
+                       "and the disc stays blank"));
+    chkVerify_ = new QCheckBox(QStringLiteral("Verify after burning"), page);
+    chkVerify_->setObjectName(QStringLiteral("chkVerify"));
+    chkVerify_->setToolTip(QStringLiteral("Read every track back from the disc and compare it with what was burned"));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(chkSimulate_);
+    checks->addWidget(chkVerify_);
+    checks->addStretch(1);
+    layout->addLayout(checks);
     layout->addStretch(1);
     layout->addWidget(events.box);
     return page;

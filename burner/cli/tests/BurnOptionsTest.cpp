@@ -17,6 +17,11 @@ TEST(BurnOptions, ActionsAndValues) {
     EXPECT_TRUE(o.eject);
     EXPECT_TRUE(o.decode);
     EXPECT_EQ(o.files, (std::vector<std::string>{"a.wav", "b.mp3"}));
+    EXPECT_FALSE(o.simulate);
+    EXPECT_FALSE(o.verify);
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--simulate", "--verify", "a.wav"}, o, error)) << error;
+    EXPECT_TRUE(o.simulate);
+    EXPECT_TRUE(o.verify);
 
     ASSERT_TRUE(ParseBurnOptions({"--drive", "D:", "--no-decode", "--", "-odd.wav"}, o, error)) << error;
     EXPECT_EQ(o.speedKBps, 65535);

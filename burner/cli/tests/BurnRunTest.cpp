@@ -75,6 +75,35 @@ TEST_F(BurnRun, BurnsAndShowsEveryStage) {
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }
 
+TEST_F(BurnRun, SimulationAndVerifySayHowTheBurnEnded) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    BurnOptions simulated = Options({Wav("cli-five.wav", "5")});
+    simulated.simulate = true;
+    simulated.verify = true;
+    EXPECT_EQ(RunBurn(burner, simulated, out, err), 0);
+    // No image: nothing was burned.
+    EXPECT_NE(Text(out).find("Closing session\n"
+                             "Simulation finished: the drive went through the whole burn without burning; the disc "
+                             "is still blank. Nothing was burned, so there was nothing to verify.\n"
+                             "Finished (simulation: nothing was burned)\n"),
+              std::string::npos)
+        << Text(out);
+    EXPECT_EQ(Text(out).find("Image:"), std::string::npos);
+    EXPECT_EQ(drive->Medium(), VirtualMedium::BlankCdR);
+
+    BurnOptions verified = Options({Wav("cli-five.wav", "5")});
+    verified.verify = true;
+    std::fclose(out);
+    out = std::tmpfile();
+    EXPECT_EQ(RunBurn(burner, verified, out, err), 0);
+    EXPECT_NE(Text(out).find("Closing session\nVerifying: reading the disc back\n"
+                             "Verified: every track reads back as it was burned.\nFinished\nImage: " +
+                             Path("disc.cue") + "\n"),
+              std::string::npos)
+        << Text(out);
+    EXPECT_EQ(Text(err), "");
+}
+
 TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     drive->InsertFinishedDisc();

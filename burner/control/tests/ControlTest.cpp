@@ -33,7 +33,9 @@ TEST(BurnResultMessages, EveryCodeHasItsOwnText) {
         {8, ""},  // no code 8
         {9, "Could not get next writable address."},
         {10, ""},  // success
-        {11, ""},
+        {11, "The drive cannot simulate a burn."},
+        {12, "Verify failed."},
+        {13, ""},
         {-1, ""},
     };
     for (const auto& [code, message] : table) {

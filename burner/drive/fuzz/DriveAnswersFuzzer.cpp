@@ -1,7 +1,8 @@
 // Feeds random answers to every parser of drive data: mode pages (write parameters,
 // capabilities with speed descriptors, timers), disc information, ATIP, TOC, configuration,
-// track information, buffer capacity, INQUIRY. The fuzzing drive answers each command from the
-// input: a control byte (good with data / check condition / time-out), then a length and data.
+// track information, buffer capacity, INQUIRY, audio sectors read back. The fuzzing drive
+// answers each command from the input: a control byte (good with data / check condition /
+// time-out), then a length and data.
 
 #include <algorithm>
 #include <cstddef>
@@ -103,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mmc::ReadTrackInfo(id, 1, 1, track, 35);
     static const std::uint8_t sectors[2352 * 2] = {};
     mmc::WriteBlocks(id, ByteView(track).be32(12), 2, sectors, sizeof sectors);
+    std::uint8_t readBack[2352 * 2];
+    mmc::ReadCdAudio(id, 0, 2, readBack);
     IsTrayOpen(id);
     IsDiscPresent(id);
     DetachDrive('F');

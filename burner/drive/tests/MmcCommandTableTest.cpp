@@ -127,6 +127,15 @@ TEST_F(MmcCommandTable, EveryCommandBlock) {
          2051,
          10},
         {"INQUIRY", [&] { mmc::Inquiry(id, a, false, 10); }, {0x12, 0, 0, 0, 56, 0}, true, 57, 10},
+        {"READ CD audio",
+         [&] {
+             std::uint8_t sectors[2 * 2352];
+             mmc::ReadCdAudio(id, 0x00010203, 2, sectors);
+         },
+         {0xBE, 0x04, 0x00, 0x01, 0x02, 0x03, 0, 0, 0x02, 0x10, 0, 0},
+         true,
+         4704,
+         10},
     };
     for (const CommandCase& c : cases) {
         drive->commands.clear();

@@ -135,7 +135,8 @@ VirtualDrive::Data VirtualDrive::ModePage(std::uint8_t page, int control) const 
             p[1] = static_cast<std::uint8_t>(p.size() - 2);
             if (changeable) return p;
             p[2] = 0x03;  // reads CD-R, CD-RW
-            p[3] = 0x07;  // writes CD-R, CD-RW, test write
+            // writes CD-R, CD-RW; test write when the drive has it
+            p[3] = static_cast<std::uint8_t>(0x03 | (options_.testWrite ? 0x04 : 0));
             // underrun protection, multi-session, mode 2 forms, audio play
             p[4] = static_cast<std::uint8_t>(options_.underrunProtection ? 0xF1 : 0x71);
             p[5] = 0x33;  // ISRC, C2 pointers, accurate CD-DA stream, CD-DA commands

@@ -68,7 +68,8 @@ private:
 };
 
 // Events as texts: "caching", "cache 1", "writing", "write 1", "closing track 1", "closing
-// session", "finished". Progress repeats are collapsed into one entry per track.
+// session", "verifying", "verify 1", "verified", "simulated", "finished". Progress repeats are
+// collapsed into one entry per track.
 class EventLog : public clsCDCDWriterEvents {
 public:
     void StartCaching() override { Add("caching"); }
@@ -84,6 +85,10 @@ public:
     void Finished() override { Add("finished"); }
     void ClosingTrack(std::int16_t t) override { Add("closing track " + std::to_string(t)); }
     void ClosingSession() override { Add("closing session"); }
+    void StartVerifying() override { Add("verifying"); }
+    void VerifyProgress(std::int16_t, std::int16_t t) override { Add("verify " + std::to_string(t)); }
+    void Verified() override { Add("verified"); }
+    void Simulated() override { Add("simulated"); }
 
     std::vector<std::string> entries;
     std::vector<int> cachePercents, writePercents;

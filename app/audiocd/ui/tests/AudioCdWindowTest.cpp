@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -135,6 +136,8 @@ protected:
         history.write((dest + "\r\n").toUtf8());
         history.close();
         host = std::make_unique<FakeToolHost>(app);
+        // The window keeps some of its boxes in the user's settings: this test's own.
+        ::setenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit().constData(), 1);
         CurrentOptions() = AppOptions();
         tavrin::DetachAllDrives();
         writer = std::make_shared<tavrin::VirtualDrive>();
@@ -144,6 +147,7 @@ protected:
     void TearDown() override {
         window.reset();
         tavrin::DetachAllDrives();
+        ::unsetenv("XDG_CONFIG_HOME");
     }
 
     void open(IConversionControl* control = nullptr) {
@@ -466,6 +470,94 @@ TEST_F(AudioCdWindowTest, SameLoudnessBoxEvensEveryTrack) {
     window->abortButton()->click();
     control.done();
     ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return !host->runEnds.isEmpty(); }));
+    expectIdleControls();
+}
+
+TEST_F(AudioCdWindowTest, SimulateBoxesAreKeptAndASimulationBurnsNothingAndSaysSo) {
+    addSoundItems(2);
+    open();
+    EXPECT_EQ(window->simulateBox()->text(), "Simulate");
+    EXPECT_EQ(window->verifyBox()->text(), "Verify after burning");
+    EXPECT_FALSE(window->simulateBox()->isChecked());
+    EXPECT_FALSE(window->verifyBox()->isChecked());
+    window->simulateBox()->setChecked(true);
+    window->verifyBox()->setChecked(true);
+    // The next window opens with the boxes as the user left them.
+    window.reset();
+    open();
+    EXPECT_TRUE(window->simulateBox()->isChecked());
+    EXPECT_TRUE(window->verifyBox()->isChecked());
+
+    EXPECT_TRUE(startAndWait());
+    const QString said =
+        "Simulation finished: the drive went through the whole burn without burning; the disc is still blank. "
+        "Nothing was burned, so there was nothing to verify.";
+    EXPECT_EQ(window->currentLabel()->text(), said);
+    EXPECT_TRUE(LogHas(*window, ":" + said));
+    EXPECT_TRUE(LogHas(*window, "Simulating a burn (a test write: nothing is burned) to " +
+                                    window->driveCombo()->currentText() + "..."));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Simulated.", "Simulated."}));
+    ASSERT_EQ(host->runEnds.size(), 1);
+    EXPECT_EQ(host->runEnds[0].outcome, "Simulated: nothing was burned.");
+    // The blank disc stays in the drive for the real burn, and no image was made.
+    EXPECT_EQ(writer->Medium(), tavrin::VirtualMedium::BlankCdR);
+    EXPECT_FALSE(QFile::exists(root.path() + "/burned.cue"));
+    EXPECT_EQ(window->stateLabel()->text(), "OK - Ready to be burn.");
+
+    // To the image entry: nothing is written there either.
+    chooseImageFile();
+    EXPECT_TRUE(startAndWait());
+    EXPECT_TRUE(QDir(dest).entryList({"AudioCD*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(window->currentLabel()->text(), said);
+    expectIdleControls();
+}
+
+// The disc goes bad between writing and reading back: the first READ CD finds a byte of the
+// second track changed in the image.
+class SpoilingDrive final : public tavrin::ScsiTarget {
+public:
+    explicit SpoilingDrive(std::shared_ptr<tavrin::VirtualDrive> drive) : drive_(std::move(drive)) {}
+    tavrin::ScsiOutcome Execute(const tavrin::ScsiCommand& c) override {
+        if (c.cdb[0] == 0xBE && spoil && !spoiled) {
+            spoiled = true;
+            QFile bin(QString::fromStdString(drive_->WrittenBinPath()));
+            if (bin.open(QIODevice::ReadWrite) && bin.seek(qint64(drive_->Disc()->Tracks()[1].start + 10) * 2352)) {
+                bin.putChar('\x33');
+                bin.putChar('\x44');
+            }
+        }
+        return drive_->Execute(c);
+    }
+    bool spoil = false;
+    bool spoiled = false;
+
+private:
+    std::shared_ptr<tavrin::VirtualDrive> drive_;
+};
+
+TEST_F(AudioCdWindowTest, VerifyAfterBurningReadsTheDiscBackAndNamesTheFirstDifference) {
+    auto spoiling = std::make_shared<SpoilingDrive>(writer);
+    tavrin::AttachDrive('V', spoiling);
+    addSoundItems(2, 5);
+    open();
+    window->verifyBox()->setChecked(true);
+    EXPECT_TRUE(startAndWait());
+    EXPECT_EQ(window->currentLabel()->text(), "Finished. Verified: every track reads back as it was burned.");
+    EXPECT_TRUE(LogHas(*window, ":Verifying the disc..."));
+    EXPECT_EQ(host->progressCells(), (QStringList{"Done.", "Done."}));
+    EXPECT_EQ(host->runEnds.last().outcome, "Done.");
+    EXPECT_GT(writer->CommandCount(0xBE), 0);
+
+    writer->InsertBlank(false, (root.path() + "/second.cue").toStdString());
+    window->refreshDrives();
+    spoiling->spoil = true;
+    EXPECT_FALSE(startAndWait());
+    const QString failed = "Error:Verify failed: track 2 differs from what was burned at 00:00:10.(12)";
+    EXPECT_EQ(window->currentLabel()->text(), failed);
+    EXPECT_TRUE(LogHas(*window, failed));
+    EXPECT_EQ(host->runEnds.last().outcome, failed);
+    EXPECT_TRUE(host->runEnds.last().runFailed);
+    EXPECT_EQ(host->progressCells(), (QStringList{"Not burned.", "Not burned."}));
     expectIdleControls();
 }
 
