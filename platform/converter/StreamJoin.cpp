@@ -331,6 +331,9 @@ StreamJoinCheck CheckStreamJoin(const std::vector<std::string>& sources, int out
     StreamJoinCheck check;
     check.refusal = all.problem.empty() ? Refusal(all, outputFormatIndex) : all.problem;
     check.samePicture = all.problem.empty() && SamePicture(all);
+    int64_t total = 0;
+    for (const auto& input : all.inputs) total += std::max<int64_t>(input->duration, 0);
+    check.lengthSeconds = static_cast<int>((total + AV_TIME_BASE / 2) / AV_TIME_BASE);
     return check;
 }
 

@@ -20,6 +20,8 @@ struct StreamJoinCheck {
     std::string refusal;
     // Every file has a picture of one size and aspect (a re-encoding join can keep it).
     bool samePicture = false;
+    // The files' lengths added up, in whole seconds.
+    int lengthSeconds = 0;
 };
 
 // Reads the stream facts of `sources` (nothing is decoded) against output format
