@@ -136,9 +136,11 @@ bool JoinerRun::chooseJoinWay() {
     const QString refusal = whole ? answer.refusal : QStringLiteral("an item is only a part of its file");
     if (!refusal.isEmpty()) {
         session_.appendLog(QStringLiteral(" - The files are re-encoded: ") + refusal + QLatin1Char('.'));
+        emit wayChosen(false, refusal);
         return true;
     }
     session_.appendLog(QStringLiteral(" - The files allow joining without re-encoding."));
+    emit wayChosen(true, {});
     copying_ = true;
     copiedSeconds_ = answer.lengthSeconds;
     return true;

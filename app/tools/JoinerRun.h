@@ -95,6 +95,8 @@ signals:
     // The join's progress as the window shows it (about ten times a second at most): the run
     // bar's value of `maximum`.
     void joinProgress(int value, int maximum);
+    // A join that was asked to copy streams does (`copying`), or re-encodes for `reason`.
+    void wayChosen(bool copying, const QString& reason);
 
 private:
     void setStage(JoinStage stage);
