@@ -109,7 +109,10 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     joinedWritten_ = false;
     finishedConverting_ = false;
     bridgedSeconds_ = 0;
-    if (!chooseJoinWay()) return true;
+    if (!chooseJoinWay()) {
+        folder_.reset();
+        return false;
+    }
     setStage(copying_ ? JoinStage::Joining : JoinStage::Bridging);
     startJoinStage();
     return true;
@@ -121,7 +124,7 @@ bool JoinerRun::chooseJoinWay() {
     // The check reads the output format from the control: the destination scenario's.
     if (choice_.copyWhenPossible) {
         if (!LoadScenarioForRun(choice_.destinationPosition, host_)) {
-            failJoin(UnreadableScenarioText());
+            session_.appendLog(UnreadableScenarioText());
             return false;
         }
         ApplyScenario(host_.workingScenario(), control_);

@@ -104,7 +104,8 @@ private:
     void bridgeNextItem();
     void endBridging();
     // Decides before anything runs whether the files are copied or re-encoded (and logs why),
-    // and whether the bridges keep the sources' picture. False when the run failed already.
+    // and whether the bridges keep the sources' picture. False when the destination scenario
+    // cannot be read (then nothing starts).
     bool chooseJoinWay();
     void convertJoinedFile();
     void endConverting();
