@@ -67,6 +67,7 @@ int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream
     choice.setAsDefault = false;
     // A joined file that lacks an item is of no use to a script: nothing is joined then.
     choice.stopOnBridgeFailure = true;
+    choice.copyWhenPossible = job.copyWhenPossible;
 
     QString destination = job.destination.isEmpty() ? QDir::currentPath() : job.destination;
     if (!QDir().mkpath(destination)) {
@@ -102,6 +103,11 @@ int JoinWithControl(const JoinJob& job, IConversionControl& control, QTextStream
     QObject::connect(&run, &JoinerRun::stageChanged, [&](JoinStage stage) {
         endLine();
         if (stage == JoinStage::Joining) label = QStringLiteral("Joining");
+    });
+    QObject::connect(&run, &JoinerRun::wayChosen, [&](bool copying, const QString& reason) {
+        out << (copying ? QStringLiteral("joining without re-encoding") : QStringLiteral("re-encoding: ") + reason)
+            << "\n";
+        out.flush();
     });
     QObject::connect(&session, &RunSession::jobDone, [&] { endLine(); });
     QObject::connect(&session, &RunSession::jobFailed, [&](int code, const QString& text) {

@@ -1,7 +1,8 @@
 #pragma once
-// `quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]
+// `quorvex-convert --join [--copy] [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]
 // [--overwrite] FILE...`: joins the files, in order, into one, through the joiner's own run
-// (bridging MPEG per file, a byte join, one conversion with the destination scenario).
+// (bridging MPEG per file, a byte join, one conversion with the destination scenario; with
+// --copy, when the files allow it, their streams copied into the scenario's container).
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct JoinJob {
     QString destination;  // empty: the current folder
     QStringList files;
     bool overwrite = false;
+    bool copyWhenPossible = false;
     QString appFolder;
     StopSignals* stops = nullptr;  // a stop signal aborts the join as Abort does
 };

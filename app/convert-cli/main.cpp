@@ -3,7 +3,7 @@
 //   quorvex-convert --info FILE
 //   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR] [--overwrite] FILE...
-//   quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
+//   quorvex-convert --join [--copy] [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --list-scenarios | --help | --version
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ const char kUsage[] =
     "       quorvex-convert --scenario NAME [--loudness TARGET] [--dest DIR] [--overwrite] FILE...\n"
     "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--loudness TARGET]\n"
     "                       [--dest DIR] [--overwrite] FILE...\n"
-    "       quorvex-convert --join [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
+    "       quorvex-convert --join [--copy] [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
     "                       [--overwrite] FILE...\n"
     "       quorvex-convert --list-scenarios\n"
     "       quorvex-convert --help | --version\n";
@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
                 job.destination = args[++i];
             } else if (a == QLatin1String("--overwrite")) {
                 job.overwrite = true;
+            } else if (a == QLatin1String("--copy")) {
+                job.copyWhenPossible = true;
             } else if (a.startsWith(QLatin1String("--"))) {
                 return Usage(err, TakesValue(a) && !valued ? MissingValue(a) : UnknownOption(a));
             } else {

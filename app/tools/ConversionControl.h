@@ -6,8 +6,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace quorvex {
+
+// Whether files can be joined without re-encoding.
+struct StreamJoinAnswer {
+    QString refusal;           // why not ("picture sizes differ"); empty when they can
+    bool samePicture = false;  // every file shows one picture size and aspect
+    int lengthSeconds = 0;     // of all files
+};
 
 class IConversionControl : public QObject {
     Q_OBJECT
@@ -61,6 +69,11 @@ public:
     virtual void PrepareConversion() = 0;
     // Returns at once; the events report the job.
     virtual void StartConversion() = 0;
+    // Joining `sources` without re-encoding into the output format last written: whether they
+    // allow it; and the join itself, a job like a conversion into OutputFileName (tags as
+    // written, every other setting the sources' own).
+    virtual StreamJoinAnswer CheckStreamJoin(const QStringList& sources) = 0;
+    virtual void StartStreamJoin(const QStringList& sources) = 0;
     // The job ends; its ConvertDone still follows.
     virtual void StopConversion() = 0;
 

@@ -55,4 +55,11 @@ void ConverterControlAdapter::PrepareConversion() { control_.PrepareConversion()
 void ConverterControlAdapter::StartConversion() { control_.StartConversion(); }
 void ConverterControlAdapter::StopConversion() { control_.StopConversion(); }
 
+StreamJoinAnswer ConverterControlAdapter::CheckStreamJoin(const QStringList& sources) {
+    const StreamJoinCheck check = control_.CheckStreamJoin(sources);
+    return {QString::fromStdString(check.refusal), check.samePicture, check.lengthSeconds};
+}
+
+void ConverterControlAdapter::StartStreamJoin(const QStringList& sources) { control_.StartStreamJoin(sources); }
+
 }  // namespace quorvex

@@ -55,6 +55,8 @@ public:
     void PrepareConversion() override;
     void StartConversion() override;
     void StopConversion() override;
+    StreamJoinAnswer CheckStreamJoin(const QStringList& sources) override;
+    void StartStreamJoin(const QStringList& sources) override;
 
 private:
     ConverterControl& control_;

@@ -23,6 +23,11 @@ int WriteItemRangeAndTags(const RunItem& item, const QString& formatCode, IConve
     return qMax(0, length);
 }
 
+bool ItemIsWholeFile(const RunItem& item) {
+    return item.cell(ItemColumn::RangeAll) != QLatin1String("0") ||
+           (item.cell(ItemColumn::RangeStartTime).isEmpty() && item.cell(ItemColumn::RangeMB).isEmpty());
+}
+
 void WriteItemTags(const RunItem& item, const QString& formatCode, IConversionControl& control) {
     const QString& fileCell = item.cell(ItemColumn::File);
     control.SetTagsEnabled(true);

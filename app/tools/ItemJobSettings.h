@@ -16,5 +16,7 @@ int WriteItemRangeAndTags(const RunItem& item, const QString& formatCode, IConve
 // The tags alone, for a job whose range is not the item's (a split part, the joiner's joined
 // file, which carries the first item's tags).
 void WriteItemTags(const RunItem& item, const QString& formatCode, IConversionControl& control);
+// The item's job covers its whole file: it writes no range (nor a size limit).
+bool ItemIsWholeFile(const RunItem& item);
 
 }  // namespace quorvex

@@ -16,9 +16,12 @@
 #include "app/tools/RunTexts.h"
 #include "app/tools/ScenarioDefault.h"
 #include "app/tools/ToolHost.h"
+#include "platform/converter/ConverterValueLists.h"
 #include "platform/dialogs/UserDialogs.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace quorvex {
 
@@ -110,8 +113,43 @@ bool JoinerRun::start(QString& destination, const JoinChoice& choice) {
     joinedWritten_ = false;
     finishedConverting_ = false;
     bridgedSeconds_ = 0;
-    setStage(JoinStage::Bridging);
+    if (!chooseJoinWay()) {
+        folder_.reset();
+        return false;
+    }
+    setStage(copying_ ? JoinStage::Joining : JoinStage::Bridging);
     startJoinStage();
+    return true;
+}
+
+bool JoinerRun::chooseJoinWay() {
+    copying_ = false;
+    copiedSeconds_ = 0;
+    // The check reads the output format from the control: the destination scenario's.
+    if (choice_.copyWhenPossible) {
+        if (!LoadScenarioForRun(choice_.destinationPosition, host_)) {
+            session_.appendLog(UnreadableScenarioText());
+            return false;
+        }
+        ApplyScenario(host_.workingScenario(), control_);
+    }
+    const StreamJoinAnswer answer = control_.CheckStreamJoin(sources_);
+    samePicture_ = answer.samePicture;
+    if (!choice_.copyWhenPossible) return true;
+    // Copying cuts only at key frames: a part of a file would gain or lose pictures, so only
+    // whole files are copied.
+    const bool whole = std::all_of(session_.items().items.cbegin(), session_.items().items.cend(),
+                                   [](const RunItem& item) { return ItemIsWholeFile(item); });
+    const QString refusal = whole ? answer.refusal : QStringLiteral("an item is only a part of its file");
+    if (!refusal.isEmpty()) {
+        session_.appendLog(QStringLiteral(" - The files are re-encoded: ") + refusal + QLatin1Char('.'));
+        emit wayChosen(false, refusal);
+        return true;
+    }
+    session_.appendLog(QStringLiteral(" - The files allow joining without re-encoding."));
+    emit wayChosen(true, {});
+    copying_ = true;
+    copiedSeconds_ = answer.lengthSeconds;
     return true;
 }
 
@@ -123,10 +161,16 @@ void JoinerRun::startJoinStage() {
         return;
     }
     current_ = 1;
-    session_.beginRun(bridging);
+    session_.beginRun(stage_ != JoinStage::Converting);
     session_.setTotal(session_.totalText(current_));
     ApplyScenario(host_.workingScenario(), control_);
     control_.SetSilenceForSilentSource(bridging);
+    // The bridging scenario's fixed frame (352x288, 4:3) would squeeze a wide picture; when the
+    // sources agree, their own size and aspect go through the bridges to the joined file.
+    if (bridging && samePicture_) {
+        control_.SetVideoResolutionIndex(ListPosition(VideoResolutionList(), "Same Video Resolution"));
+        control_.SetVideoAspectIndex(ListPosition(VideoAspectList(), "As Default"));
+    }
     session_.setCurrentBar(0, PercentText(0));
     session_.setRunBar(0, PercentText(0), true);
     bridging ? bridgeNextItem() : convertJoinedFile();
@@ -281,6 +325,13 @@ void JoinerRun::convertJoinedFile() {
         return;
     }
     control_.SetOutputFileName(joinedFile_);
+    if (copying_) {
+        WriteItemTags(session_.item(0), code, control_);
+        joinedWritten_ = true;
+        session_.setStatus(QStringLiteral("Joining without re-encoding..."));
+        session_.startStreamJoin(copiedSeconds_, sources_, QStringLiteral(" - Start joining without re-encoding..."));
+        return;
+    }
     session_.appendLog(QStringLiteral(" - Opening ") + source);
     if (control_.OpenMedia(source) != 0) {
         const QString text = QStringLiteral("Error opening the source file.");
@@ -308,6 +359,7 @@ void JoinerRun::endConverting() {
     const bool complete = !session_.aborted() && !session_.failed();
     if (joinedWritten_ && !complete && control_.OutputFileName() == joinedFile_) QFile::remove(joinedFile_);
     finishedConverting_ = !session_.aborted();
+    if (copying_ && complete) session_.appendLog(QStringLiteral(" - The files were joined without re-encoding."));
     // The window went on past items it could not bridge: the joined file is kept, but the user
     // learns what it lacks and the run counts as failed (no " - Done.", no turning off).
     if (complete && !failedBridges_.isEmpty()) {
@@ -332,7 +384,7 @@ int JoinerRun::finalStagePercent(double seconds, int percent) const {
 }
 
 void JoinerRun::onJobProgress(int percent) {
-    if (stage_ == JoinStage::Converting) {
+    if (stage_ == JoinStage::Converting || copying_) {
         percent = finalStagePercent(session_.lastPosition(), percent);
         session_.setCurrentBar(percent, PercentText(percent));
         session_.setRunBar(percent, PercentText(percent));

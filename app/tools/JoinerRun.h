@@ -2,7 +2,9 @@
 // The joiner's run: every item of the list is converted with the bridging scenario into an MPEG
 // file in the temporary folder (Bridging), the bridging files are put together byte for byte
 // into one MPEG (Joining, on a worker thread), and that file is converted with the destination
-// scenario into the joined file (Converting). The shared parts are its RunSession.
+// scenario into the joined file (Converting). When asked, and the files allow it, the streams of
+// the files are instead copied one after another into the joined file (one job, in Joining):
+// no loss and far faster. The shared parts are its RunSession.
 
 #include "app/tools/RunSession.h"
 
@@ -49,6 +51,10 @@ struct JoinChoice {
     // A script stops a join at the end of bridging when any item could not be bridged; a window
     // goes on and says at the end which items the joined file lacks. Either way the run fails.
     bool stopOnBridgeFailure = false;
+    // Join by copying the streams when every item is a whole file and the files hold the same
+    // kinds of picture and sound that the destination's container can hold; the destination
+    // scenario then gives only the container. Otherwise the files are bridged and converted.
+    bool copyWhenPossible = false;
 };
 
 class JoinerRun : public QObject {
@@ -89,12 +95,18 @@ signals:
     // The join's progress as the window shows it (about ten times a second at most): the run
     // bar's value of `maximum`.
     void joinProgress(int value, int maximum);
+    // A join that was asked to copy streams does (`copying`), or re-encodes for `reason`.
+    void wayChosen(bool copying, const QString& reason);
 
 private:
     void setStage(JoinStage stage);
     void startJoinStage();
     void bridgeNextItem();
     void endBridging();
+    // Decides before anything runs whether the files are copied or re-encoded (and logs why),
+    // and whether the bridges keep the sources' picture. False when the destination scenario
+    // cannot be read (then nothing starts).
+    bool chooseJoinWay();
     void convertJoinedFile();
     void endConverting();
     void onJobProgress(int percent);
@@ -128,6 +140,11 @@ private:
     // The bridged sources' seconds: the joined MPEG's own length cannot be read from its
     // header (its clock restarts at every seam), so the final stage measures against this.
     int bridgedSeconds_ = 0;
+    // This run copies the files' streams into the joined file (one job, stage Joining).
+    bool copying_ = false;
+    // Every source shows one picture size and aspect: the bridges keep it.
+    bool samePicture_ = false;
+    int copiedSeconds_ = 0;
 };
 
 }  // namespace quorvex

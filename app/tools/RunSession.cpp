@@ -122,15 +122,24 @@ void RunSession::requestAbort() {
 }
 
 void RunSession::startJob(int sourceLengthSeconds, const QString& logText) {
+    control_.PrepareConversion();
+    beginJob(sourceLengthSeconds, logText);
+    control_.StartConversion();
+}
+
+void RunSession::startStreamJoin(int lengthSeconds, const QStringList& sources, const QString& logText) {
+    beginJob(lengthSeconds, logText);
+    control_.StartStreamJoin(sources);
+}
+
+void RunSession::beginJob(int sourceLengthSeconds, const QString& logText) {
     sourceLength_ = sourceLengthSeconds;
     lastPosition_ = 0;
-    control_.PrepareConversion();
     appendLog(logText);
     elapsed_ = 1;
     clock_.start();
     jobRunning_ = true;
     jobFileSystemError_ = false;
-    control_.StartConversion();
 }
 
 void RunSession::finishJob(bool checkOutput) {

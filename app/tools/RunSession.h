@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace quorvex {
@@ -89,6 +90,8 @@ public:
 
     // Prepares and starts the control's job with the clock running; logs `logText` first.
     void startJob(int sourceLengthSeconds, const QString& logText = QStringLiteral(" - Start convert..."));
+    // As startJob, the job joining `sources` without re-encoding.
+    void startStreamJoin(int lengthSeconds, const QStringList& sources, const QString& logText);
     bool jobRunning() const { return jobRunning_; }
     // After a job (or a skipped one): clock stopped, time left zero; with checkOutput an empty
     // OutputFileName counts as a failure; " - Success." unless aborted or failed.
@@ -161,6 +164,8 @@ signals:
     void jobDone();
 
 private:
+    // The clock, the log line and the job mark of a job about to start.
+    void beginJob(int sourceLengthSeconds, const QString& logText);
     void onProgress(int percent, double seconds, double framesPerSecond);
     void onError(int code, const QString& text);
     void onDone();

@@ -70,38 +70,73 @@ void ConverterControl::PrepareConversion() {
 }
 
 void ConverterControl::StartConversion() {
-    if (running_) {
-        // One job at a time; the running job keeps its own ConvertDone.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                emit ConvertError(ErrorCode(ConverterError::Busy), QStringLiteral("A conversion is already running."));
-            },
-            Qt::QueuedConnection);
-        return;
-    }
+    if (RefusedWhileBusy()) return;
     if (!havePrepared_) PrepareConversion();
     havePrepared_ = false;
-    JoinWorker();
-    running_ = true;
-    stop_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<OpenedSource> opened;
     if (opened_ && openedPath_.toStdString() == prepared_.inputPath) opened = std::move(opened_);
     opened_.reset();
+    // The opened source moves into the job; std::function needs a copyable callable.
+    auto source = std::make_shared<std::unique_ptr<OpenedSource>>(std::move(opened));
+    StartJob(prepared_.outputPath, QString::fromStdString(prepared_.inputPath),
+             [job = prepared_, source](IMediaEngine& engine, const EngineCallbacks& callbacks,
+                                       const std::atomic<bool>& stop) {
+                 return engine.Convert(job, callbacks, stop, std::move(*source));
+             });
+}
+
+StreamJoinCheck ConverterControl::CheckStreamJoin(const QStringList& sources) const {
+    IMediaEngine* engine = MediaEngine();
+    if (!engine) return {"the media module cannot be loaded: " + MediaModuleProblem(), false};
+    std::vector<std::string> paths;
+    for (const QString& source : sources) paths.push_back(source.toStdString());
+    return engine->CheckJoin(paths, s_.outputFormatIndex);
+}
+
+void ConverterControl::StartStreamJoin(const QStringList& sources) {
+    if (RefusedWhileBusy()) return;
+    ConversionSettings job = s_;
+    job.outputPath = outputFileName_.toStdString();
+    job.tagTitle = tagTitle_.toStdString();
+    job.tagAuthor = tagAuthor_.toStdString();
+    job.tagComment = tagComment_.toStdString();
+    std::vector<std::string> paths;
+    for (const QString& source : sources) paths.push_back(source.toStdString());
+    StartJob(job.outputPath, sources.value(0),
+             [job, paths](IMediaEngine& engine, const EngineCallbacks& callbacks, const std::atomic<bool>& stop) {
+                 return engine.Join(paths, job, callbacks, stop);
+             });
+}
+
+bool ConverterControl::RefusedWhileBusy() {
+    if (!running_) return false;
+    // One job at a time; the running job keeps its own ConvertDone.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            emit ConvertError(ErrorCode(ConverterError::Busy), QStringLiteral("A conversion is already running."));
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void ConverterControl::StartJob(const std::string& outputPath, const QString& sourceForError, Work work) {
+    JoinWorker();
+    running_ = true;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
     IMediaEngine* engine = MediaEngine();
     if (!engine) {
         QMetaObject::invokeMethod(
             this,
             [this, message = QStringLiteral("Cannot open the source file: %1 (%2)")
-                                 .arg(QString::fromStdString(prepared_.inputPath),
-                                      QString::fromStdString(MediaModuleProblem()))] {
+                                 .arg(sourceForError, QString::fromStdString(MediaModuleProblem()))] {
                 emit ConvertError(ErrorCode(ConverterError::SourceUnreadable), message);
                 FinishJob(false);
             },
             Qt::QueuedConnection);
         return;
     }
-    worker_ = std::thread([this, engine, job = prepared_, stop = stop_, opened = std::move(opened)]() mutable {
+    worker_ = std::thread([this, engine, outputPath, stop = stop_, work = std::move(work)]() {
         EngineCallbacks callbacks;
         callbacks.progress = [this](int percent, double seconds, double fps) {
             QMetaObject::invokeMethod(
@@ -113,11 +148,11 @@ void ConverterControl::StartConversion() {
                 this, [this, code, message = QString::fromStdString(text)] { emit ConvertError(code, message); },
                 Qt::QueuedConnection);
         };
-        const EngineOutcome outcome = engine->Convert(job, callbacks, *stop, std::move(opened));
+        const EngineOutcome outcome = work(*engine, callbacks, *stop);
         std::error_code ec;
         // A stopped job published nothing: a file already at the output's name is not its own.
         const bool produced = (outcome == EngineOutcome::Completed || outcome == EngineOutcome::CutShort) &&
-                              std::filesystem::exists(job.outputPath, ec);
+                              std::filesystem::exists(outputPath, ec);
         QMetaObject::invokeMethod(
             this, [this, produced] { FinishJob(produced); }, Qt::QueuedConnection);
     });

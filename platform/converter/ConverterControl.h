@@ -15,12 +15,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "platform/converter/ConversionSettings.h"
 #include "platform/converter/MediaInfo.h"
+#include "platform/converter/StreamJoin.h"
 #include "platform/media/MediaEngine.h"
 
 namespace quorvex {
@@ -157,6 +160,13 @@ public:
     void PrepareConversion();
     // Starts the prepared job on a worker thread and returns at once.
     void StartConversion();
+    // Joining without re-encoding into OutputFormatIndex: whether `sources` allow it (reads
+    // their stream facts; nothing is decoded). An unloadable media module refuses.
+    StreamJoinCheck CheckStreamJoin(const QStringList& sources) const;
+    // Starts a job that copies the streams of `sources`, in order, into OutputFileName with the
+    // tags written; every other setting is the sources' own. Events as for StartConversion; a
+    // stopped join leaves no file.
+    void StartStreamJoin(const QStringList& sources);
     // Asks the running job to end; its ConvertDone follows.
     void StopConversion();
     // Ends any running job and waits for it; called once when the program closes.
@@ -170,6 +180,12 @@ signals:
     void ConvertDone();
 
 private:
+    using Work = std::function<EngineOutcome(IMediaEngine& engine, const EngineCallbacks& callbacks,
+                                             const std::atomic<bool>& stop)>;
+    // Raises Busy when a job is running (that job keeps its own ConvertDone).
+    bool RefusedWhileBusy();
+    // Runs `work` on a worker thread of its own and raises its events.
+    void StartJob(const std::string& outputPath, const QString& sourceForError, Work work);
     void FinishJob(bool produced);
     void JoinWorker();
 

@@ -67,9 +67,9 @@ int OutputFile::Open() {
     return 0;
 }
 
-int OutputFile::WriteHeader() {
+int OutputFile::WriteHeader(bool shiftToZero) {
     // Timestamps before zero (a range starting between key frames) are shifted, not refused.
-    context_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_ZERO;
+    if (shiftToZero) context_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_MAKE_ZERO;
     const int err = avformat_write_header(context_, nullptr);
     if (err >= 0 && context_->pb) headerSize_ = avio_tell(context_->pb);
     streamTime_.assign(context_->nb_streams, -std::numeric_limits<double>::infinity());

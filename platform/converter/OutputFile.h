@@ -34,7 +34,10 @@ public:
     // Opens the temporary file. Returns 0 or an FFmpeg error.
     int Open();
     // Writes the header once the streams are added. Returns 0 or an FFmpeg error.
-    int WriteHeader();
+    // `shiftToZero` moves times before zero (a range starting between key frames) to zero;
+    // without it the container's own way is kept (an MP4 edit list), as copied streams need to
+    // stay where their sources showed them.
+    int WriteHeader(bool shiftToZero = true);
     // Takes one packet whose times are in `from`; safe from several encoder threads at once.
     // Returns 0 or an FFmpeg error.
     int Write(AVPacket* packet, AVRational from);

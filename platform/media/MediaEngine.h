@@ -8,10 +8,12 @@
 #include "platform/converter/ConversionSettings.h"
 #include "platform/converter/EngineCallbacks.h"
 #include "platform/converter/MediaInfo.h"
+#include "platform/converter/StreamJoin.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 
@@ -31,6 +33,10 @@ public:
     // As TranscodeEngine::Run; `opened` comes from Probe on the same path, or is empty.
     virtual EngineOutcome Convert(const ConversionSettings& settings, const EngineCallbacks& callbacks,
                                   const std::atomic<bool>& stop, std::unique_ptr<OpenedSource> opened) = 0;
+    // As CheckStreamJoin and JoinStreams (StreamJoin.h): joining files by copying their streams.
+    virtual StreamJoinCheck CheckJoin(const std::vector<std::string>& sources, int outputFormatIndex) = 0;
+    virtual EngineOutcome Join(const std::vector<std::string>& sources, const ConversionSettings& settings,
+                               const EngineCallbacks& callbacks, const std::atomic<bool>& stop) = 0;
     virtual std::unique_ptr<camera::ICaptureEngine> MakeCaptureEngine(camera::CaptureEvents events) = 0;
 };
 
@@ -39,7 +45,7 @@ using MediaEngineEntry = IMediaEngine* (*)();
 inline constexpr const char* kMediaEngineSymbol = "quorvex_media_engine";
 // The media module's interface version (ProgramModule.h): raise it whenever IMediaEngine or the
 // entry changes, so that a module from an older install is refused instead of called.
-inline constexpr int kMediaModuleInterfaceVersion = 1;
+inline constexpr int kMediaModuleInterfaceVersion = 2;
 
 // The engine, the module loaded on the first call; null when the module cannot be loaded.
 IMediaEngine* MediaEngine();

@@ -2,6 +2,7 @@
 
 #include "platform/capture/camera/ScaledCaptureEngine.h"
 #include "platform/converter/MediaProbe.h"
+#include "platform/converter/StreamJoin.h"
 #include "platform/converter/TranscodeEngine.h"
 #include "platform/media/MediaEngine.h"
 #include "platform/modules/ModuleInterface.h"
@@ -31,6 +32,15 @@ public:
         ff::InputPtr input;
         if (auto* source = dynamic_cast<OpenedInput*>(opened.get())) input = std::move(source->input);
         return TranscodeEngine::Run(settings, callbacks, stop, std::move(input));
+    }
+
+    StreamJoinCheck CheckJoin(const std::vector<std::string>& sources, int outputFormatIndex) override {
+        return CheckStreamJoin(sources, outputFormatIndex);
+    }
+
+    EngineOutcome Join(const std::vector<std::string>& sources, const ConversionSettings& settings,
+                       const EngineCallbacks& callbacks, const std::atomic<bool>& stop) override {
+        return JoinStreams(sources, settings, callbacks, stop);
     }
 
     std::unique_ptr<camera::ICaptureEngine> MakeCaptureEngine(camera::CaptureEvents events) override {

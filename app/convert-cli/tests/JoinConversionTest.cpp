@@ -42,6 +42,7 @@ protected:
         job.destination = app_.path() + "/out";
         job.files = files;
         job.overwrite = overwrite;
+        job.copyWhenPossible = copy_;
         job.appFolder = app_.path();
         outText_.clear();
         errText_.clear();
@@ -55,6 +56,7 @@ protected:
     QString second_;
     QString outText_;
     QString errText_;
+    bool copy_ = false;  // --copy
 };
 
 TEST_F(JoinConversion, JoinsTheFilesInOrderAndAnExistingJoinedFileNeedsOverwrite) {
@@ -70,6 +72,23 @@ TEST_F(JoinConversion, JoinsTheFilesInOrderAndAnExistingJoinedFileNeedsOverwrite
     EXPECT_EQ(Run({first_, second_}), 1);
     EXPECT_TRUE(errText_.contains("already exists (use --overwrite to replace it)"));
     EXPECT_EQ(Run({first_, second_}, {}, true), 0) << errText_.toStdString();
+}
+
+// --copy: files that match are copied into the scenario's container, and the output says which
+// way the join went and why.
+TEST_F(JoinConversion, CopyJoinsMatchingFilesWithoutReEncodingAndSaysWhyOthersAreReEncoded) {
+    copy_ = true;
+    ASSERT_EQ(Run({first_, second_}), 0) << errText_.toStdString();
+    EXPECT_TRUE(outText_.startsWith("joining without re-encoding\n")) << outText_.toStdString();
+    const QString joined = app_.path() + "/out/joined.mp4";
+    const testing::OutputInfo info = testing::ReadOutput(joined.toStdString());
+    EXPECT_NEAR(info.duration, 6.0, 0.1);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_TRUE(info.decodes);
+
+    const QString tone = QString::fromStdString(testing::GetFixtures().tone);
+    ASSERT_EQ(Run({first_, tone}, {}, true), 0) << errText_.toStdString();
+    EXPECT_TRUE(outText_.startsWith("re-encoding: some files have no picture\n")) << outText_.toStdString();
 }
 
 TEST_F(JoinConversion, UnusableRequestsEndWithStatusTwo) {

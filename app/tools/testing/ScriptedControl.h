@@ -26,6 +26,10 @@ public:
     QStringList started;  // OutputFileName at each StartConversion
     int prepareCalls = 0;
     int stopCalls = 0;
+    // What CheckStreamJoin answers, and the sources of each StartStreamJoin (its output is also
+    // in `started`).
+    StreamJoinAnswer joinAnswer{QStringLiteral("the test says no"), false};
+    QList<QStringList> streamJoins;
     // When set, a job leaves OutputFileName empty at its end (no output produced).
     bool produceNothing = false;
 
@@ -79,6 +83,11 @@ public:
     void PrepareConversion() override { ++prepareCalls; }
     void StartConversion() override { started << output_; }
     void StopConversion() override { ++stopCalls; }
+    StreamJoinAnswer CheckStreamJoin(const QStringList&) override { return joinAnswer; }
+    void StartStreamJoin(const QStringList& sources) override {
+        streamJoins << sources;
+        started << output_;
+    }
 
 private:
     void record(const char* name, int v) { record(name, QString::number(v)); }

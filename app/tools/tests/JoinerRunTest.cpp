@@ -49,8 +49,9 @@ protected:
         testing::ForgetToolFolders();
     }
 
-    bool start(const QString& pattern = "joined.[dest_extension]") {
+    bool start(const QString& pattern = "joined.[dest_extension]", bool copy = false) {
         JoinChoice choice{kBridge, 1, kMp4Scenario, 2, pattern, "My List"};
+        choice.copyWhenPossible = copy;
         return run->start(destination, choice);
     }
     // The scripted job writes `content` where it was told to and ends.
@@ -393,6 +394,105 @@ TEST_F(JoinerRunTest, AScenarioThatCannotBeReadStartsNothing) {
         EXPECT_FALSE(run->running());
         EXPECT_EQ(logged("The scenario cannot be read; nothing was started."), brokenBridge ? 1 : 2);
     }
+}
+
+TEST_F(JoinerRunTest, FilesThatAllowItAreJoinedWithoutReEncodingInOneJob) {
+    host->addItems(sources, {"a.mp4", "b.mp4"});
+    host->model.setCell(0, ItemColumn::TagTitle, "[file_name]");
+    control.joinAnswer = {"", true, 90};
+    ASSERT_TRUE(start("joined.[dest_extension]", true));
+    // No bridging, no byte join: one job copies the sources into the destination's container.
+    EXPECT_EQ(stages, QList<JoinStage>{JoinStage::Joining});
+    EXPECT_EQ(control.streamJoins, (QList<QStringList>{{sources + "/a.mp4", sources + "/b.mp4"}}));
+    EXPECT_EQ(control.started, QStringList{out("joined.mp4")});
+    EXPECT_EQ(control.last("OutputFormatIndex"), "7");
+    EXPECT_EQ(control.last("TagTitle"), "a");
+    EXPECT_TRUE(control.opened.isEmpty());
+    EXPECT_EQ(logged(" - The files allow joining without re-encoding."), 1);
+    EXPECT_EQ(statuses.last(), "Joining without re-encoding...");
+
+    control.progress(50, 45);
+    ASSERT_TRUE(testing::RunEventsFor(20000, [&] { return bars.run == 50; }));
+    EXPECT_EQ(bars.runMaximum, 100);
+    finish("COPIED");
+    EXPECT_EQ(stages, (QList<JoinStage>{JoinStage::Joining, JoinStage::Idle}));
+    EXPECT_EQ(logged(" - The files were joined without re-encoding."), 1);
+    EXPECT_EQ(logged(" - Done."), 1);
+    EXPECT_TRUE(run->finishedConverting());
+    EXPECT_EQ(contents(out("joined.mp4")), "COPIED");
+    EXPECT_FALSE(QDir(out("tmp")).exists());
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(host->userDialogs.unexpected().isEmpty());
+}
+
+TEST_F(JoinerRunTest, FilesThatDoNotAllowCopyingAreBridgedAndTheLogSaysWhy) {
+    struct Case {
+        const char* name;
+        StreamJoinAnswer answer;
+        bool trimmed;
+        QString line;
+    };
+    const Case cases[] = {
+        {"sizes", {"picture sizes differ", false, 9}, false, " - The files are re-encoded: picture sizes differ."},
+        // Copying would cut at key frames only: a part of a file is re-encoded whatever the files.
+        {"range", {"", true, 9}, true, " - The files are re-encoded: an item is only a part of its file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->model.clearItems();
+        host->addItems(sources, {"a.mp4", "b.mp4"});
+        if (c.trimmed) {
+            host->model.setCell(1, ItemColumn::RangeAll, "0");
+            host->model.setCell(1, ItemColumn::RangeStartTime, "00:00:02");
+            host->model.setCell(1, ItemColumn::RangeLengthTime, "00:00:03");
+        }
+        control.joinAnswer = c.answer;
+        log.clear();
+        stages.clear();
+        ASSERT_TRUE(start("joined.[dest_extension]", true));
+        EXPECT_EQ(logged(c.line), 1);
+        EXPECT_EQ(stages, QList<JoinStage>{JoinStage::Bridging});
+        EXPECT_TRUE(control.streamJoins.isEmpty());
+        host->userDialogs.answerMessage(DialogAnswer::Yes);
+        run->abort();
+        control.done();
+        ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !run->running(); }));
+    }
+}
+
+// The bridging scenario's 352x288 4:3 frame would squeeze wide sources; sources that agree keep
+// their size and aspect through the bridges.
+TEST_F(JoinerRunTest, BridgesKeepThePictureOfSourcesThatAgree) {
+    for (const bool same : {false, true}) {
+        SCOPED_TRACE(same ? "same picture" : "pictures differ");
+        host->model.clearItems();
+        host->addItems(sources, {"a.mp4", "b.mp4"});
+        control.joinAnswer = {"picture sizes differ", same, 9};
+        control.writes.clear();
+        ASSERT_TRUE(start());
+        // Without the box nothing about the way is logged: the join runs as it always has.
+        EXPECT_EQ(logged(" - The files are re-encoded: picture sizes differ."), 0);
+        EXPECT_EQ(control.last("VideoResolutionIndex"), same ? "2" : "12");
+        EXPECT_EQ(control.last("VideoAspectIndex"), same ? "1" : "4");
+        host->userDialogs.answerMessage(DialogAnswer::Yes);
+        run->abort();
+        control.done();
+        ASSERT_TRUE(testing::RunEventsFor(10000, [&] { return !run->running(); }));
+    }
+}
+
+TEST_F(JoinerRunTest, AnAbortedCopyJoinLeavesNoJoinedFile) {
+    host->addItems(sources, {"a.mp4", "b.mp4"});
+    control.joinAnswer = {"", true, 9};
+    ASSERT_TRUE(start("joined.[dest_extension]", true));
+    host->userDialogs.answerMessage(DialogAnswer::Yes);
+    run->abort();
+    EXPECT_EQ(control.stopCalls, 1);
+    finish("PARTIAL");
+    EXPECT_FALSE(QFile::exists(out("joined.mp4")));
+    EXPECT_EQ(logged(" - The files were joined without re-encoding."), 0);
+    EXPECT_EQ(ended, QList<bool>{true});
+    EXPECT_TRUE(idle());
 }
 
 TEST(SelectCbo, TheBridgeIsLookedForFromTheSecondEntry) {

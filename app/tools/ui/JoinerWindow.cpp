@@ -3,6 +3,7 @@
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ToolHost.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -95,6 +96,7 @@ void JoinerWindow::start() {
     choice.destinationPosition = scenarioPosition();
     choice.joinedPattern = txtJoinedFileName_->text();
     choice.listName = host().listName();
+    choice.copyWhenPossible = chkCopyStreams_->isChecked();
     run_->start(destination, choice);
     showDestination(destination);
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace quorvex {
@@ -29,6 +30,7 @@ public:
     QComboBox* bridgeCombo() const { return cboBridges_; }
     QPushButton* editBridgeButton() const { return cmdEditBridge_; }
     QLineEdit* joinedNameBox() const { return txtJoinedFileName_; }
+    QCheckBox* copyStreamsBox() const { return chkCopyStreams_; }
     QLabel* stageLabel(JoinStage stage) const;
 
 protected:
@@ -56,6 +58,7 @@ private:
     QComboBox* cboBridges_ = nullptr;
     QPushButton* cmdEditBridge_ = nullptr;
     QLineEdit* txtJoinedFileName_ = nullptr;
+    QCheckBox* chkCopyStreams_ = nullptr;
 };
 
 }  // namespace quorvex

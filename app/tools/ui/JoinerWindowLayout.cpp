@@ -6,6 +6,7 @@
 #include "app/common/ui/WindowHelpers.h"
 #include "app/scenarios/OutputNames.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,9 @@ QWidget* JoinerWindow::buildJoinedName() {
     layout->setSpacing(4);
     layout->addWidget(new QLabel(QStringLiteral("File Name Format:"), box));
     layout->addWidget(txtJoinedFileName_);
+    chkCopyStreams_ = new QCheckBox(QStringLiteral("Join without re-encoding when the files allow it"), box);
+    chkCopyStreams_->setObjectName(QStringLiteral("chkCopyStreams"));
+    layout->addWidget(chkCopyStreams_);
     return box;
 }
 

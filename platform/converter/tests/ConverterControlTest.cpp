@@ -251,6 +251,40 @@ TEST(ConverterControl, AStoppedJobRaisesOneDoneAndNoErrorAndKeepsTheEarlierFile)
     EXPECT_EQ(std::filesystem::file_size(out), 14u);
 }
 
+// A join without re-encoding is a job like a conversion: one Done, the file under its name only
+// when complete; a stopped one leaves no file and keeps what was there.
+TEST(ConverterControl, AStreamJoinIsAJobAndAStoppedOneLeavesNoFile) {
+    App();
+    const QStringList sources(40, Q(GetFixtures().av));  // long enough to be stopped at once
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "completed");
+        const std::string out = OutputPath(stop ? "join-stopped.mp4" : "join-done.mp4");
+        std::ofstream(out) << "earlier output";
+        ConverterControl c;
+        EventLog log(c);
+        c.SetOutputFormatIndex(7);
+        c.SetOutputFileName(Q(out));
+        EXPECT_EQ(c.CheckStreamJoin(sources).refusal, "");
+        EXPECT_EQ(c.CheckStreamJoin(sources).lengthSeconds, 120);
+        c.StartStreamJoin(sources);
+        if (stop) c.StopConversion();
+        log.WaitForDone();
+        EXPECT_EQ(log.done, 1);
+        EXPECT_TRUE(log.errors.empty());
+        EXPECT_TRUE(log.onOwnerThread);
+        EXPECT_FALSE(TemporaryLeftBeside(out));
+        if (stop) {
+            EXPECT_TRUE(c.OutputFileName().isEmpty());
+            EXPECT_EQ(std::filesystem::file_size(out), 14u);
+        } else {
+            EXPECT_EQ(c.OutputFileName(), Q(out));
+            ASSERT_FALSE(log.percents.empty());
+            EXPECT_EQ(log.percents.back(), 100);
+            EXPECT_NEAR(ReadOutput(out).duration, 120, 0.2);
+        }
+    }
+}
+
 TEST(ConverterControl, StartWhileBusyIsRefusedAndTheJobStillEndsOnce) {
     App();
     ConverterControl c;

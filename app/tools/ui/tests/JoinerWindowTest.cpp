@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +33,7 @@ extern "C" {
 #include "app/tools/ui/JoinerWindow.h"
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/tests/MediaFixtures.h"
+#include "platform/converter/tests/ProbeCounts.h"
 
 namespace quorvex {
 namespace {
@@ -240,6 +242,64 @@ TEST_F(JoinerWindowTest, JoinsThreeDifferentClipsIntoOneThatPlaysRight) {
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(QDir(root.path() + "/out/tmp").isEmpty());
     EXPECT_TRUE(QFile::exists(joined));
+}
+
+// With the box ticked, clips that match are copied into the joined file: nothing is bridged and
+// every frame arrives. Clips that differ go the bridging way and the log says why. Either way a
+// wide picture the sources share keeps its size (the bridges no longer squeeze it into 352x288).
+TEST_F(JoinerWindowTest, TheBoxJoinsMatchingClipsWithoutReEncodingAndSaysWhyOthersAreReEncoded) {
+    const QString media = root.path() + "/media";
+    ASSERT_TRUE(QDir().mkpath(media));
+    const QStringList h264 = {"-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac"};
+    ASSERT_TRUE(MakeClip(media + "/a.mp4", 1.2, "640x360", 25, 48000, h264));
+    ASSERT_TRUE(MakeClip(media + "/b.mp4", 0.8, "640x360", 25, 48000, h264));
+    ASSERT_TRUE(MakeClip(media + "/c.mp4", 0.8, "320x240", 25, 48000, h264));
+    struct Case {
+        QStringList names;
+        bool box;
+        QString line;  // in the log
+        bool copied;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {{"a.mp4", "b.mp4"}, true, " - The files were joined without re-encoding.", true, 640, 360},
+        {{"a.mp4", "c.mp4"}, true, " - The files are re-encoded: picture sizes differ.", false, 352, 288},
+        {{"a.mp4", "b.mp4"}, false, " - Start bridging...", false, 640, 360},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QString name = QString("joined-%1").arg(++round);
+        host->model.clearItems();
+        host->runEnds.clear();
+        for (const QString& name : c.names) {
+            ItemRow row;
+            row.cell(ItemColumn::File) = name;
+            row.cell(ItemColumn::Source) = media + "/" + name;
+            row.cell(ItemColumn::RangeAll) = "1";
+            host->model.appendItem(std::move(row));
+        }
+        open(nullptr);
+        window->destinationCombo()->setCurrentText(root.path() + "/out/");
+        window->joinedNameBox()->setText(name + ".[dest_extension]");
+        window->copyStreamsBox()->setChecked(c.box);
+        window->startButton()->click();
+        ASSERT_TRUE(testing::RunEventsFor(120000, [&] { return !host->runEnds.isEmpty(); }));
+        const QString log = window->logBox()->toPlainText();
+        EXPECT_EQ(host->runEnds[0].outcome, "Done.") << log.toStdString();
+        EXPECT_TRUE(log.contains(":" + c.line)) << log.toStdString();
+        EXPECT_EQ(log.contains("Start bridging"), !c.copied);
+        const testing::StreamCounts joined =
+            testing::ProbeCounts((root.path() + "/out/" + name + ".mp4").toStdString());
+        EXPECT_EQ(joined.width, c.width);
+        EXPECT_EQ(joined.height, c.height);
+        if (c.copied) {
+            EXPECT_EQ(joined.videoFrames, 50);
+        }
+        EXPECT_TRUE(window->close());
+        window.reset();
+    }
 }
 
 }  // namespace
