@@ -112,7 +112,12 @@ private:
         frame->pts = ts - Offset();
         end_ = std::max(end_, frame->pts + duration);
         if (window_.lengthSeconds > 0) {
-            end_ = std::min(end_, static_cast<int64_t>(window_.lengthSeconds / av_q2d(source_->time_base)));
+            // The frame-rate filter puts each picture on the nearest tick of the output's clock:
+            // the last picture of the range may land on the tick at its end, and is kept by
+            // letting the stream end up to one tick later when that picture lasts so long.
+            const int64_t tick = audio ? 0 : av_rescale_q(1, encoder_->time_base, source_->time_base);
+            end_ = std::min(end_, static_cast<int64_t>(window_.lengthSeconds / av_q2d(source_->time_base)) +
+                                      std::max<int64_t>(tick - 1, 0));
         }
         if (audio && frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
             frame->ch_layout.nb_channels == sourceLayout_.nb_channels) {
