@@ -78,6 +78,8 @@ std::string Source(const std::string& name) {
         {"clip.mp4",
          "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
          "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
+        {"link-stereo.ogg", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -ac 2 -c:a libvorbis"},
+        {"link-mono.ogg", "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=1.5 -c:a libvorbis"},
         {"mute.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -c:v libx264"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
@@ -233,6 +235,29 @@ TEST_F(RealWorldMedia, SplitPartsHoldWhatTheSourceHasInTheirRange) {
         // The source's first picture comes a little after its start, so the first part holds
         // one picture fewer; together the parts hold every picture.
         EXPECT_EQ(frames, given.videoFrames) << name;
+    }
+}
+
+// Ogg files put one after another ("chained", as streaming recorders write them): the second
+// link starts its clock again and has another rate and channel count. All of it is converted.
+TEST_F(RealWorldMedia, AChainedOggIsConvertedWhole) {
+    const std::string first = Source("link-stereo.ogg");
+    const std::string second = Source("link-mono.ogg");
+    const QString chained = app_.path() + "/chained.ogg";
+    QFile out(chained);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    for (const std::string& link : {first, second}) {
+        QFile in(QString::fromStdString(link));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        out.write(in.readAll());
+    }
+    out.close();
+    for (const char* scenario : {"Audio OGG - Ogg Vorbis", "Audio MP3 - MPEG-1 Audio Layer 3",
+                                 "Audio WAV - Waveform Audio Format", "A General"}) {
+        QDir(app_.path() + "/out").removeRecursively();
+        const std::string output = Convert(scenario, chained.toStdString());
+        ASSERT_FALSE(output.empty()) << scenario << ": " << errText_.toStdString();
+        EXPECT_NEAR(ProbeCounts(output).audioSeconds(), 3.5, 0.1) << output;
     }
 }
 
