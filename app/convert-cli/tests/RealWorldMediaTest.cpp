@@ -79,7 +79,8 @@ std::string Source(const std::string& name) {
          "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
          "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
         {"link-stereo.ogg", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -ac 2 -c:a libvorbis"},
-        {"link-mono.ogg", "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=1.5 -c:a libvorbis"},
+        {"link-mono.ogg",
+         "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=1.5 -c:a libvorbis -output_ts_offset 2.5"},
         {"mute.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -c:v libx264"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
@@ -239,10 +240,11 @@ TEST_F(RealWorldMedia, SplitPartsHoldWhatTheSourceHasInTheirRange) {
 }
 
 // Ogg files put one after another ("chained", as streaming recorders write them): the second
-// link starts its clock again and has another rate and channel count. All of it is converted.
+// link starts its clock again, later than 0, and has another rate and channel count. All of it
+// is converted, the links one right after the other as players play them.
 TEST_F(RealWorldMedia, AChainedOggIsConvertedWhole) {
     const std::string first = Source("link-stereo.ogg");
-    const std::string second = Source("link-mono.ogg");
+    const std::string second = Source("link-mono.ogg");  // its clock starts at 2.5 s
     const QString chained = app_.path() + "/chained.ogg";
     QFile out(chained);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
