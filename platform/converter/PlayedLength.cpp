@@ -52,7 +52,10 @@ double PlayedSeconds(const AVFormatContext* input, const std::string& path) {
     const double stated = static_cast<double>(input->duration) / AV_TIME_BASE;
     const double start =
         input->start_time != AV_NOPTS_VALUE ? static_cast<double>(input->start_time) / AV_TIME_BASE : 0;
-    if (start < kNoticeableStartSeconds || !input->pb || !IsRegularFile(path)) return stated;
+    // Containers whose clock may start again midway (MPEG streams put one after another, chained
+    // Ogg) say nothing of their length where their data ends.
+    const bool restartingClock = input->iformat && (input->iformat->flags & AVFMT_TS_DISCONT);
+    if (start < kNoticeableStartSeconds || restartingClock || !input->pb || !IsRegularFile(path)) return stated;
     const double end = DataEndSeconds(path);
     // The data ends nearer the stated length than the start plus it: the length counts from zero.
     if (std::isnan(end) || std::fabs(end - stated) >= std::fabs(end - (start + stated))) return stated;
