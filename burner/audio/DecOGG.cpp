@@ -62,7 +62,8 @@ int32_t DecOGG::OpenSource(const std::string& source) {
         if (value && *value) tags_.Add(name, value);
     }
     format_ = MakePcmFormat(static_cast<uint32_t>(info->rate), static_cast<uint16_t>(info->channels), 16);
-    segmentFrames_ = static_cast<int64_t>(info->rate) * kSegmentSeconds;
+    segmentFrames_ = std::clamp<int64_t>(total / 8, int64_t{info->rate} * kShortestSegmentSeconds,
+                                         int64_t{info->rate} * kLongestSegmentSeconds);
     // Below three stretches the helper would have little to do.
     twoThreads_ = api_->ov_seekable(&state->file) && api_->ov_streams(&state->file) == 1 && total > 3 * segmentFrames_;
     path_ = source;

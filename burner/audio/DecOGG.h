@@ -36,8 +36,13 @@ public:
     bool DecodesOnTwoThreads() const { return worker_ != nullptr; }
 
 private:
-    // Length of the stretches the two threads take turns on.
-    static constexpr uint32_t kSegmentSeconds = 5;
+    // Length of the stretches the two threads take turns on: an eighth of the track within these
+    // bounds. Every stretch costs a sample-exact seek (a search through the file, then decoding
+    // up to the sample) and a hand-over between the threads; with 5 s stretches that made a
+    // long track cost a sixth more processor time than one thread. Long tracks therefore take
+    // long stretches, and short ones still share out at least three.
+    static constexpr uint32_t kShortestSegmentSeconds = 5;
+    static constexpr uint32_t kLongestSegmentSeconds = 30;
 
     struct State;
     void StartWorker();

@@ -39,7 +39,11 @@ void ContinuousTimestamps::Mend(AVPacket* packet) {
     const size_t index = static_cast<size_t>(packet->stream_index);
     if (index >= tracks_.size()) tracks_.resize(index + 1);
     const AVRational tb = input_->streams[index]->time_base;
-    if (packet->dts != AV_NOPTS_VALUE) {
+    // A packet that lasts no time (the headers each link of a chained Ogg file begins with, all
+    // stamped 0) takes the current shift but tells nothing of where a piece starts: the link's
+    // first sound does, even when it starts later than 0.
+    const bool timeless = packet->duration <= 0 && !IsVideo(index);
+    if (packet->dts != AV_NOPTS_VALUE && !timeless) {
         Track& track = tracks_[index];
         auto us = [tb](int64_t ts) { return av_rescale_q(ts, tb, AV_TIME_BASE_Q); };
         // A picture decoded before pictures shown earlier is shown (and ends) by its own time.

@@ -14,6 +14,7 @@ extern "C" {
 #include <libavfilter/buffersrc.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
 }
 
 namespace quorvex {
@@ -33,6 +34,7 @@ public:
     ~EncodePipe() override {
         worker_.reset();  // before the encoder it uses
         av_channel_layout_uninit(&sourceLayout_);
+        swr_free(&reshaper_);
     }
 
     bool BuildFilter(const std::string& chain, std::string& why);
@@ -90,8 +92,51 @@ private:
         return true;
     }
 
+    // True when a sound frame has another rate, sample format or channel count than the
+    // filters were built for: the next link of a chained Ogg file may, and the filters cannot
+    // change their input midway.
+    bool ChangedShape(const AVFrame* frame) const {
+        return frame->sample_rate != sourceRate_ || frame->format != sourceFormat_ ||
+               frame->ch_layout.nb_channels != sourceLayout_.nb_channels;
+    }
+
+    // `frame` converted to the shape the filters were built for, at the same time; null when
+    // it cannot be.
+    AVFrame* Reshaped(AVFrame* frame) {
+        av_frame_unref(reshaped_.get());
+        reshaped_->sample_rate = sourceRate_;
+        reshaped_->format = sourceFormat_;
+        av_channel_layout_copy(&reshaped_->ch_layout, &sourceLayout_);
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+            av_channel_layout_uninit(&frame->ch_layout);
+            av_channel_layout_default(&frame->ch_layout,
+                                      frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels : 1);
+        }
+        if (swr_convert_frame(reshaper_, reshaped_.get(), frame) < 0) {
+            // A new shape: the converter is set up for it once.
+            if (swr_config_frame(reshaper_, reshaped_.get(), frame) < 0 || swr_init(reshaper_) < 0) return nullptr;
+            av_frame_unref(reshaped_.get());
+            reshaped_->sample_rate = sourceRate_;
+            reshaped_->format = sourceFormat_;
+            av_channel_layout_copy(&reshaped_->ch_layout, &sourceLayout_);
+            if (swr_convert_frame(reshaper_, reshaped_.get(), frame) < 0) return nullptr;
+        }
+        reshaped_->pts = frame->pts;
+        reshaped_->best_effort_timestamp = frame->best_effort_timestamp;
+        return reshaped_.get();
+    }
+
     bool Filter(AVFrame* frame) {
         if (reachedEnd_) return true;
+        if (decoder_->codec_type == AVMEDIA_TYPE_AUDIO && ChangedShape(frame)) {
+            if (!reshaper_) reshaper_ = swr_alloc();
+            frame = reshaper_ ? Reshaped(frame) : nullptr;
+            if (!frame) {
+                return Fail(ConverterError::FilterFailed,
+                            "The source's sound changed its rate or channels in a way that cannot be converted.");
+            }
+            if (frame->nb_samples == 0) return true;  // the converter holds them for now
+        }
         int64_t ts = frame->best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE) ts = nextTs_;
         const bool audio = decoder_->codec_type == AVMEDIA_TYPE_AUDIO;
@@ -112,7 +157,12 @@ private:
         frame->pts = ts - Offset();
         end_ = std::max(end_, frame->pts + duration);
         if (window_.lengthSeconds > 0) {
-            end_ = std::min(end_, static_cast<int64_t>(window_.lengthSeconds / av_q2d(source_->time_base)));
+            // The frame-rate filter puts each picture on the nearest tick of the output's clock:
+            // the last picture of the range may land on the tick at its end, and is kept by
+            // letting the stream end up to one tick later when that picture lasts so long.
+            const int64_t tick = audio ? 0 : av_rescale_q(1, encoder_->time_base, source_->time_base);
+            end_ = std::min(end_, static_cast<int64_t>(window_.lengthSeconds / av_q2d(source_->time_base)) +
+                                      std::max<int64_t>(tick - 1, 0));
         }
         if (audio && frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC &&
             frame->ch_layout.nb_channels == sourceLayout_.nb_channels) {
@@ -147,6 +197,10 @@ private:
     AVFilterContext* sinkFilter_ = nullptr;
     AVRational sinkTimeBase_{1, 1};
     AVChannelLayout sourceLayout_{};
+    int sourceRate_ = 0;
+    int sourceFormat_ = -1;
+    SwrContext* reshaper_ = nullptr;  // made when the sound first changes its shape
+    ff::FramePtr reshaped_ = ff::MakeFrame();
     ff::FramePtr frame_;
     ff::FramePtr filtered_;
     int64_t nextTs_ = 0;
@@ -172,6 +226,8 @@ bool EncodePipe::BuildFilter(const std::string& chain, std::string& why) {
         } else {
             av_channel_layout_copy(&sourceLayout_, &d->ch_layout);
         }
+        sourceRate_ = d->sample_rate;
+        sourceFormat_ = d->sample_fmt;
         char layout[128] = {};
         av_channel_layout_describe(&sourceLayout_, layout, sizeof layout);
         std::snprintf(args, sizeof args, "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", tb.num,

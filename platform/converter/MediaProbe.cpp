@@ -9,6 +9,7 @@
 #include "platform/converter/ConverterErrors.h"
 #include "platform/converter/DisplayTurn.h"
 #include "platform/converter/FfmpegHandles.h"
+#include "platform/converter/PlayedLength.h"
 
 namespace quorvex {
 namespace {
@@ -142,9 +143,7 @@ int ProbeMedia(const std::string& path, MediaInfo& info, ff::InputPtr* reusable)
         found.audioBitrate = RateText(p->bit_rate);
         found.audioChannels = p->ch_layout.nb_channels;
     }
-    if (input->duration != AV_NOPTS_VALUE && input->duration > 0) {
-        found.lengthExact = static_cast<double>(input->duration) / AV_TIME_BASE;
-    }
+    found.lengthExact = PlayedSeconds(input.get(), path);
     found.lengthSeconds = static_cast<int>(std::lround(found.lengthExact));
     found.lengthText = LengthText(found.lengthSeconds);
 

@@ -15,6 +15,7 @@
 #include "platform/converter/Loudness.h"
 #include "platform/converter/OutputFile.h"
 #include "platform/converter/OutputFormats.h"
+#include "platform/converter/PlayedLength.h"
 #include "platform/converter/StreamPipe.h"
 
 extern "C" {
@@ -222,8 +223,7 @@ private:
             return Fail(ConverterError::UnknownFormat,
                         std::string("The ") + format_->code + " format is not available on this system.");
         }
-        const double duration =
-            input_->duration != AV_NOPTS_VALUE ? static_cast<double>(input_->duration) / AV_TIME_BASE : 0;
+        const double duration = PlayedSeconds(input_.get(), s_.inputPath);
         const int64_t startTime = input_->start_time != AV_NOPTS_VALUE ? input_->start_time : 0;
         window_.startUs = startTime + static_cast<int64_t>(s_.rangeStartSeconds * AV_TIME_BASE);
         window_.lengthSeconds = s_.rangeLengthSeconds > 0 ? s_.rangeLengthSeconds : 0;

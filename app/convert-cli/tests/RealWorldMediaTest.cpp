@@ -11,10 +11,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "app/convert-cli/ConvertInfo.h"
 #include "app/convert-cli/JoinConversion.h"
@@ -22,6 +24,10 @@
 #include "app/convert-cli/SplitCommand.h"
 #include "platform/converter/MediaProbe.h"
 #include "platform/converter/tests/ProbeCounts.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace quorvex {
 namespace {
@@ -62,9 +68,19 @@ std::string Source(const std::string& name) {
         {"long.asf",
          "-f lavfi -i testsrc2=size=160x120:rate=25:duration=9.2 -f lavfi -i "
          "sine=frequency=440:sample_rate=22050:duration=9.7 -c:v msmpeg4 -c:a wmav2 -b:a 32k"},
+        // The same lengths as ASF files cut from longer recordings have them: times start at
+        // 3 s, the header states the time where the data ends as the length, one key picture
+        // at the start and narrow-band sound.
+        {"offset.asf",
+         "-f lavfi -i testsrc2=size=160x120:rate=15:duration=9.2 -f lavfi -i "
+         "sine=frequency=440:sample_rate=8000:duration=9.7 -c:v msmpeg4 -g 250 -c:a wmav2 -b:a 32k "
+         "-output_ts_offset 3.1"},
         {"clip.mp4",
          "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -f lavfi -i "
          "sine=frequency=440:sample_rate=44100:duration=3 -c:v libx264 -c:a aac"},
+        {"link-stereo.ogg", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -ac 2 -c:a libvorbis"},
+        {"link-mono.ogg",
+         "-f lavfi -i sine=frequency=660:sample_rate=22050:duration=1.5 -c:a libvorbis -output_ts_offset 2.5"},
         {"mute.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25:duration=3 -c:v libx264"},
         // 320x180 stored (red left half, blue right half), shown turned as phones record upright.
         {"turn90.mp4", kTurnable + std::string("rotate=90")},
@@ -184,27 +200,67 @@ INSTANTIATE_TEST_SUITE_P(
                       UnevenCase{"MkvSurroundToOgg", "surround.mkv", "Audio OGG - Ogg Vorbis", false}),
     [](const ::testing::TestParamInfo<UnevenCase>& info) { return std::string(info.param.label); });
 
-// Every picture and all the sound of the range, from the range's first instant.
+// Where the source's clock starts (its first packet), which the parts are counted from.
+double StartSeconds(const std::string& path) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return -1;
+    avformat_find_stream_info(input, nullptr);
+    const double start = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time / double(AV_TIME_BASE);
+    avformat_close_input(&input);
+    return start;
+}
+
+// Every picture and all the sound of the range, from the range's first instant. Both sources
+// last 9.7 s, so three parts of 3 s and a fourth with the rest.
 TEST_F(RealWorldMedia, SplitPartsHoldWhatTheSourceHasInTheirRange) {
-    const std::string source = Source("long.asf");
-    const StreamCounts given = ProbeCounts(source);
-    ASSERT_EQ(Split(source, 3), 0) << errText_.toStdString();
-    long frames = 0;
-    for (int part = 1; part <= 4; ++part) {
-        const std::string path = (app_.path() + "/out/" + QString::number(part) + ".AVI").toStdString();
-        const StreamCounts made = ProbeCounts(path);
-        ASSERT_TRUE(made.readable) << path;
-        const double expected = part < 4 ? 3.0 : given.audioEnd() - 9.0;
-        EXPECT_NEAR(made.audioSeconds(), expected, 0.08) << path;
-        EXPECT_LT(made.firstAudio, 0.001) << path;
-        if (part == 2 || part == 3) {
-            EXPECT_EQ(made.videoFrames, 75) << path;
+    for (const auto& [name, fps] : {std::pair{"long.asf", 25}, std::pair{"offset.asf", 15}}) {
+        const std::string source = Source(name);
+        const StreamCounts given = ProbeCounts(source);
+        const double start = StartSeconds(source);
+        QDir(app_.path() + "/out").removeRecursively();
+        ASSERT_EQ(Split(source, 3), 0) << name << ": " << errText_.toStdString();
+        EXPECT_FALSE(QFile::exists(app_.path() + "/out/5.AVI")) << name;
+        long frames = 0;
+        for (int part = 1; part <= 4; ++part) {
+            const std::string path = (app_.path() + "/out/" + QString::number(part) + ".AVI").toStdString();
+            const StreamCounts made = ProbeCounts(path);
+            ASSERT_TRUE(made.readable) << path;
+            const double expected = part < 4 ? 3.0 : given.audioEnd() - start - 9.0;
+            EXPECT_NEAR(made.audioSeconds(), expected, 0.08) << name << " " << path;
+            EXPECT_LT(made.firstAudio, 0.001) << name << " " << path;
+            if (part == 2 || part == 3) {
+                EXPECT_EQ(made.videoFrames, 3 * fps) << name << " " << path;
+            }
+            frames += made.videoFrames;
         }
-        frames += made.videoFrames;
+        // The source's first picture comes a little after its start, so the first part holds
+        // one picture fewer; together the parts hold every picture.
+        EXPECT_EQ(frames, given.videoFrames) << name;
     }
-    // The source's first picture comes a little after 0, so the first part holds one picture
-    // fewer; together the parts hold every picture.
-    EXPECT_EQ(frames, given.videoFrames);
+}
+
+// Ogg files put one after another ("chained", as streaming recorders write them): the second
+// link starts its clock again, later than 0, and has another rate and channel count. All of it
+// is converted, the links one right after the other as players play them.
+TEST_F(RealWorldMedia, AChainedOggIsConvertedWhole) {
+    const std::string first = Source("link-stereo.ogg");
+    const std::string second = Source("link-mono.ogg");  // its clock starts at 2.5 s
+    const QString chained = app_.path() + "/chained.ogg";
+    QFile out(chained);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    for (const std::string& link : {first, second}) {
+        QFile in(QString::fromStdString(link));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        out.write(in.readAll());
+    }
+    out.close();
+    for (const char* scenario : {"Audio OGG - Ogg Vorbis", "Audio MP3 - MPEG-1 Audio Layer 3",
+                                 "Audio WAV - Waveform Audio Format", "A General"}) {
+        QDir(app_.path() + "/out").removeRecursively();
+        const std::string output = Convert(scenario, chained.toStdString());
+        ASSERT_FALSE(output.empty()) << scenario << ": " << errText_.toStdString();
+        EXPECT_NEAR(ProbeCounts(output).audioSeconds(), 3.5, 0.1) << output;
+    }
 }
 
 TEST_F(RealWorldMedia, JoinsAndScriptsKeepEveryPicture) {

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "burner/audio/DecOGG.h"
 #include "burner/audio/EncWAV.h"
 #include "burner/audio/SourceSelection.h"
 #include "burner/audio/cPCM.h"
@@ -139,7 +141,54 @@ void BM_CdAudioAgainstFfmpeg(benchmark::State& state) {
     state.SetLabel(LabelFor(state.range(0)));
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The Ogg Vorbis decoder alone against the ffmpeg program's decoding of the same file to 16-bit
+// words (written to /dev/null), processor time of each, taking turns for seven rounds; the
+// medians count. Run it on pinned cores (taskset -c 0-2) so both see the same processors.
+// Counters: the median seconds of each, "cpu_ratio" (ours over ffmpeg's) and "round_ratio" (the
+// median of the rounds' own ratios), "wall_ratio" likewise for wall time.
+void BM_OggDecodeCpuAgainstFfmpeg(benchmark::State& state) {
+    const std::string file = HourOfMedia()[1];
+    std::vector<double> ffmpegCpu, ourCpu, ffmpegWall, ourWall, roundRatios;
+    std::vector<uint8_t> buffer(64 * 1024);
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 7; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            double cpu = CpuSeconds(RUSAGE_CHILDREN);
+            Run("ffmpeg -nostdin -v error -i '" + file + "' -f s16le -y /dev/null");
+            ffmpegWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ffmpegCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
+
+            start = std::chrono::steady_clock::now();
+            cpu = CpuSeconds(RUSAGE_SELF);
+            DecOGG ogg;
+            if (ogg.OpenSource(file) != 0) throw std::runtime_error("cannot open " + file);
+            bytes = 0;
+            uint32_t got = 0;
+            while (ogg.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), got) == 0) bytes += got;
+            ogg.CloseSource();
+            ourWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ourCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+            roundRatios.push_back(ourCpu.back() / ffmpegCpu.back());
+        }
+    }
+    state.counters["ffmpeg_cpu_s"] = Median(ffmpegCpu);
+    state.counters["tavrin_cpu_s"] = Median(ourCpu);
+    state.counters["cpu_ratio"] = Median(ourCpu) / Median(ffmpegCpu);
+    state.counters["round_ratio"] = Median(roundRatios);
+    state.counters["wall_ratio"] = Median(ourWall) / Median(ffmpegWall);
+    state.counters["words_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 }  // namespace
+
+BENCHMARK(BM_OggDecodeCpuAgainstFfmpeg)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // The whole hour first, then each format alone.
 BENCHMARK(BM_CdAudioAgainstFfmpeg)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Arg(3)->DenseRange(0, 2);

@@ -228,10 +228,12 @@ std::string LoudOgg(const std::string& name, double seconds) {
 }
 
 TEST(DecOGG, WordsAreTheLibrarysOwnSixteenBitOutputOnOneThreadOrTwo) {
-    // The short file is decoded on the reading thread alone, the long one (six stretches,
-    // the last one partial and the helper's) by both threads in turn.
-    for (const auto& [path, twoThreads] :
-         {std::pair{LoudOgg("loud.ogg", 1.3), false}, {LoudOgg("loud-long.ogg", 28.3), true}}) {
+    // The short file is decoded on the reading thread alone, the long ones by both threads in
+    // turn: six stretches of 5 s (the last one partial and the helper's), and eight of an eighth
+    // of the track, which is no whole number of seconds.
+    for (const auto& [path, twoThreads] : {std::pair{LoudOgg("loud.ogg", 1.3), false},
+                                           {LoudOgg("loud-long.ogg", 28.3), true},
+                                           {LoudOgg("loud-longer.ogg", 50.3), true}}) {
         const auto reference = VorbisFileWords(path);
         ASSERT_FALSE(reference.empty());
         ASSERT_NE(std::count(reference.begin(), reference.end(), int16_t{32767}), 0) << "the fixture must clip";
