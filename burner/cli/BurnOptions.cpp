@@ -13,13 +13,16 @@ const char* UsageText() {
     return "Usage:\n"
            "  tavrin-burn --list                 CD writers, their write speeds and discs\n"
            "  tavrin-burn --disc D               the disc in drive D\n"
-           "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] FILE...\n"
+           "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] [--dao [--pause S]] FILE...\n"
            "                                     burn FILEs as an audio CD, one track each\n"
            "  tavrin-burn --version              the version of the burner\n"
            "\n"
            "  --speed N     write at N times CD speed (default: the drive's fastest)\n"
            "  --eject       eject the disc when the burn ends\n"
            "  --no-decode   the files are bare CD audio already (44.1 kHz, 16-bit, stereo)\n"
+           "  --dao         write the disc at once (default: track at once)\n"
+           "  --pause S     with --dao: S seconds of silence before each track, 0 to 2\n"
+           "                (default 2; 0: the audio runs on across tracks with no gap)\n"
            "\n"
            "Track files: mp3 wav wma ogg ape au snd aiff aifc aif voc vox cda.\n"
            "Ctrl-C cancels a burn: the current track ends there and the disc is closed.\n"
@@ -28,6 +31,21 @@ const char* UsageText() {
 }
 
 namespace {
+// Seconds from 0 to 2, with at most three decimals, as milliseconds.
+bool ParsePause(const std::string& text, std::int32_t& ms) {
+    const auto dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string{} : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > 1 || fraction.size() > 3 || (dot != std::string::npos && fraction.empty()))
+        return false;
+    for (char c : whole + fraction)
+        if (c < '0' || c > '9') return false;
+    ms = (whole[0] - '0') * 1000;
+    for (std::size_t i = 0, scale = 100; i < fraction.size(); ++i, scale /= 10)
+        ms += (fraction[i] - '0') * static_cast<std::int32_t>(scale);
+    return ms <= 2000;
+}
+
 bool ParseFactor(const std::string& text, int& factor) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, factor);
@@ -41,7 +59,7 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
         error = "nothing to do: give --list, --disc D or --drive D FILE...";
         return false;
     }
-    bool listAsked = false, discAsked = false, driveGiven = false;
+    bool listAsked = false, discAsked = false, driveGiven = false, pauseGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -79,6 +97,16 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
             options.eject = true;
         } else if (a == "--no-decode") {
             options.decode = false;
+        } else if (a == "--dao") {
+            options.discAtOnce = true;
+        } else if (a == "--pause") {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParsePause(text, options.pauseMs)) {
+                error = "--pause takes seconds from 0 to 2, not \"" + text + "\"";
+                return false;
+            }
+            pauseGiven = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "--") {
             error = "unknown option " + a;
             return false;
@@ -88,6 +116,10 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
         } else {
             options.files.push_back(a);
         }
+    }
+    if (pauseGiven && !options.discAtOnce) {
+        error = "--pause needs --dao (track at once always pauses two seconds)";
+        return false;
     }
     if (listAsked + discAsked + driveGiven > 1) {
         error = "use one of --list, --disc and --drive";

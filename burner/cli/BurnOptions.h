@@ -20,6 +20,10 @@ struct BurnOptions {
     bool eject = false;
     bool decode = true;
     std::vector<std::string> files;
+
+    // Disc at once (--dao), with the pause before tracks 2, 3, … (--pause) in milliseconds.
+    bool discAtOnce = false;
+    std::int32_t pauseMs = 2000;
 };
 
 // False with a reason when the arguments make no sense.

@@ -69,6 +69,7 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.SetListener(&display);
     burner.EjectAfterWrite(options.eject);
     burner.Decode(options.decode);
+    if (options.discAtOnce) burner.DiscAtOnce(true, options.pauseMs);
     bool cancelling = false;
     // Cancelling through the burner, never by leaving: the current track ends, the track and
     // the session are closed and the drive is left unlocked and usable.

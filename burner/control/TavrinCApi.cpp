@@ -160,6 +160,12 @@ void tavrin_burner_set_decode(tavrin_burner* b, int decode) {
         return 0;
     });
 }
+int32_t tavrin_burner_set_disc_at_once(tavrin_burner* b, int on, int32_t pause_ms) {
+    return Safely<int32_t>(b, -1, [&](auto& c) {
+        c.DiscAtOnce(on != 0, pause_ms);
+        return 0;
+    });
+}
 int32_t tavrin_burner_cancel(tavrin_burner* b) {
     return Safely<int32_t>(b, -1, [](auto& c) { return c.Cancel(); });
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -395,6 +396,13 @@ std::int32_t cAudioBurner::DiskSize(const std::string& sDrvID) {
 
 void cAudioBurner::EjectAfterWrite(bool value) { Writer().EjectAfterWrite = value; }
 void cAudioBurner::Decode(bool value) { Writer().bDecode = value; }
+
+void cAudioBurner::DiscAtOnce(bool value, std::int32_t pauseMilliseconds) {
+    if (pauseMilliseconds < 0 || pauseMilliseconds > 2000)
+        throw std::out_of_range("The pause between tracks must be 0 to 2000 milliseconds.");
+    Writer().DiscAtOnce = value;
+    Writer().PauseSectors = static_cast<std::uint16_t>((pauseMilliseconds * 75 + 500) / 1000);
+}
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {

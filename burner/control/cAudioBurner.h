@@ -104,6 +104,13 @@ public:
     void Decode(bool value);
     std::int32_t Cancel();
 
+    // Disc at once: the whole disc after one cue sheet, with pauseMilliseconds (0 to 2000, to
+    // the nearest 1/75 s) of silence before tracks 2, 3, …; 0 lets the audio run on across the
+    // tracks with no gap. A drive that writes track at once only gets the tracks track at once
+    // with two-second pauses, and a TrackWarning for track 0 says so. Off by default (track at
+    // once, two-second pauses). A pause outside 0 to 2000 throws std::out_of_range.
+    void DiscAtOnce(bool value, std::int32_t pauseMilliseconds = 2000);
+
     // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
     // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).
     // Given the letter of an image writer this control attached, it gets a new blank disc for

@@ -88,6 +88,12 @@ void tavrin_burner_set_eject_after_write(tavrin_burner* burner, int eject);
 void tavrin_burner_set_decode(tavrin_burner* burner, int decode);
 int32_t tavrin_burner_cancel(tavrin_burner* burner);
 
+/* Disc at once (one cue sheet for the whole disc) with pause_ms (0 to 2000) of silence before
+ * tracks 2, 3, ...; 0 runs the audio on across tracks with no gap. A drive that writes track at
+ * once only gets track at once with two-second pauses and a TAVRIN_EVENT_TRACK_WARNING for
+ * track 0. Off by default. Returns 0, or -1 for a pause outside 0 to 2000 (nothing changes). */
+int32_t tavrin_burner_set_disc_at_once(tavrin_burner* burner, int on, int32_t pause_ms);
+
 /* The message of a burn result code. */
 const char* tavrin_burn_result_message(int32_t code);
 

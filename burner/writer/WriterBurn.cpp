@@ -12,6 +12,8 @@
 #include "burner/drive/clsDriveInf.h"
 #include "burner/drive/clsWriterParams.h"
 #include "burner/writer/CacheFileNames.h"
+#include "burner/writer/DiscAtOnceWriter.h"
+#include "burner/writer/DiscLayout.h"
 #include "burner/writer/TrackDataWriter.h"
 #include "burner/writer/TrackDecoding.h"
 #include "burner/writer/clsCDCDWriter.h"
@@ -51,7 +53,8 @@ private:
 
 }  // namespace
 
-bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunProtection) {
+bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunProtection, std::uint8_t writeType,
+                                        std::uint16_t pauseSectors) {
     clsWriterParams page;
     if (!page.GetData(DrvID)) return false;
     page.ExtractData();
@@ -60,12 +63,12 @@ bool clsCDCDWriter::SendWriteParameters(const std::string& DrvID, bool underrunP
     page.Multisession = 0;
     page.SessionFormat = 0;
     page.DataBlockType = 0;  // raw 2352-byte audio
-    page.WriteType = 1;      // track at once
-    page.TrackMode = 0;      // two-channel audio
+    page.WriteType = writeType;
+    page.TrackMode = 0;  // two-channel audio
     page.Copy = false;
     page.FixedPacket = false;
     page.LinkSizeValid = false;
-    page.AudioPauseLength = 150;  // two seconds
+    page.AudioPauseLength = pauseSectors;
     page.ApplicationCode = 0;
     page.LinkSize = 0;
     return page.SendData(DrvID);
@@ -133,6 +136,83 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     return kBurnDone;
 }
 
+std::int32_t clsCDCDWriter::BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
+                                           bool underrunProtection, TrackCachePipeline* caches) {
+    // The cue sheet names every track's place on the disc: all of them are decoded first.
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<CacheFileGuard>> removeCaches;
+    std::vector<std::uint64_t> lengths;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto track = static_cast<std::int16_t>(i + 1);
+        std::string file = tracks[i];
+        if (caches) {
+            file = CacheFileOf(tracks[i], track);
+            removeCaches.push_back(std::make_unique<CacheFileGuard>(file));
+            // No track is closed between two tracks' stages here: the progress names the track.
+            Events().CacheProgress(0, track);
+            Events().StartCaching();
+            std::string reason, warning;
+            if (!caches->Await(
+                    i, [&](std::int16_t percent) { Events().CacheProgress(percent, track); },
+                    [] { LetHostMessagesRun(); }, reason, warning)) {
+                failureReason_ = reason;
+                return kBurnFileError;
+            }
+            if (!warning.empty()) Events().TrackWarning(track, warning);
+            if (bCancel) {
+                Events().Finished();
+                return kBurnDone;
+            }
+        }
+        std::error_code error;
+        const std::uintmax_t length = std::filesystem::file_size(file, error);
+        if (error) {
+            Refuse(file, "cannot be opened for reading");
+            return kBurnFileError;
+        }
+        files.push_back(file);
+        lengths.push_back(length);
+    }
+    const DiscLayout layout = PlanDiscAtOnce(lengths, PauseSectors);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i] < std::uint64_t{kMinTrackSectors} * kSectorBytes)
+            Events().TrackPadded(static_cast<std::int16_t>(i + 1),
+                                 static_cast<std::uint32_t>((lengths[i] + kSectorBytes - 1) / kSectorBytes));
+
+    if (!SendWriteParameters(DrvID, underrunProtection, 2, PauseSectors)) return kBurnWriteParametersFailed;
+    const std::vector<std::uint8_t> sheet = CueSheetOf(layout);
+    if (!mmc::SendCueSheet(DrvID, sheet.data(), static_cast<std::uint32_t>(sheet.size()))) {
+        failureReason_ = "The drive refused the cue sheet of the disc.";
+        return kBurnWriteParametersFailed;
+    }
+    DiscAtOnceWriter writer(DrvID, layout, files, bCancel, Events());
+    const DiscAtOnceWriter::Outcome outcome = writer.Write();
+    if (outcome == DiscAtOnceWriter::Outcome::WriteFailed || outcome == DiscAtOnceWriter::Outcome::ReadFailed) {
+        failureReason_ = outcome == DiscAtOnceWriter::Outcome::WriteFailed ? WriteFailureReason() : std::string{};
+        mmc::SyncCache(DrvID);
+        mmc::UnLockDrive(DrvID);
+        if (outcome == DiscAtOnceWriter::Outcome::ReadFailed) {
+            Refuse(writer.FailedFile(), "reading failed in mid-track");
+            return kBurnFileError;
+        }
+        if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
+        return kBurnWriteError;
+    }
+    // A disc written at once cannot be closed early: cancelled, it stays unfinished.
+    if (outcome == DiscAtOnceWriter::Outcome::Cancelled) {
+        mmc::SyncCache(DrvID);
+        Events().Finished();
+        return kBurnDone;
+    }
+    // With the last sector of the cue sheet in its buffer, the drive writes the lead-out when
+    // it is told to flush.
+    Events().ClosingSession();
+    if (!mmc::SyncCache(DrvID)) return kBurnCloseSessionFailed;
+    Events().Finished();
+    if (EjectAfterWrite) mmc::UnLoadDrive(DrvID);
+    return kBurnDone;
+}
+
 namespace {
 // Set by the constructor's caller (one atomic step decides which of two burns runs), cleared
 // on every way out.
@@ -178,6 +258,13 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
         for (std::size_t i = 0; i < tracks.size(); ++i)
             cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
         caches = std::make_unique<TrackCachePipeline>(tracks, std::move(cacheFiles), bCancel, TrackDecodeThreads());
+    }
+    if (DiscAtOnce) {
+        if ((drive.WriteCapabilities >> kWriteSessionAtOnce) & 1)
+            return BurnDiscAtOnce(DrvID, tracks, underrunProtection, caches.get());
+        Events().TrackWarning(0,
+                              "The drive writes track at once only: the tracks are written track at once, "
+                              "with two-second pauses.");
     }
     bool discHoldsData = false;
     for (std::size_t i = 0; i < tracks.size(); ++i) {

@@ -43,6 +43,13 @@ public:
     // Folder of the cache files, ending in "/".
     std::string TempDir;
 
+    // Disc at once: the whole disc in one go after one cue sheet (session at once), with
+    // PauseSectors of silence (75 a second) before tracks 2, 3, …; 0 runs the audio on across
+    // tracks without a gap (DiscLayout.h). A drive that writes track at once only gets the
+    // tracks track at once with two-second pauses, and a warning says so. Off: track at once.
+    bool DiscAtOnce = false;
+    std::uint16_t PauseSectors = 150;
+
     void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
 
     // Creates the sources and the cache writer. Call once before use; does nothing during a burn.
@@ -86,7 +93,11 @@ private:
     // caches: the decoded tracks, or nullptr when the entries are burned as they are.
     std::int32_t BurnTrack(const std::string& DrvID, const std::string& entry, int index, bool underrunProtection,
                            TrackCachePipeline* caches, bool& wroteData);
-    bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
+    // writeType 1 track at once, 2 session at once.
+    bool SendWriteParameters(const std::string& DrvID, bool underrunProtection, std::uint8_t writeType = 1,
+                             std::uint16_t pauseSectors = 150);
+    std::int32_t BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
+                                bool underrunProtection, TrackCachePipeline* caches);
     // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
     std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
     bool MeasureTrack(const std::string& entry, std::int64_t& sectors);

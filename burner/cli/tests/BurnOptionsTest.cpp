@@ -17,6 +17,16 @@ TEST(BurnOptions, ActionsAndValues) {
     EXPECT_TRUE(o.eject);
     EXPECT_TRUE(o.decode);
     EXPECT_EQ(o.files, (std::vector<std::string>{"a.wav", "b.mp3"}));
+    EXPECT_FALSE(o.discAtOnce);
+
+    for (const auto& [pause, ms] :
+         std::vector<std::pair<std::string, int>>{{"0", 0}, {"0.5", 500}, {"1.25", 1250}, {"2", 2000}}) {
+        ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "--pause", pause, "a.wav"}, o, error)) << error;
+        EXPECT_TRUE(o.discAtOnce);
+        EXPECT_EQ(o.pauseMs, ms) << pause;
+    }
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "a.wav"}, o, error)) << error;
+    EXPECT_EQ(o.pauseMs, 2000);
 
     ASSERT_TRUE(ParseBurnOptions({"--drive", "D:", "--no-decode", "--", "-odd.wav"}, o, error)) << error;
     EXPECT_EQ(o.speedKBps, 65535);
@@ -48,6 +58,10 @@ TEST(BurnOptions, MistakesAreExplained) {
         {{"--drive", "V", "--speed", "fast", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"fast\""},
         {{"--list", "--disc", "V"}, "use one of --list, --disc and --drive"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--drive", "V", "--pause", "1", "a.wav"}, "--pause needs --dao (track at once always pauses two seconds)"},
+        {{"--drive", "V", "--dao", "--pause", "2.5", "a.wav"}, "--pause takes seconds from 0 to 2, not \"2.5\""},
+        {{"--drive", "V", "--dao", "--pause", "-1", "a.wav"}, "--pause takes seconds from 0 to 2, not \"-1\""},
+        {{"--drive", "V", "--dao", "--pause", "1.", "a.wav"}, "--pause takes seconds from 0 to 2, not \"1.\""},
         {{}, "nothing to do: give --list, --disc D or --drive D FILE..."},
     };
     for (const auto& m : mistakes) {

@@ -74,6 +74,24 @@ TEST_F(BurnRun, BurnsAndShowsEveryStage) {
     EXPECT_EQ(drive->Disc()->Tracks().size(), 2u);
 }
 
+TEST_F(BurnRun, DiscAtOnceWithoutPausesShowsTheStagesOfOneSession) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    BurnOptions o = Options({Wav("cli-five.wav", "5"), Wav("cli-b.wav", "1")});
+    o.discAtOnce = true;
+    o.pauseMs = 0;
+    EXPECT_EQ(RunBurn(burner, o, out, err), 0);
+    // Every track is decoded before the cue sheet names where each one lies.
+    EXPECT_EQ(Text(out),
+              "Track 1/2: caching\nTrack 2/2: caching\n"
+              "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
+              "Track 1/2: writing\nTrack 2/2: writing\nClosing session\nFinished\n"
+              "Image: " +
+                  Path("disc.cue") + "\n");
+    EXPECT_EQ(Text(err), "");
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].pregapStart, drive->Disc()->Tracks()[1].start);
+}
+
 TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     drive->InsertFinishedDisc();

@@ -72,6 +72,8 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
         sessionClosed_ = other.sessionClosed_;
         simulated_ = other.simulated_;
         tracks_ = std::move(other.tracks_);
+        plannedTracks_ = std::move(other.plannedTracks_);
+        plannedLeadOut_ = other.plannedLeadOut_;
         openStart_ = other.openStart_;
         openIndex1_ = other.openIndex1_;
         nextWritable_ = other.nextWritable_;
@@ -265,7 +267,15 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
     if (!CanAppend() || OpenTrackNumber() > kMaxTracks) return kCannotWriteMedium;
     if (lba != nextWritable_) return kInvalidWriteAddress;
     if (std::int64_t{lba} + blocks > std::int64_t{kBlankLeadOutLimit} + 1) return kEndOfMedium;
+    if (SessionAtOncePlanned() && std::int64_t{lba} + blocks > plannedLeadOut_) return kInvalidWriteAddress;
     if (blocks == 0) return std::nullopt;
+    // The silence before track 1 lies in the lead-in's end: a BIN image starts after it.
+    if (lba < 0) {
+        const std::uint32_t before = std::min<std::uint32_t>(blocks, static_cast<std::uint32_t>(-lba));
+        nextWritable_ += static_cast<std::int32_t>(before);
+        if (before == blocks) return std::nullopt;
+        return Write(0, blocks - before, data ? data + std::size_t{before} * kCdSectorBytes : nullptr, simulate);
+    }
     if (simulate) {
         simulated_ = true;
     } else {
@@ -288,7 +298,20 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
     return std::nullopt;
 }
 
+std::optional<DiscRefusal> VirtualDisc::PlanSessionAtOnce(std::vector<DiscTrack> tracks, std::int32_t firstSector,
+                                                          std::int32_t leadOut) {
+    if (!CanAppend() || Status() != 0 || SessionAtOncePlanned()) return kSequenceError;
+    if (tracks.empty() || static_cast<int>(tracks.size()) > kMaxTracks || leadOut > kBlankLeadOutLimit + 1)
+        return kEndOfMedium;
+    plannedTracks_ = std::move(tracks);
+    plannedLeadOut_ = leadOut;
+    openStart_ = openIndex1_ = nextWritable_ = firstSector;
+    return std::nullopt;
+}
+
 std::optional<DiscRefusal> VirtualDisc::CloseTrack(int number, std::uint16_t pauseSectors) {
+    // A session written at once has no tracks to close: its cue sheet made them.
+    if (SessionAtOncePlanned()) return kSequenceError;
     if (!CanAppend() || number != OpenTrackNumber() || nextWritable_ == openIndex1_) return kSequenceError;
     tracks_.push_back(DiscTrack{number, true, openStart_, openIndex1_, nextWritable_ - openIndex1_});
     // A track-at-once writer puts the pause of the next track (silence, index 00) right after
@@ -301,6 +324,11 @@ std::optional<DiscRefusal> VirtualDisc::CloseTrack(int number, std::uint16_t pau
 
 std::optional<DiscRefusal> VirtualDisc::CloseSession() {
     if (!CanAppend()) return kSequenceError;
+    if (SessionAtOncePlanned()) {
+        if (!SessionAtOnceWritten()) return kSequenceError;
+        tracks_ = std::exchange(plannedTracks_, {});
+        openStart_ = openIndex1_ = nextWritable_;
+    }
     if (nextWritable_ > openIndex1_) CloseTrack(OpenTrackNumber(), 0);
     if (tracks_.empty()) return kSequenceError;
     if (simulated_) {

@@ -1,8 +1,8 @@
 #pragma once
 // The disc in a virtual drive: what kind it is, its tracks, and the BIN/CUE image behind it.
-// A recordable disc enforces what a CD writer enforces for track-at-once audio: data only at
-// the next writable address of the open track, tracks closed in order, nothing after the
-// session is closed.
+// A recordable disc enforces what a CD writer enforces for audio: data only at the next
+// writable address, track at once with tracks closed in order, session at once within the
+// layout of its cue sheet, nothing after the session is closed.
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +73,14 @@ public:
 
     // blocks sectors of 2352 bytes at lba; simulate: check and advance without storing data.
     std::optional<DiscRefusal> Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data, bool simulate);
+    // Session at once: the tracks and lead-out a cue sheet laid out. Only a blank disc takes
+    // one; the data then comes from firstSector on (sectors before 0, the silence before track 1,
+    // are not kept in the image), and the session closes once the lead-out is reached and the
+    // host flushes the drive's buffer (CloseSessionAtOnce).
+    std::optional<DiscRefusal> PlanSessionAtOnce(std::vector<DiscTrack> tracks, std::int32_t firstSector,
+                                                 std::int32_t leadOut);
+    bool SessionAtOncePlanned() const { return !plannedTracks_.empty(); }
+    bool SessionAtOnceWritten() const { return SessionAtOncePlanned() && nextWritable_ == plannedLeadOut_; }
     // Closes the open track; the next one starts after a pause of pauseSectors.
     std::optional<DiscRefusal> CloseTrack(int number, std::uint16_t pauseSectors);
     std::optional<DiscRefusal> CloseSession();
@@ -99,6 +107,8 @@ private:
     bool sessionClosed_ = false;
     bool simulated_ = false;
     std::vector<DiscTrack> tracks_;
+    std::vector<DiscTrack> plannedTracks_;  // of a session at once, until it closes
+    std::int32_t plannedLeadOut_ = 0;
     std::int32_t openStart_ = 0;     // INDEX 00 of the open track (where the previous one ended)
     std::int32_t openIndex1_ = 0;    // where the open track's data starts, after its pause
     std::int32_t nextWritable_ = 0;  // next sector to write

@@ -207,7 +207,11 @@ VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
           0, 0, 0x01}});
     if (options_.sessionAtOnce)
         features.push_back(
-            {0x002E, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0)), 0, 0, 0}});
+            {0x002E,
+             writable,
+             {static_cast<std::uint8_t>(0x40 | 0x20 | (options_.testWrite ? 0x04 : 0)),
+              static_cast<std::uint8_t>(kMaxCueSheetBytes >> 16), static_cast<std::uint8_t>(kMaxCueSheetBytes >> 8),
+              static_cast<std::uint8_t>(kMaxCueSheetBytes)}});  // BUF, SAO; longest cue sheet
 
     Data d(8, 0);
     PutBE16(&d[6], profile);
