@@ -23,6 +23,8 @@ const char* UsageText() {
            "  --dao         write the disc at once (default: track at once)\n"
            "  --pause S     with --dao: S seconds of silence before each track, 0 to 2\n"
            "                (default 2; 0: the audio runs on across tracks with no gap)\n"
+           "  --title T, --performer P                 CD-TEXT of the album (with --dao)\n"
+           "  --track-title N=T, --track-performer N=P  CD-TEXT of track N (the Nth FILE)\n"
            "\n"
            "Track files: mp3 wav wma ogg ape au snd aiff aifc aif voc vox cda.\n"
            "Ctrl-C cancels a burn: the current track ends there and the disc is closed.\n"
@@ -44,6 +46,23 @@ bool ParsePause(const std::string& text, std::int32_t& ms) {
     for (std::size_t i = 0, scale = 100; i < fraction.size(); ++i, scale /= 10)
         ms += (fraction[i] - '0') * static_cast<std::int32_t>(scale);
     return ms <= 2000;
+}
+
+// CUE sheets of disc images carry CD-TEXT in double quotes, on one line each.
+bool FitForCdText(const std::string& text) {
+    for (char c : text)
+        if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// "N=TEXT" with N a track number from 1 to 99.
+bool ParseTrackText(const std::string& arg, int& track, std::string& text) {
+    const auto equals = arg.find('=');
+    if (equals == std::string::npos || equals == 0 || equals > 2) return false;
+    const char* end = arg.data() + equals;
+    auto [ptr, ec] = std::from_chars(arg.data(), end, track);
+    text = arg.substr(equals + 1);
+    return ec == std::errc() && ptr == end && track >= 1 && track <= 99;
 }
 
 bool ParseFactor(const std::string& text, int& factor) {
@@ -107,6 +126,27 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
                 return false;
             }
             pauseGiven = true;
+        } else if (a == "--title" || a == "--performer") {
+            std::string text;
+            if (!value(text)) return false;
+            if (!FitForCdText(text)) {
+                error = a + ": CD-TEXT cannot hold a double quote or a line break";
+                return false;
+            }
+            (a == "--title" ? options.title : options.performer) = text;
+        } else if (a == "--track-title" || a == "--track-performer") {
+            std::string arg, text;
+            int track = 0;
+            if (!value(arg)) return false;
+            if (!ParseTrackText(arg, track, text)) {
+                error = a + " takes N=TEXT with N a track number from 1 to 99, not \"" + arg + "\"";
+                return false;
+            }
+            if (!FitForCdText(text)) {
+                error = a + ": CD-TEXT cannot hold a double quote or a line break";
+                return false;
+            }
+            (a == "--track-title" ? options.trackTitles : options.trackPerformers)[track] = text;
         } else if (a.size() > 1 && a[0] == '-' && a != "--") {
             error = "unknown option " + a;
             return false;
@@ -121,6 +161,12 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
         error = "--pause needs --dao (track at once always pauses two seconds)";
         return false;
     }
+    for (const auto* texts : {&options.trackTitles, &options.trackPerformers})
+        if (!texts->empty() && texts->rbegin()->first > static_cast<int>(options.files.size())) {
+            error = "CD-TEXT for track " + std::to_string(texts->rbegin()->first) + ", but there are " +
+                    std::to_string(options.files.size()) + " files";
+            return false;
+        }
     if (listAsked + discAsked + driveGiven > 1) {
         error = "use one of --list, --disc and --drive";
         return false;

@@ -70,6 +70,14 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.EjectAfterWrite(options.eject);
     burner.Decode(options.decode);
     if (options.discAtOnce) burner.DiscAtOnce(true, options.pauseMs);
+    burner.SetCdText(options.title, options.performer);
+    for (int t = 1; t <= 99; ++t) {
+        const auto title = options.trackTitles.find(t), performer = options.trackPerformers.find(t);
+        if (title != options.trackTitles.end() || performer != options.trackPerformers.end())
+            burner.SetTrackCdText(static_cast<std::int16_t>(t),
+                                  title != options.trackTitles.end() ? title->second : std::string{},
+                                  performer != options.trackPerformers.end() ? performer->second : std::string{});
+    }
     bool cancelling = false;
     // Cancelling through the burner, never by leaving: the current track ends, the track and
     // the session are closed and the drive is left unlocked and usable.

@@ -404,6 +404,32 @@ void cAudioBurner::DiscAtOnce(bool value, std::int32_t pauseMilliseconds) {
     Writer().PauseSectors = static_cast<std::uint16_t>((pauseMilliseconds * 75 + 500) / 1000);
 }
 
+namespace {
+void RefuseUnfitText(const std::string& a, const std::string& b) {
+    const std::string problem = CdTextProblem(CdTextInfo{a, b, {}, {}});
+    if (!problem.empty()) throw std::invalid_argument(problem);
+}
+}  // namespace
+
+void cAudioBurner::SetCdText(const std::string& title, const std::string& performer) {
+    RefuseUnfitText(title, performer);
+    Writer().CdText.title = title;
+    Writer().CdText.performer = performer;
+}
+
+void cAudioBurner::SetTrackCdText(std::int16_t track, const std::string& title, const std::string& performer) {
+    if (track < 1 || track > 99) throw std::out_of_range("A track number is 1 to 99.");
+    RefuseUnfitText(title, performer);
+    CdTextInfo& text = Writer().CdText;
+    const auto i = static_cast<std::size_t>(track - 1);
+    if (text.trackTitles.size() <= i) text.trackTitles.resize(i + 1);
+    if (text.trackPerformers.size() <= i) text.trackPerformers.resize(i + 1);
+    text.trackTitles[i] = title;
+    text.trackPerformers[i] = performer;
+}
+
+void cAudioBurner::ClearCdText() { Writer().CdText = CdTextInfo{}; }
+
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {
         // Called from another thread than the burn's: the writer of a running burn exists

@@ -110,6 +110,16 @@ public:
     // with two-second pauses, and a TrackWarning for track 0 says so. Off by default (track at
     // once, two-second pauses). A pause outside 0 to 2000 throws std::out_of_range.
     void DiscAtOnce(bool value, std::int32_t pauseMilliseconds = 2000);
+    // CD-TEXT (UTF-8; characters beyond ISO 8859-1 are written as "?"): the album's title and
+    // performer, and by track number (1 to 99, as the tracks stand when the burn starts) a
+    // track's title and performer; "" leaves one out. Written in the lead-in of a disc written
+    // at once; with track at once it is left out and a TrackWarning for track 0 says so. A text
+    // holding a double quote or a control character (a line break) throws std::invalid_argument
+    // (disc images keep CD-TEXT in CUE sheets, which cannot hold them); a track number outside 1
+    // to 99 std::out_of_range. Texts too long for a disc fail the burn before it writes.
+    void SetCdText(const std::string& title, const std::string& performer);
+    void SetTrackCdText(std::int16_t track, const std::string& title, const std::string& performer);
+    void ClearCdText();
 
     // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
     // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).

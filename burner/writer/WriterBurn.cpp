@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "burner/drive/AddressMath.h"
 #include "burner/drive/ByteView.h"
 #include "burner/drive/HostWait.h"
 #include "burner/drive/MmcCommands.h"
@@ -136,8 +137,38 @@ std::int32_t clsCDCDWriter::BurnTrack(const std::string& DrvID, const std::strin
     return kBurnDone;
 }
 
+bool clsCDCDWriter::WriteCdTextLeadIn(const std::string& DrvID, const std::vector<CdTextPack>& packs,
+                                      std::int32_t leadInStart) {
+    constexpr std::int32_t kSectorsPerLeadInWrite = 200;
+    const std::int32_t end = DiscLayout::kFirstSector;
+    if (leadInStart >= end) return false;
+    const std::vector<std::uint8_t> subchannel = LeadInSubchannel(packs, static_cast<std::uint32_t>(end - leadInStart));
+    for (std::int32_t lba = leadInStart; lba < end;) {
+        if (bCancel) return true;
+        const auto n = static_cast<std::uint16_t>(std::min(kSectorsPerLeadInWrite, end - lba));
+        const std::uint8_t* data = subchannel.data() + std::size_t(lba - leadInStart) * kLeadInSubchannelBytes;
+        if (!mmc::WriteBlocks(DrvID, static_cast<std::uint32_t>(lba), n, data, n * kLeadInSubchannelBytes))
+            return false;
+        LetHostMessagesRun();
+        lba += n;
+    }
+    return true;
+}
+
 std::int32_t clsCDCDWriter::BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
-                                           bool underrunProtection, TrackCachePipeline* caches) {
+                                           bool underrunProtection, TrackCachePipeline* caches,
+                                           std::int32_t leadInStart) {
+    // Texts that cannot go on the disc fail the burn before anything is decoded or written.
+    std::vector<CdTextPack> cdText;
+    if (!CdText.Empty()) {
+        std::string error;
+        auto packs = EncodeCdTextPacks(CdText, static_cast<int>(tracks.size()), error);
+        if (!packs) {
+            failureReason_ = error;
+            return kBurnWriteParametersFailed;
+        }
+        cdText = std::move(*packs);
+    }
     // The cue sheet names every track's place on the disc: all of them are decoded first.
     std::vector<std::string> files;
     std::vector<std::unique_ptr<CacheFileGuard>> removeCaches;
@@ -180,13 +211,14 @@ std::int32_t clsCDCDWriter::BurnDiscAtOnce(const std::string& DrvID, const std::
                                  static_cast<std::uint32_t>((lengths[i] + kSectorBytes - 1) / kSectorBytes));
 
     if (!SendWriteParameters(DrvID, underrunProtection, 2, PauseSectors)) return kBurnWriteParametersFailed;
-    const std::vector<std::uint8_t> sheet = CueSheetOf(layout);
+    const std::vector<std::uint8_t> sheet = CueSheetOf(layout, !cdText.empty());
     if (!mmc::SendCueSheet(DrvID, sheet.data(), static_cast<std::uint32_t>(sheet.size()))) {
         failureReason_ = "The drive refused the cue sheet of the disc.";
         return kBurnWriteParametersFailed;
     }
     DiscAtOnceWriter writer(DrvID, layout, files, bCancel, Events());
-    const DiscAtOnceWriter::Outcome outcome = writer.Write();
+    const bool leadInWritten = cdText.empty() || WriteCdTextLeadIn(DrvID, cdText, leadInStart);
+    const DiscAtOnceWriter::Outcome outcome = leadInWritten ? writer.Write() : DiscAtOnceWriter::Outcome::WriteFailed;
     if (outcome == DiscAtOnceWriter::Outcome::WriteFailed || outcome == DiscAtOnceWriter::Outcome::ReadFailed) {
         failureReason_ = outcome == DiscAtOnceWriter::Outcome::WriteFailed ? WriteFailureReason() : std::string{};
         mmc::SyncCache(DrvID);
@@ -261,11 +293,13 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
     }
     if (DiscAtOnce) {
         if ((drive.WriteCapabilities >> kWriteSessionAtOnce) & 1)
-            return BurnDiscAtOnce(DrvID, tracks, underrunProtection, caches.get());
+            return BurnDiscAtOnce(DrvID, tracks, underrunProtection, caches.get(),
+                                  MSF2LBA(disc.LeadInMSF().M, disc.LeadInMSF().s, disc.LeadInMSF().F, false));
         Events().TrackWarning(0,
                               "The drive writes track at once only: the tracks are written track at once, "
                               "with two-second pauses.");
     }
+    if (!CdText.Empty()) Events().TrackWarning(0, "CD-TEXT is written only with disc at once: this disc gets none.");
     bool discHoldsData = false;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         bool wroteData = false;

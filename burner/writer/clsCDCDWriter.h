@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "burner/drive/CdTextPacks.h"
 #include "burner/writer/BurnResult.h"
 #include "burner/writer/WriterEvents.h"
 
@@ -49,6 +50,10 @@ public:
     // tracks track at once with two-second pauses, and a warning says so. Off: track at once.
     bool DiscAtOnce = false;
     std::uint16_t PauseSectors = 150;
+    // CD-TEXT (UTF-8), written in the lead-in of a disc written at once; track at once has no
+    // way to write it, and a warning says it is left out. Texts CdTextProblem refuses must not
+    // be given (their CUE sheet could not hold them).
+    CdTextInfo CdText;
 
     void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
 
@@ -96,8 +101,11 @@ private:
     // writeType 1 track at once, 2 session at once.
     bool SendWriteParameters(const std::string& DrvID, bool underrunProtection, std::uint8_t writeType = 1,
                              std::uint16_t pauseSectors = 150);
+    // leadInStart: the disc's first lead-in sector, where its CD-TEXT goes.
     std::int32_t BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
-                                bool underrunProtection, TrackCachePipeline* caches);
+                                bool underrunProtection, TrackCachePipeline* caches, std::int32_t leadInStart);
+    // Writes the lead-in's sub-channel, the packs over and over; false when a write failed.
+    bool WriteCdTextLeadIn(const std::string& DrvID, const std::vector<CdTextPack>& packs, std::int32_t leadInStart);
     // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
     std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
     bool MeasureTrack(const std::string& entry, std::int64_t& sectors);

@@ -5,10 +5,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-/* The result of tavrin_burner_burn (-1 when the burner could not be made); set_result gets what
- * tavrin_burner_set_disc_at_once returned. */
+/* The result of tavrin_burner_burn (-1 when the burner could not be made); set_result gets 0
+ * when disc at once and the CD-TEXT were taken, -1 when one of them was refused. */
 int32_t BurnDiscAtOnceFromC(const char* drive, const char* const* files, int count, int32_t pause_ms,
-                            int32_t* set_result);
+                            const char* album_title, const char* track2_performer, int32_t* set_result);
 #ifdef __cplusplus
 }
 #endif

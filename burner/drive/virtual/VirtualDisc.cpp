@@ -74,6 +74,9 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
         tracks_ = std::move(other.tracks_);
         plannedTracks_ = std::move(other.plannedTracks_);
         plannedLeadOut_ = other.plannedLeadOut_;
+        leadInEnd_ = other.leadInEnd_;
+        leadIn_ = std::move(other.leadIn_);
+        cdText_ = std::move(other.cdText_);
         openStart_ = other.openStart_;
         openIndex1_ = other.openIndex1_;
         nextWritable_ = other.nextWritable_;
@@ -269,6 +272,15 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
     if (std::int64_t{lba} + blocks > std::int64_t{kBlankLeadOutLimit} + 1) return kEndOfMedium;
     if (SessionAtOncePlanned() && std::int64_t{lba} + blocks > plannedLeadOut_) return kInvalidWriteAddress;
     if (blocks == 0) return std::nullopt;
+    if (lba < leadInEnd_) {
+        if (std::int64_t{lba} + blocks > leadInEnd_) return kInvalidWriteAddress;  // one block size a write
+        // A CD-TEXT block is at most 256 packs, 64 sectors of sub-channel; the rest repeats it.
+        const std::size_t keep =
+            std::min<std::size_t>(std::size_t{blocks} * 96, 256 * 24 - std::min<std::size_t>(leadIn_.size(), 256 * 24));
+        if (data) leadIn_.insert(leadIn_.end(), data, data + keep);
+        nextWritable_ += static_cast<std::int32_t>(blocks);
+        return std::nullopt;
+    }
     // The silence before track 1 lies in the lead-in's end: a BIN image starts after it.
     if (lba < 0) {
         const std::uint32_t before = std::min<std::uint32_t>(blocks, static_cast<std::uint32_t>(-lba));
@@ -299,13 +311,18 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
 }
 
 std::optional<DiscRefusal> VirtualDisc::PlanSessionAtOnce(std::vector<DiscTrack> tracks, std::int32_t firstSector,
-                                                          std::int32_t leadOut) {
+                                                          std::int32_t leadOut,
+                                                          std::optional<std::int32_t> cdTextFrom) {
     if (!CanAppend() || Status() != 0 || SessionAtOncePlanned()) return kSequenceError;
     if (tracks.empty() || static_cast<int>(tracks.size()) > kMaxTracks || leadOut > kBlankLeadOutLimit + 1)
         return kEndOfMedium;
     plannedTracks_ = std::move(tracks);
     plannedLeadOut_ = leadOut;
     openStart_ = openIndex1_ = nextWritable_ = firstSector;
+    if (cdTextFrom && *cdTextFrom < firstSector) {
+        nextWritable_ = *cdTextFrom;
+        leadInEnd_ = firstSector;
+    }
     return std::nullopt;
 }
 
@@ -327,6 +344,7 @@ std::optional<DiscRefusal> VirtualDisc::CloseSession() {
     if (SessionAtOncePlanned()) {
         if (!SessionAtOnceWritten()) return kSequenceError;
         tracks_ = std::exchange(plannedTracks_, {});
+        if (!leadIn_.empty()) cdText_ = DecodeLeadInSubchannel(ByteView(leadIn_));
         openStart_ = openIndex1_ = nextWritable_;
     }
     if (nextWritable_ > openIndex1_) CloseTrack(OpenTrackNumber(), 0);
@@ -397,7 +415,8 @@ bool SyncFolder(const fs::path& folder) {
 bool VirtualDisc::PublishImage() {
     std::vector<CueTrack> cueTracks;
     for (const DiscTrack& t : tracks_) cueTracks.push_back(CueTrack{t.number, t.audio, t.pregapStart, t.start});
-    const std::string text = FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks);
+    const std::string text =
+        FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks, cdText_ ? &*cdText_ : nullptr);
     const std::string partialCue = pendingCue_ + ".part";
     if (!WriteWholeFile(partialCue, text)) return false;
     if (!MoveWithoutReplacing(partialBin_, pendingBin_)) {

@@ -131,6 +131,8 @@ private:
     Reply Write(const ScsiCommand& c);
     Reply SendCueSheet(const ScsiCommand& c);
     Reply SynchronizeCache();
+    // Sector where the blank disc's lead-in starts (its ATIP).
+    std::int32_t LeadInStart() const;
     Reply CloseTrackSession(const ScsiCommand& c);
     Reply ReadBufferCapacity() const;
     // Real-time buffer: what a WRITE of `bytes` finds (a refusal after an underrun), and

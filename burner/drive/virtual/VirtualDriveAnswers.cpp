@@ -179,6 +179,12 @@ VirtualDrive::Reply VirtualDrive::ModeSense(const ScsiCommand& c) const {
     return {ScsiOutcome::Good(), d};
 }
 
+std::int32_t VirtualDrive::LeadInStart() const {
+    const std::uint8_t* msf = disc_ && disc_->Rewritable() ? kLeadInCdRw : kLeadInCdR;
+    // Minutes from 90 on are the lead-in's, before sector 0.
+    return std::int32_t{msf[0]} * 4500 + msf[1] * 75 + msf[2] - 450150;
+}
+
 VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
     const int requestType = c.cdb[1] & 0x03;
     const std::uint16_t start = ByteView(c.cdb, 10).be16(2);

@@ -69,7 +69,10 @@ VirtualDrive::Reply VirtualDrive::SendCueSheet(const ScsiCommand& c) {
     std::string error;
     std::optional<SessionPlan> plan = ParseSessionCueSheet(ByteView(c.buffer, length), error);
     if (!plan) return {InvalidInList(), {}};
-    if (auto refusal = disc_->PlanSessionAtOnce(std::move(plan->tracks), plan->firstSector, plan->leadOut))
+    // The lead-in's CD-TEXT is written from its start, which the disc's ATIP gives.
+    std::optional<std::int32_t> cdTextFrom;
+    if (plan->cdTextInLeadIn) cdTextFrom = LeadInStart();
+    if (auto refusal = disc_->PlanSessionAtOnce(std::move(plan->tracks), plan->firstSector, plan->leadOut, cdTextFrom))
         return {Refused(refusal->key, refusal->asc, refusal->ascq), {}};
     return {ScsiOutcome::Good(), {}};
 }
@@ -95,7 +98,7 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
         return {Refused(sense::kIllegalRequest, sense::kAscSequenceError), {}};  // no cue sheet sent
     if ((writeType != 1 && writeType != 2) || dataBlockType != kDataBlockRawAudio || (trackMode & 0x04))
         return {Refused(sense::kIllegalRequest, sense::kAscIllegalModeForTrack), {}};
-    if (std::uint64_t{blocks} * kCdSectorBytes != c.bufferLength || (blocks > 0 && !c.buffer))
+    if (std::uint64_t{blocks} * disc.BlockBytesAt(lba) != c.bufferLength || (blocks > 0 && !c.buffer))
         return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
     if (bufferFull_ > 0) {
         --bufferFull_;

@@ -234,5 +234,51 @@ TEST_F(DiscAtOnce, AFailedWriteLeavesNoImage) {
     EXPECT_FALSE(fs::exists(folder / "disc.cue"));
 }
 
+TEST_F(DiscAtOnce, CdTextGoesIntoTheLeadInAndTheImagesCueSheet) {
+    AddSineTracks();
+    writer.CdText = CdTextInfo{"Sine Album", "The Oscillators", {"First", "", "Third"}, {"", "Guest", ""}};
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    // The lead-in's sub-channel came first, from the start the disc's ATIP gives, 96 bytes a sector.
+    ASSERT_FALSE(proxy->Writes().empty());
+    EXPECT_EQ(static_cast<std::int32_t>(proxy->Writes().front().first), -11850);
+    EXPECT_EQ(ReadText(folder / "disc.cue"),
+              "TITLE \"Sine Album\"\n"
+              "PERFORMER \"The Oscillators\"\n"
+              "FILE \"disc.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n"
+              "    TITLE \"First\"\n"
+              "    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n"
+              "    PERFORMER \"Guest\"\n"
+              "    INDEX 00 00:05:22\n"
+              "    INDEX 01 00:07:22\n"
+              "  TRACK 03 AUDIO\n"
+              "    TITLE \"Third\"\n"
+              "    INDEX 00 00:11:42\n"
+              "    INDEX 01 00:13:42\n");
+
+    REQUIRE_OUTSIDE_TOOL("cd-info");
+    const std::string out = testing::CommandOutput(
+        "cd-info --no-header --no-device-info --no-cddb --no-disc-mode --cue-file '" + Path("disc.cue") + "' 2>&1");
+    EXPECT_NE(out.find("CD-TEXT for Disc:\n\tTITLE: Sine Album\n\tPERFORMER: The Oscillators"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("CD-TEXT for Track  2:\n\tPERFORMER: Guest"), std::string::npos) << out;
+}
+
+TEST_F(DiscAtOnce, TrackAtOnceLeavesCdTextOutAndSaysSo) {
+    struct Warnings : EventLog {
+        void TrackWarning(std::int16_t, const std::string& text) override { said.push_back(text); }
+        std::vector<std::string> said;
+    } warnings;
+    writer.SetEvents(&warnings);
+    writer.DiscAtOnce = false;
+    AddSineTracks();
+    writer.CdText.title = "Sine Album";
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+    EXPECT_EQ(warnings.said,
+              std::vector<std::string>{"CD-TEXT is written only with disc at once: this disc gets none."});
+    EXPECT_EQ(ReadText(folder / "disc.cue").find("TITLE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavrin
