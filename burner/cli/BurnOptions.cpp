@@ -15,6 +15,8 @@ const char* UsageText() {
            "  tavrin-burn --disc D               the disc in drive D\n"
            "  tavrin-burn --drive D [--speed N] [--eject] [--no-decode] [--dao [--pause S]] FILE...\n"
            "                                     burn FILEs as an audio CD, one track each\n"
+           "  tavrin-burn --drive D [--speed N] [--eject] --cue FILE.cue\n"
+           "                                     burn what a CUE sheet describes, disc at once\n"
            "  tavrin-burn --version              the version of the burner\n"
            "\n"
            "  --speed N     write at N times CD speed (default: the drive's fastest)\n"
@@ -126,6 +128,8 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
                 return false;
             }
             pauseGiven = true;
+        } else if (a == "--cue") {
+            if (!value(options.cue)) return false;
         } else if (a == "--title" || a == "--performer") {
             std::string text;
             if (!value(text)) return false;
@@ -179,6 +183,19 @@ bool ParseBurnOptions(const std::vector<std::string>& args, BurnOptions& options
     }
     if (listAsked) options.action = Action::List;
     if (discAsked) options.action = Action::Disc;
+    if (!options.cue.empty()) {
+        if (!driveGiven) {
+            error = "--cue needs --drive";
+            return false;
+        }
+        if (!options.files.empty() || !options.title.empty() || !options.performer.empty() ||
+            !options.trackTitles.empty() || !options.trackPerformers.empty() || pauseGiven) {
+            error = "--cue takes its files, pauses and CD-TEXT from the sheet: give no FILEs, --pause or CD-TEXT";
+            return false;
+        }
+        options.action = Action::Burn;
+        return true;
+    }
     if (driveGiven) {
         if (options.files.empty()) {
             error = "no files to burn";

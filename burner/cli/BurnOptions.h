@@ -29,6 +29,9 @@ struct BurnOptions {
     // CD-TEXT: --title, --performer, and by track number --track-title N=T, --track-performer N=P.
     std::string title, performer;
     std::map<int, std::string> trackTitles, trackPerformers;
+
+    // A CUE sheet to burn (--cue) instead of FILEs.
+    std::string cue;
 };
 
 // False with a reason when the arguments make no sense.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace tavrin {
@@ -429,6 +431,34 @@ void cAudioBurner::SetTrackCdText(std::int16_t track, const std::string& title, 
 }
 
 void cAudioBurner::ClearCdText() { Writer().CdText = CdTextInfo{}; }
+
+std::int16_t cAudioBurner::DiscTrackCount() { return Writer().DiscTrackCount(); }
+
+std::string cAudioBurner::LoadCueSheet(const std::string& cuePath) {
+    // A CUE sheet is a few lines of text: anything larger (or not a regular file, which could
+    // block the reader) is not one.
+    constexpr std::uintmax_t kLargestCueSheet = 1024 * 1024;
+    std::error_code ec;
+    const auto status = std::filesystem::status(cuePath, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return cuePath + ": not a readable file";
+    if (std::filesystem::file_size(cuePath, ec) > kLargestCueSheet || ec)
+        return cuePath + ": larger than a CUE sheet can be (1 MiB)";
+    std::ifstream in(cuePath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && !in.eof()) return cuePath + ": cannot be read";
+    std::string error;
+    const std::optional<CueInput> cue =
+        ParseCueInput(text, std::filesystem::path(cuePath).parent_path().string(), error);
+    if (!cue) return cuePath + ": " + error;
+    CdTextInfo cdText{cue->title, cue->performer, {}, {}};
+    for (const CueInputTrack& t : cue->tracks) {
+        cdText.trackTitles.push_back(t.title);
+        cdText.trackPerformers.push_back(t.performer);
+    }
+    if (const std::string problem = CdTextProblem(cdText); !problem.empty()) return cuePath + ": " + problem;
+    if (!Writer().LoadCue(*cue, error)) return error;
+    return {};
+}
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {

@@ -120,6 +120,14 @@ public:
     void SetCdText(const std::string& title, const std::string& performer);
     void SetTrackCdText(std::int16_t track, const std::string& title, const std::string& performer);
     void ClearCdText();
+    // Burns what a CUE sheet describes (FILE, TRACK, INDEX, PREGAP, TITLE, PERFORMER; one long
+    // file is cut into tracks at its INDEX 01 points): the track list becomes its files, the
+    // disc is written at once with its pauses and CD-TEXT. "" when loaded, else why not
+    // ("line 7: bad INDEX", a file the burner does not read, a sheet that cannot be read).
+    // Changing the track list afterwards makes it a track per file again.
+    std::string LoadCueSheet(const std::string& cuePath);
+    // Tracks the disc will have: the CUE sheet's, or one per file.
+    std::int16_t DiscTrackCount();
 
     // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
     // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).

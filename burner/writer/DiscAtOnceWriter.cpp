@@ -20,21 +20,21 @@ bool DiscAtOnceWriter::Fill(std::uint64_t from, std::uint8_t* out, std::size_t b
         const std::uint64_t begin = std::max(from, t.audioStart);
         const std::uint64_t end = std::min(to, t.audioStart + t.audioBytes);
         if (begin >= end) continue;
-        if (open_ != i) {
+        if (open_ != t.file) {
             file_.Close();
             std::uint64_t length = 0;
-            open_ = i;
-            if (!file_.Open(files_[i], length)) {
-                failedFile_ = files_[i];
+            open_ = t.file;
+            if (!file_.Open(files_[t.file], length)) {
+                failedFile_ = files_[t.file];
                 return false;
             }
         }
         const auto wanted = static_cast<std::uint32_t>(end - begin);
-        file_.StartRead(out + (begin - from), wanted, begin - t.audioStart);
+        file_.StartRead(out + (begin - from), wanted, begin - t.audioStart + t.fileOffset);
         std::uint32_t got = 0;
         // A file shorter than when it was measured is a failed read, not silence.
         if (!file_.Wait(got) || got != wanted) {
-            failedFile_ = files_[i];
+            failedFile_ = files_[t.file];
             return false;
         }
     }

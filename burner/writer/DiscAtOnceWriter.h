@@ -19,7 +19,7 @@ class DiscAtOnceWriter {
 public:
     enum class Outcome { Written, Cancelled, WriteFailed, ReadFailed };
 
-    // files[i] holds track i + 1's audio, layout.tracks[i].audioBytes long.
+    // Each track's audio comes from files[track.file], from its fileOffset on.
     DiscAtOnceWriter(std::string DrvID, const DiscLayout& layout, std::vector<std::string> files,
                      const std::atomic<bool>& cancel, clsCDCDWriterEvents& events);
     Outcome Write();

@@ -15,20 +15,30 @@ std::uint64_t RoundUpToSector(std::uint64_t bytes) { return (bytes + kSectorByte
 }  // namespace
 
 DiscLayout PlanDiscAtOnce(const std::vector<std::uint64_t>& trackBytes, std::uint32_t pauseSectors) {
+    std::vector<TrackSource> tracks;
+    for (std::size_t i = 0; i < trackBytes.size(); ++i)
+        tracks.push_back(TrackSource{i, 0, trackBytes[i], pauseSectors});
+    return PlanDiscAtOnce(tracks);
+}
+
+DiscLayout PlanDiscAtOnce(const std::vector<TrackSource>& tracks) {
     DiscLayout layout;
     std::uint64_t at = 0;  // the next byte of the disc's audio, from sector 0
-    for (std::size_t i = 0; i < trackBytes.size(); ++i) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const std::uint32_t pause = i == 0 ? 0 : tracks[i].pauseBefore;
         PlacedTrack t;
-        if (i > 0 && pauseSectors > 0) {
+        if (pause > 0) {
             at = RoundUpToSector(at);
             t.index0 = static_cast<std::int32_t>(at / kSectorBytes);
-            at += SectorStart(pauseSectors);
+            at += SectorStart(pause);
         }
         t.index1 = static_cast<std::int32_t>(at / kSectorBytes);
-        if (i == 0 || pauseSectors == 0) t.index0 = t.index1;
+        if (pause == 0) t.index0 = t.index1;
         t.audioStart = at;
-        t.audioBytes = trackBytes[i];
-        at = std::max(at + trackBytes[i], SectorStart(std::int64_t{t.index1} + kMinTrackSectors));
+        t.audioBytes = tracks[i].bytes;
+        t.file = tracks[i].file;
+        t.fileOffset = tracks[i].offset;
+        at = std::max(at + t.audioBytes, SectorStart(std::int64_t{t.index1} + kMinTrackSectors));
         layout.tracks.push_back(t);
     }
     layout.leadOut = static_cast<std::int32_t>(RoundUpToSector(at) / kSectorBytes);

@@ -17,9 +17,19 @@ namespace tavrin {
 struct PlacedTrack {
     std::int32_t index0 = 0;  // first sector of the pause before the track (index1 without one)
     std::int32_t index1 = 0;  // first sector of the track
-    // Where the track file's bytes go, counted from the start of sector 0.
+    // Where the track's bytes go, counted from the start of sector 0, and where they come
+    // from: a stretch of one of the burn's files.
     std::uint64_t audioStart = 0;
     std::uint64_t audioBytes = 0;
+    std::size_t file = 0;
+    std::uint64_t fileOffset = 0;
+};
+
+// A track taken from part of a file, with its own silence before it (sectors).
+struct TrackSource {
+    std::size_t file = 0;
+    std::uint64_t offset = 0, bytes = 0;
+    std::uint32_t pauseBefore = 0;
 };
 
 struct DiscLayout {
@@ -31,6 +41,9 @@ struct DiscLayout {
 
 // trackBytes: each track file's length; pauseSectors: the pause before tracks 2, 3, ….
 DiscLayout PlanDiscAtOnce(const std::vector<std::uint64_t>& trackBytes, std::uint32_t pauseSectors);
+// The same for tracks cut from files (a CUE sheet's), each with its own pause (that of track 1
+// is not used: every disc has two seconds there).
+DiscLayout PlanDiscAtOnce(const std::vector<TrackSource>& tracks);
 
 // The cue sheet of a layout for SEND CUE SHEET: a lead-in entry, the index 00 and index 01
 // entries of each audio track (its data sent by the host, pauses included), the lead-out.

@@ -155,14 +155,33 @@ bool clsCDCDWriter::WriteCdTextLeadIn(const std::string& DrvID, const std::vecto
     return true;
 }
 
+namespace {
+// A CUE sheet's tracks as stretches of its decoded files: each runs from its INDEX 01 to the
+// next track's in the same file, or to the file's end.
+DiscLayout PlanCue(const std::vector<CueInputTrack>& cue, const std::vector<std::uint64_t>& fileBytes) {
+    std::vector<TrackSource> sources;
+    for (std::size_t i = 0; i < cue.size(); ++i) {
+        const std::uint64_t length = fileBytes[cue[i].file];
+        const std::uint64_t from = std::min<std::uint64_t>(std::uint64_t(cue[i].start) * kSectorBytes, length);
+        const bool nextInSameFile = i + 1 < cue.size() && cue[i + 1].file == cue[i].file;
+        const std::uint64_t to =
+            nextInSameFile ? std::min<std::uint64_t>(std::uint64_t(cue[i + 1].start) * kSectorBytes, length) : length;
+        sources.push_back(TrackSource{cue[i].file, from, to - from, static_cast<std::uint32_t>(cue[i].pregap)});
+    }
+    return PlanDiscAtOnce(sources);
+}
+}  // namespace
+
 std::int32_t clsCDCDWriter::BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
                                            bool underrunProtection, TrackCachePipeline* caches,
                                            std::int32_t leadInStart) {
+    const std::vector<CueInputTrack> cueTracks = cueTracks_;
     // Texts that cannot go on the disc fail the burn before anything is decoded or written.
     std::vector<CdTextPack> cdText;
     if (!CdText.Empty()) {
         std::string error;
-        auto packs = EncodeCdTextPacks(CdText, static_cast<int>(tracks.size()), error);
+        auto packs =
+            EncodeCdTextPacks(CdText, static_cast<int>(cueTracks.empty() ? tracks.size() : cueTracks.size()), error);
         if (!packs) {
             failureReason_ = error;
             return kBurnWriteParametersFailed;
@@ -204,11 +223,13 @@ std::int32_t clsCDCDWriter::BurnDiscAtOnce(const std::string& DrvID, const std::
         files.push_back(file);
         lengths.push_back(length);
     }
-    const DiscLayout layout = PlanDiscAtOnce(lengths, PauseSectors);
-    for (std::size_t i = 0; i < lengths.size(); ++i)
-        if (lengths[i] < std::uint64_t{kMinTrackSectors} * kSectorBytes)
+    const DiscLayout layout = cueTracks.empty() ? PlanDiscAtOnce(lengths, PauseSectors) : PlanCue(cueTracks, lengths);
+    for (std::size_t i = 0; i < layout.tracks.size(); ++i) {
+        const std::uint64_t bytes = layout.tracks[i].audioBytes;
+        if (bytes < std::uint64_t{kMinTrackSectors} * kSectorBytes)
             Events().TrackPadded(static_cast<std::int16_t>(i + 1),
-                                 static_cast<std::uint32_t>((lengths[i] + kSectorBytes - 1) / kSectorBytes));
+                                 static_cast<std::uint32_t>((bytes + kSectorBytes - 1) / kSectorBytes));
+    }
 
     if (!SendWriteParameters(DrvID, underrunProtection, 2, PauseSectors)) return kBurnWriteParametersFailed;
     const std::vector<std::uint8_t> sheet = CueSheetOf(layout, !cdText.empty());
@@ -291,8 +312,13 @@ std::int32_t clsCDCDWriter::Burn(const std::string& DrvID) {
             cacheFiles.push_back(CacheFileOf(tracks[i], static_cast<int>(i + 1)));
         caches = std::make_unique<TrackCachePipeline>(tracks, std::move(cacheFiles), bCancel, TrackDecodeThreads());
     }
+    const bool sessionAtOnce = (drive.WriteCapabilities >> kWriteSessionAtOnce) & 1;
+    if (CueLoaded() && !sessionAtOnce) {
+        failureReason_ = "The drive writes track at once only: a CUE sheet's disc is written at once.";
+        return kBurnWriteParametersFailed;
+    }
     if (DiscAtOnce) {
-        if ((drive.WriteCapabilities >> kWriteSessionAtOnce) & 1)
+        if (sessionAtOnce)
             return BurnDiscAtOnce(DrvID, tracks, underrunProtection, caches.get(),
                                   MSF2LBA(disc.LeadInMSF().M, disc.LeadInMSF().s, disc.LeadInMSF().F, false));
         Events().TrackWarning(0,

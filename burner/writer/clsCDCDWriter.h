@@ -17,6 +17,7 @@
 
 #include "burner/drive/CdTextPacks.h"
 #include "burner/writer/BurnResult.h"
+#include "burner/writer/CueInput.h"
 #include "burner/writer/WriterEvents.h"
 
 namespace tavrin {
@@ -66,7 +67,20 @@ public:
     // Swap with the neighbour; the first entry moves up to the end, the last down to the start.
     void MoveIndexUp(int index);
     void MoveIndexDown(int index);
-    void Clear() { tracks_.clear(); }
+    void Clear() {
+        tracks_.clear();
+        cueTracks_.clear();
+    }
+    // The disc a CUE sheet lays out: the track list becomes its files (decoded once each), the
+    // disc its tracks, cut from the files at their INDEX 01 points, with their PREGAP silence
+    // and CD-TEXT; written at once with no pause beyond the PREGAPs (a writer that only writes
+    // track at once refuses it). Changing the track list afterwards makes it a track per file
+    // again. False, with the file and why, when a file's type is not one the burner reads.
+    bool LoadCue(const CueInput& cue, std::string& error);
+    bool CueLoaded() const { return !cueTracks_.empty(); }
+    std::int16_t DiscTrackCount() const {
+        return CueLoaded() ? static_cast<std::int16_t>(cueTracks_.size()) : FileCount();
+    }
     const std::string& file(int index) const;
     std::int16_t FileCount() const { return static_cast<std::int16_t>(tracks_.size()); }
 
@@ -116,6 +130,7 @@ private:
     clsCDCDWriterEvents& Events() { return events_ ? *events_ : silent_; }
 
     std::vector<std::string> tracks_;
+    std::vector<CueInputTrack> cueTracks_;  // of a loaded CUE sheet; their files are tracks_
     std::unique_ptr<audio::cAudioSources> sources_;
     std::unique_ptr<audio::EncWAV> encoder_;
     audio::cSoundSTRM* current_ = nullptr;

@@ -27,6 +27,9 @@ TEST(BurnOptions, ActionsAndValues) {
     }
     ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "a.wav"}, o, error)) << error;
     EXPECT_EQ(o.pauseMs, 2000);
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--cue", "album.cue"}, o, error)) << error;
+    EXPECT_EQ(o.action, Action::Burn);
+    EXPECT_EQ(o.cue, "album.cue");
 
     ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "--title", "Live at Home", "--performer", "Us",
                                   "--track-title", "2=Encore = more", "--track-performer", "1=Me", "a.wav", "b.wav"},
@@ -76,6 +79,9 @@ TEST(BurnOptions, MistakesAreExplained) {
         {{"--drive", "V", "--track-performer", "Me", "a.wav"},
          "--track-performer takes N=TEXT with N a track number from 1 to 99, not \"Me\""},
         {{"--drive", "V", "--track-title", "2=x", "a.wav"}, "CD-TEXT for track 2, but there are 1 files"},
+        {{"--cue", "a.cue"}, "--cue needs --drive"},
+        {{"--drive", "V", "--cue", "a.cue", "b.wav"},
+         "--cue takes its files, pauses and CD-TEXT from the sheet: give no FILEs, --pause or CD-TEXT"},
         {{"--drive", "V", "--pause", "1", "a.wav"}, "--pause needs --dao (track at once always pauses two seconds)"},
         {{"--drive", "V", "--dao", "--pause", "2.5", "a.wav"}, "--pause takes seconds from 0 to 2, not \"2.5\""},
         {{"--drive", "V", "--dao", "--pause", "-1", "a.wav"}, "--pause takes seconds from 0 to 2, not \"-1\""},

@@ -92,6 +92,26 @@ TEST_F(BurnRun, DiscAtOnceWithoutPausesShowsTheStagesOfOneSession) {
     EXPECT_EQ(drive->Disc()->Tracks()[1].pregapStart, drive->Disc()->Tracks()[1].start);
 }
 
+TEST_F(BurnRun, ACueSheetIsBurnedAsItsTracksOrRefusedWithItsLine) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    const std::string wav = Wav("cli-long.wav", "9");
+    const std::string cue = Path("album.cue");
+    std::ofstream(cue) << "PERFORMER \"Us\"\nFILE \"" << wav
+                       << "\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  INDEX 01 00:04:50\n";
+    BurnOptions o = Options({});
+    o.cue = cue;
+    EXPECT_EQ(RunBurn(burner, o, out, err), 0) << Text(err);
+    EXPECT_NE(Text(out).find("Track 2/2: writing\n"), std::string::npos) << Text(out);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].start, 4 * 75 + 50);
+
+    std::ofstream(cue) << "FILE x.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:99\n";
+    std::FILE* err2 = std::tmpfile();
+    EXPECT_EQ(RunBurn(burner, o, out, err2), 2);
+    EXPECT_EQ(Text(err2), "tavrin-burn: " + cue + ": line 3: bad INDEX\n");
+    std::fclose(err2);
+}
+
 TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     drive->InsertFinishedDisc();

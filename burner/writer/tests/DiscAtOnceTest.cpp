@@ -9,6 +9,7 @@
 
 #include "burner/audio/tests/TestMediaFiles.h"
 #include "burner/drive/virtual/SessionCueSheet.h"
+#include "burner/writer/CueInput.h"
 #include "burner/writer/DiscLayout.h"
 #include "burner/writer/clsCDCDWriter.h"
 #include "burner/writer/tests/WriterTestSupport.h"
@@ -278,6 +279,61 @@ TEST_F(DiscAtOnce, TrackAtOnceLeavesCdTextOutAndSaysSo) {
     EXPECT_EQ(warnings.said,
               std::vector<std::string>{"CD-TEXT is written only with disc at once: this disc gets none."});
     EXPECT_EQ(ReadText(folder / "disc.cue").find("TITLE"), std::string::npos);
+}
+
+// A WAV file of CD audio holding pcm.
+Bytes Wav(const Bytes& pcm) {
+    Bytes w = {'R', 'I', 'F',  'F',  0, 0, 0,    0,    'W',  'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0, 0, 1, 0,
+               2,   0,   0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0,   4,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) w[at + b] = static_cast<std::uint8_t>(v >> (8 * b));
+    };
+    put32(4, static_cast<std::uint32_t>(36 + pcm.size()));
+    put32(40, static_cast<std::uint32_t>(pcm.size()));
+    w.insert(w.end(), pcm.begin(), pcm.end());
+    return w;
+}
+
+TEST_F(DiscAtOnce, ACueSheetCutsOneLongFileIntoTracksWithItsPregapAndCdText) {
+    audio::test::WriteFileBytes(Path("live.wav"), Wav(Sine(0, 600001)));
+    std::string error;
+    const auto cue = ParseCueInput(
+        "TITLE \"Live\"\n"
+        "FILE \"live.wav\" WAVE\n"
+        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 00:05:00\n    INDEX 01 00:05:20\n"
+        "  TRACK 03 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 00:09:40\n",
+        folder.string(), error);
+    ASSERT_TRUE(cue) << error;
+    writer.DiscAtOnce = false;  // the sheet's disc is written at once all the same
+    ASSERT_TRUE(writer.LoadCue(*cue, error)) << error;
+    EXPECT_EQ(writer.FileCount(), 1);
+    EXPECT_EQ(writer.DiscTrackCount(), 3);
+    ASSERT_EQ(writer.Burn("V"), kBurnDone) << writer.FailureReason();
+
+    // Track 2 starts at 5:20 (sector 395) right after track 1, which keeps the audio of its
+    // index 00; a second of silence (PREGAP) comes before track 3, which starts at 9:40 in the file.
+    EXPECT_EQ(ReadText(folder / "disc.cue"),
+              "TITLE \"Live\"\n"
+              "FILE \"disc.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n"
+              "    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n"
+              "    TITLE \"Two\"\n"
+              "    INDEX 01 00:05:20\n"
+              "  TRACK 03 AUDIO\n"
+              "    INDEX 00 00:09:40\n"
+              "    INDEX 01 00:10:40\n");
+    const Bytes sine = Sine(0, 600001);
+    Bytes expected(sine.begin(), sine.begin() + 715 * 2352);
+    expected.resize(790 * 2352, 0);
+    expected.insert(expected.end(), sine.begin() + 715 * 2352, sine.end());
+    expected.resize(1096 * 2352, 0);
+    EXPECT_TRUE(audio::test::ReadFileBytes(Path("disc.bin")) == expected);
+
+    // Editing the list afterwards leaves a track per file.
+    writer.MoveIndexUp(0);
+    EXPECT_EQ(writer.DiscTrackCount(), 1);
 }
 
 }  // namespace
