@@ -71,6 +71,10 @@ public:
     // "Same loudness for every track": every track is brought to one loudness (music's target)
     // with its own gain, true peaks at most -1 dBTP, so the disc plays at one level. Read at Start.
     void setSameLoudness(bool on) { sameLoudness_ = on; }
+    // "Pause between tracks", 0 to 2 seconds: the disc is written at once with that pause when
+    // the drive offers it (track at once with two seconds otherwise, which the log says), with
+    // CD-TEXT from the list's name and the items' tags (AudioCdDiscText.h). Read at Start.
+    void setPauseSeconds(int seconds) { pauseSeconds_ = qBound(0, seconds, 2); }
 
     // Start: refuses (with the drive panel's message) a disc that cannot take the burn, then
     // converts the first item; the burn follows the last. False when nothing started.
@@ -103,6 +107,8 @@ private:
 
     void burn();
     int addTracks();
+    // Disc at once with the chosen pause, and the CD-TEXT of the tracks added.
+    void setDiscLayout();
     // Removes the image file (CUE and BIN) the last burn wrote, if any.
     void discardWrittenImage();
     void endBurn();
@@ -127,6 +133,8 @@ private:
 
     bool burnPending_ = false;
     bool sameLoudness_ = false;
+    int pauseSeconds_ = 2;
+    QString listName_;  // at Start: the album's title
     bool burning_ = false;
     std::thread burnThread_;
     BurnTarget burnTarget_;

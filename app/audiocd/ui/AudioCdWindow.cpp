@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -250,6 +251,7 @@ void AudioCdWindow::bindRun() {
     run_->session().setToolTitle(kToolTitle);
     connect(cmdStart_, &QPushButton::clicked, this, [this] {
         run_->setSameLoudness(chkSameLoudness_->isChecked());
+        run_->setPauseSeconds(spnPause_->value());
         if (run_->start()) LogRunStarted(kToolTitle, run_->session().items().count(), destination_);
     });
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });

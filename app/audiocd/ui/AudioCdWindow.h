@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace tavrin {
@@ -79,6 +80,7 @@ public:
     QCheckBox* turnOffBox() const { return chkTurnOffComputer_; }
     QCheckBox* cdDoorBox() const { return chkOpenDestinationFolder_; }
     QCheckBox* sameLoudnessBox() const { return chkSameLoudness_; }
+    QSpinBox* pauseBox() const { return spnPause_; }
     QPushButton* startButton() const { return cmdStart_; }
     QPushButton* abortButton() const { return cmdAbort_; }
     QPushButton* exitButton() const { return cmdExit_; }
@@ -140,6 +142,7 @@ private:
     QCheckBox* chkTurnOffComputer_ = nullptr;
     QCheckBox* chkOpenDestinationFolder_ = nullptr;
     QCheckBox* chkSameLoudness_ = nullptr;
+    QSpinBox* spnPause_ = nullptr;
     QPushButton* cmdStart_ = nullptr;
     QPushButton* cmdAbort_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
