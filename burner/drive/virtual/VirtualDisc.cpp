@@ -319,6 +319,10 @@ std::optional<DiscRefusal> VirtualDisc::PlanSessionAtOnce(std::vector<DiscTrack>
     plannedTracks_ = std::move(tracks);
     plannedLeadOut_ = leadOut;
     openStart_ = openIndex1_ = nextWritable_ = firstSector;
+    // What an earlier test write left of its lead-in is not this session's.
+    leadInEnd_ = INT32_MIN;
+    leadIn_.clear();
+    cdText_.reset();
     if (cdTextFrom && *cdTextFrom < firstSector) {
         nextWritable_ = *cdTextFrom;
         leadInEnd_ = firstSector;
