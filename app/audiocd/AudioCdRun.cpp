@@ -1,5 +1,6 @@
 #include "app/audiocd/AudioCdRun.h"
 
+#include "app/audiocd/AudioCdDiscText.h"
 #include "app/audiocd/AudioCdTexts.h"
 #include "app/common/TimeText.h"
 #include "app/scenarios/ScenarioLoudness.h"
@@ -163,6 +164,7 @@ bool AudioCdRun::start() {
     RunItems items = session_.takeItems(MarkedItems(host_.items()));
     if (!session_.hasItemsToRun(items)) return false;
     burnTarget_ = target_ ? target_() : BurnTarget{};
+    listName_ = host_.listName();
     // Nothing is converted for a disc that cannot take it.
     const QString refusal = preflight(burnTarget_, items);
     if (!refusal.isEmpty()) {
@@ -252,9 +254,25 @@ int AudioCdRun::addTracks() {
     return burner_.TrackCount();
 }
 
+void AudioCdRun::setDiscLayout() {
+    burner_.DiscAtOnce(true, pauseSeconds_ * 1000);
+    QList<AudioCdTrackTags> tags;
+    for (int index : trackItems_) {
+        const RunItem& item = session_.items().at(index);
+        tags.push_back({item.cell(ItemColumn::TagTitle), item.cell(ItemColumn::TagAuth)});
+    }
+    const AudioCdDiscText text = DiscTextOf(listName_, tags);
+    burner_.ClearCdText();
+    burner_.SetCdText(text.title.toStdString(), text.performer.toStdString());
+    for (int t = 0; t < text.trackTitles.size() && t < 99; ++t)
+        burner_.SetTrackCdText(static_cast<std::int16_t>(t + 1), text.trackTitles.at(t).toStdString(),
+                               text.trackPerformers.at(t).toStdString());
+}
+
 void AudioCdRun::burn() {
     burnPending_ = false;
     trackCount_ = addTracks();
+    setDiscLayout();
     if (trackCount_ <= 0) {
         const QString text = QStringLiteral("Nothing to burn.");
         session_.appendLog(text);

@@ -77,6 +77,10 @@ public:
     // track is read back and compared once the disc is burned. Read at Start.
     void setSimulate(bool on) { simulate_ = on; }
     void setVerify(bool on) { verify_ = on; }
+    // "Pause between tracks", 0 to 2 seconds: the disc is written at once with that pause when
+    // the drive offers it (track at once with two seconds otherwise, which the log says), with
+    // CD-TEXT from the list's name and the items' tags (AudioCdDiscText.h). Read at Start.
+    void setPauseSeconds(int seconds) { pauseSeconds_ = qBound(0, seconds, 2); }
 
     // Start: refuses (with the drive panel's message) a disc that cannot take the burn, then
     // converts the first item; the burn follows the last. False when nothing started.
@@ -109,6 +113,8 @@ private:
 
     void burn();
     int addTracks();
+    // Disc at once with the chosen pause, and the CD-TEXT of the tracks added.
+    void setDiscLayout();
     // Removes the image file (CUE and BIN) the last burn wrote, if any.
     void discardWrittenImage();
     void endBurn();
@@ -141,6 +147,8 @@ private:
     // What the burner said of the burn's end, in its words: a test write, a disc read back whole.
     QString simulatedText_;
     QString verifiedText_;
+    int pauseSeconds_ = 2;
+    QString listName_;  // at Start: the album's title
     bool burning_ = false;
     std::thread burnThread_;
     BurnTarget burnTarget_;

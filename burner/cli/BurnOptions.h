@@ -2,6 +2,7 @@
 // The command line of tavrin-burn.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct BurnOptions {
     // A test write (nothing burned), and reading the disc back after the burn.
     bool simulate = false;
     bool verify = false;
+    // Disc at once (--dao), with the pause before tracks 2, 3, … (--pause) in milliseconds.
+    bool discAtOnce = false;
+    std::int32_t pauseMs = 2000;
+
+    // CD-TEXT: --title, --performer, and by track number --track-title N=T, --track-performer N=P.
+    std::string title, performer;
+    std::map<int, std::string> trackTitles, trackPerformers;
+
+    // A CUE sheet to burn (--cue) instead of FILEs.
+    std::string cue;
 };
 
 // False with a reason when the arguments make no sense.

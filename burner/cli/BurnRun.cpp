@@ -65,8 +65,16 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
             return 2;
         }
     }
+    if (!options.cue.empty()) {
+        if (const std::string problem = burner.LoadCueSheet(options.cue); !problem.empty()) {
+            std::fprintf(err, "tavrin-burn: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     std::vector<int> trackSeconds;
-    for (std::int16_t track = 1; track <= burner.TrackCount(); ++track)
+    // A CUE sheet's tracks are stretches of its files: their lengths are not known before decoding.
+    if (!options.cue.empty()) trackSeconds.assign(static_cast<std::size_t>(burner.DiscTrackCount()), 0);
+    for (std::int16_t track = 1; options.cue.empty() && track <= burner.TrackCount(); ++track)
         trackSeconds.push_back(burner.TrackLength(track));
     ProgressDisplay display(out, err, std::move(trackSeconds), options.decode, ::isatty(::fileno(out)) != 0);
     NoteSpeedAboveTheDrives(burner, options, display);
@@ -75,6 +83,15 @@ int RunBurn(cAudioBurner& burner, const BurnOptions& options, std::FILE* out, st
     burner.Decode(options.decode);
     burner.Simulate(options.simulate);
     burner.Verify(options.verify);
+    if (options.discAtOnce) burner.DiscAtOnce(true, options.pauseMs);
+    if (options.cue.empty()) burner.SetCdText(options.title, options.performer);
+    for (int t = 1; t <= 99; ++t) {
+        const auto title = options.trackTitles.find(t), performer = options.trackPerformers.find(t);
+        if (title != options.trackTitles.end() || performer != options.trackPerformers.end())
+            burner.SetTrackCdText(static_cast<std::int16_t>(t),
+                                  title != options.trackTitles.end() ? title->second : std::string{},
+                                  performer != options.trackPerformers.end() ? performer->second : std::string{});
+    }
     bool cancelling = false;
     // Cancelling through the burner, never by leaving: the current track ends, the track and
     // the session are closed and the drive is left unlocked and usable.

@@ -79,8 +79,9 @@ void ProgressDisplay::Note(const std::string& text) { Stage(text); }
 
 void ProgressDisplay::Bar(bool writing, int percent, int track) {
     if (started_ < 0) started_ = clock_();
-    if (!liveBars_) return;
+    // The stage lines name this track too (a disc written at once closes no track in between).
     track_ = std::clamp(track, 1, trackCount_);
+    if (!liveBars_) return;
     // Redrawn only when a figure changes: a fast drive reports many writes per percent.
     const int shown = (track_ * 2 + (writing ? 1 : 0)) * 1000 + std::clamp(percent, 0, 100);
     if (barShown_ && shown == lastShown_) return;

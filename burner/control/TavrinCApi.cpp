@@ -165,6 +165,30 @@ void tavrin_burner_set_decode(tavrin_burner* b, int decode) {
         return 0;
     });
 }
+int32_t tavrin_burner_set_disc_at_once(tavrin_burner* b, int on, int32_t pause_ms) {
+    return Safely<int32_t>(b, -1, [&](auto& c) {
+        c.DiscAtOnce(on != 0, pause_ms);
+        return 0;
+    });
+}
+int32_t tavrin_burner_set_cd_text(tavrin_burner* b, const char* title, const char* performer) {
+    return Safely<int32_t>(b, -1, [&](auto& c) {
+        c.SetCdText(Text(title), Text(performer));
+        return 0;
+    });
+}
+int32_t tavrin_burner_set_track_cd_text(tavrin_burner* b, int16_t track, const char* title, const char* performer) {
+    return Safely<int32_t>(b, -1, [&](auto& c) {
+        c.SetTrackCdText(track, Text(title), Text(performer));
+        return 0;
+    });
+}
+void tavrin_burner_clear_cd_text(tavrin_burner* b) {
+    Safely<int>(b, 0, [](auto& c) {
+        c.ClearCdText();
+        return 0;
+    });
+}
 int32_t tavrin_burner_cancel(tavrin_burner* b) {
     return Safely<int32_t>(b, -1, [](auto& c) { return c.Cancel(); });
 }

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -425,6 +428,67 @@ std::string cAudioBurner::SimulatedText(bool verifyAsked) {
 }
 
 std::string cAudioBurner::VerifiedText() { return "Verified: every track reads back as it was burned."; }
+
+void cAudioBurner::DiscAtOnce(bool value, std::int32_t pauseMilliseconds) {
+    if (pauseMilliseconds < 0 || pauseMilliseconds > 2000)
+        throw std::out_of_range("The pause between tracks must be 0 to 2000 milliseconds.");
+    Writer().DiscAtOnce = value;
+    Writer().PauseSectors = static_cast<std::uint16_t>((pauseMilliseconds * 75 + 500) / 1000);
+}
+
+namespace {
+void RefuseUnfitText(const std::string& a, const std::string& b) {
+    const std::string problem = CdTextProblem(CdTextInfo{a, b, {}, {}});
+    if (!problem.empty()) throw std::invalid_argument(problem);
+}
+}  // namespace
+
+void cAudioBurner::SetCdText(const std::string& title, const std::string& performer) {
+    RefuseUnfitText(title, performer);
+    Writer().CdText.title = title;
+    Writer().CdText.performer = performer;
+}
+
+void cAudioBurner::SetTrackCdText(std::int16_t track, const std::string& title, const std::string& performer) {
+    if (track < 1 || track > 99) throw std::out_of_range("A track number is 1 to 99.");
+    RefuseUnfitText(title, performer);
+    CdTextInfo& text = Writer().CdText;
+    const auto i = static_cast<std::size_t>(track - 1);
+    if (text.trackTitles.size() <= i) text.trackTitles.resize(i + 1);
+    if (text.trackPerformers.size() <= i) text.trackPerformers.resize(i + 1);
+    text.trackTitles[i] = title;
+    text.trackPerformers[i] = performer;
+}
+
+void cAudioBurner::ClearCdText() { Writer().CdText = CdTextInfo{}; }
+
+std::int16_t cAudioBurner::DiscTrackCount() { return Writer().DiscTrackCount(); }
+
+std::string cAudioBurner::LoadCueSheet(const std::string& cuePath) {
+    // A CUE sheet is a few lines of text: anything larger (or not a regular file, which could
+    // block the reader) is not one.
+    constexpr std::uintmax_t kLargestCueSheet = 1024 * 1024;
+    std::error_code ec;
+    const auto status = std::filesystem::status(cuePath, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return cuePath + ": not a readable file";
+    if (std::filesystem::file_size(cuePath, ec) > kLargestCueSheet || ec)
+        return cuePath + ": larger than a CUE sheet can be (1 MiB)";
+    std::ifstream in(cuePath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && !in.eof()) return cuePath + ": cannot be read";
+    std::string error;
+    const std::optional<CueInput> cue =
+        ParseCueInput(text, std::filesystem::path(cuePath).parent_path().string(), error);
+    if (!cue) return cuePath + ": " + error;
+    CdTextInfo cdText{cue->title, cue->performer, {}, {}};
+    for (const CueInputTrack& t : cue->tracks) {
+        cdText.trackTitles.push_back(t.title);
+        cdText.trackPerformers.push_back(t.performer);
+    }
+    if (const std::string problem = CdTextProblem(cdText); !problem.empty()) return cuePath + ": " + problem;
+    if (!Writer().LoadCue(*cue, error)) return error;
+    return {};
+}
 
 std::int32_t cAudioBurner::Cancel() {
     return Guarded("FunCancel:", ErrorNumber, [&] {

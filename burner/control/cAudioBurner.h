@@ -123,6 +123,30 @@ public:
     // "Simulation finished: ..." (with verifyAsked, also that there was nothing to verify).
     static std::string SimulatedText(bool verifyAsked);
     static std::string VerifiedText();
+    // Disc at once: the whole disc after one cue sheet, with pauseMilliseconds (0 to 2000, to
+    // the nearest 1/75 s) of silence before tracks 2, 3, …; 0 lets the audio run on across the
+    // tracks with no gap. A drive that writes track at once only gets the tracks track at once
+    // with two-second pauses, and a TrackWarning for track 0 says so. Off by default (track at
+    // once, two-second pauses). A pause outside 0 to 2000 throws std::out_of_range.
+    void DiscAtOnce(bool value, std::int32_t pauseMilliseconds = 2000);
+    // CD-TEXT (UTF-8; characters beyond ISO 8859-1 are written as "?"): the album's title and
+    // performer, and by track number (1 to 99, as the tracks stand when the burn starts) a
+    // track's title and performer; "" leaves one out. Written in the lead-in of a disc written
+    // at once; with track at once it is left out and a TrackWarning for track 0 says so. A text
+    // holding a double quote or a control character (a line break) throws std::invalid_argument
+    // (disc images keep CD-TEXT in CUE sheets, which cannot hold them); a track number outside 1
+    // to 99 std::out_of_range. Texts too long for a disc fail the burn before it writes.
+    void SetCdText(const std::string& title, const std::string& performer);
+    void SetTrackCdText(std::int16_t track, const std::string& title, const std::string& performer);
+    void ClearCdText();
+    // Burns what a CUE sheet describes (FILE, TRACK, INDEX, PREGAP, TITLE, PERFORMER; one long
+    // file is cut into tracks at its INDEX 01 points): the track list becomes its files, the
+    // disc is written at once with its pauses and CD-TEXT. "" when loaded, else why not
+    // ("line 7: bad INDEX", a file the burner does not read, a sheet that cannot be read).
+    // Changing the track list afterwards makes it a track per file again.
+    std::string LoadCueSheet(const std::string& cuePath);
+    // Tracks the disc will have: the CUE sheet's, or one per file.
+    std::int16_t DiscTrackCount();
 
     // A writer in software for a user without a CD writer: a blank CD-R whose burn writes the
     // BIN/CUE image cuePath (or, when that name is taken, a free one beside it: "-2", "-3", …).

@@ -104,6 +104,19 @@ int32_t tavrin_burner_cancel(tavrin_burner* burner);
 void tavrin_burner_set_simulate(tavrin_burner* burner, int simulate);
 void tavrin_burner_set_verify(tavrin_burner* burner, int verify);
 
+/* Disc at once (one cue sheet for the whole disc) with pause_ms (0 to 2000) of silence before
+ * tracks 2, 3, ...; 0 runs the audio on across tracks with no gap. A drive that writes track at
+ * once only gets track at once with two-second pauses and a TAVRIN_EVENT_TRACK_WARNING for
+ * track 0. Off by default. Returns 0, or -1 for a pause outside 0 to 2000 (nothing changes). */
+int32_t tavrin_burner_set_disc_at_once(tavrin_burner* burner, int on, int32_t pause_ms);
+/* CD-TEXT (UTF-8; NULL or "" leaves a text out): the album's title and performer, and a track's
+ * (1 to 99) title and performer; written with disc at once only (track at once leaves it out,
+ * with a TAVRIN_EVENT_TRACK_WARNING for track 0). Returns 0, or -1 for a text holding a double
+ * quote or a control character, or a track number outside 1 to 99 (nothing changes). */
+int32_t tavrin_burner_set_cd_text(tavrin_burner* burner, const char* title, const char* performer);
+int32_t tavrin_burner_set_track_cd_text(tavrin_burner* burner, int16_t track, const char* title, const char* performer);
+void tavrin_burner_clear_cd_text(tavrin_burner* burner);
+
 /* The message of a burn result code (0 to 12; "" for success and unknown codes). */
 const char* tavrin_burn_result_message(int32_t code);
 

@@ -126,6 +126,14 @@ bool ReadBufferCapacity(const std::string& DrvID, Answer& answer, std::uint8_t l
     return Receive(DrvID, cdb, answer, length + 1u, 5);
 }
 
+bool SendCueSheet(const std::string& DrvID, const std::uint8_t* sheet, std::uint32_t bytes) {
+    Cdb cdb(10, 0x5D);
+    cdb.bytes[6] = static_cast<std::uint8_t>(bytes >> 16);
+    cdb.bytes[7] = static_cast<std::uint8_t>(bytes >> 8);
+    cdb.bytes[8] = static_cast<std::uint8_t>(bytes);
+    return Send(DrvID, cdb, true, kDirOut, const_cast<std::uint8_t*>(sheet), sheet ? bytes : 0, 5);
+}
+
 bool GetConfiguration(const std::string& DrvID, std::uint16_t startingFeature, std::uint8_t requestType, Answer& answer,
                       std::uint16_t length) {
     Cdb cdb(10, 0x46);

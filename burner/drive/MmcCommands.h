@@ -35,6 +35,8 @@ bool SyncCache(const std::string& DrvID);
 // function: 1 close track, 2 close session.
 bool CloseTrackSession(const std::string& DrvID, std::uint8_t function, std::uint8_t track);
 bool ReadBufferCapacity(const std::string& DrvID, Answer& answer, std::uint8_t length);
+// SEND CUE SHEET: the layout of a whole session written at once, 8 bytes an entry.
+bool SendCueSheet(const std::string& DrvID, const std::uint8_t* sheet, std::uint32_t bytes);
 bool GetConfiguration(const std::string& DrvID, std::uint16_t startingFeature, std::uint8_t requestType, Answer& answer,
                       std::uint16_t length);
 // Speeds in kilobytes per second; above 65535 is sent as 65535 (FFFFh: the drive's maximum).

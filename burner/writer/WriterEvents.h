@@ -20,7 +20,8 @@ public:
     // silence to kMinTrackSectors. Raised before its StartWriting.
     virtual void TrackPadded(std::int16_t /*Track*/, std::uint32_t /*audioSectors*/) {}
     // Something the user should know of a track that is burned all the same (a WAV file whose
-    // recording never finished). Raised before its StartWriting.
+    // recording never finished). Raised before its StartWriting. Track 0: about the whole
+    // burn (disc at once asked of a drive that only writes track at once).
     virtual void TrackWarning(std::int16_t /*Track*/, const std::string& /*text*/) {}
 
     // Reading the disc back after the session was closed (when asked): once before the first

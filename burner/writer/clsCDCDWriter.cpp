@@ -56,6 +56,27 @@ bool clsCDCDWriter::AddFile(const std::string& path) {
     const std::string extension = LowerCase(audio::TrackFileExtension(path));
     if (std::find(kTrackExtensions.begin(), kTrackExtensions.end(), extension) == kTrackExtensions.end()) return false;
     tracks_.push_back(path);
+    cueTracks_.clear();
+    return true;
+}
+
+bool clsCDCDWriter::LoadCue(const CueInput& cue, std::string& error) {
+    for (const std::string& f : cue.files) {
+        const std::string extension = LowerCase(audio::TrackFileExtension(f));
+        if (std::find(kTrackExtensions.begin(), kTrackExtensions.end(), extension) == kTrackExtensions.end()) {
+            error = f + ": not a sound file this burner reads";
+            return false;
+        }
+    }
+    tracks_ = cue.files;
+    cueTracks_ = cue.tracks;
+    CdText = CdTextInfo{cue.title, cue.performer, {}, {}};
+    for (const CueInputTrack& t : cue.tracks) {
+        CdText.trackTitles.push_back(t.title);
+        CdText.trackPerformers.push_back(t.performer);
+    }
+    DiscAtOnce = true;
+    PauseSectors = 0;
     return true;
 }
 
@@ -67,16 +88,19 @@ std::size_t CheckedIndex(int index, std::size_t count) {
 }  // namespace
 
 void clsCDCDWriter::RemFile(int index) {
+    cueTracks_.clear();
     tracks_.erase(tracks_.begin() + static_cast<std::ptrdiff_t>(CheckedIndex(index, tracks_.size())));
 }
 
 void clsCDCDWriter::MoveIndexUp(int index) {
     const std::size_t i = CheckedIndex(index, tracks_.size());
+    cueTracks_.clear();
     std::swap(tracks_[i], tracks_[i == 0 ? tracks_.size() - 1 : i - 1]);
 }
 
 void clsCDCDWriter::MoveIndexDown(int index) {
     const std::size_t i = CheckedIndex(index, tracks_.size());
+    cueTracks_.clear();
     std::swap(tracks_[i], tracks_[i + 1 == tracks_.size() ? 0 : i + 1]);
 }
 

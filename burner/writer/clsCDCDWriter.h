@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "burner/drive/CdTextPacks.h"
 #include "burner/writer/BurnResult.h"
+#include "burner/writer/CueInput.h"
 #include "burner/writer/WriterEvents.h"
 
 namespace tavrin {
@@ -51,6 +53,16 @@ public:
     // Verified before Finished, or kBurnVerifyFailed with the track and time of the first
     // difference in FailureReason. Nothing is read back after a test write or a cancelled burn.
     bool Verify = false;
+    // Disc at once: the whole disc in one go after one cue sheet (session at once), with
+    // PauseSectors of silence (75 a second) before tracks 2, 3, …; 0 runs the audio on across
+    // tracks without a gap (DiscLayout.h). A drive that writes track at once only gets the
+    // tracks track at once with two-second pauses, and a warning says so. Off: track at once.
+    bool DiscAtOnce = false;
+    std::uint16_t PauseSectors = 150;
+    // CD-TEXT (UTF-8), written in the lead-in of a disc written at once; track at once has no
+    // way to write it, and a warning says it is left out. Texts CdTextProblem refuses must not
+    // be given (their CUE sheet could not hold them).
+    CdTextInfo CdText;
 
     void SetEvents(clsCDCDWriterEvents* events) { events_ = events; }
 
@@ -63,7 +75,20 @@ public:
     // Swap with the neighbour; the first entry moves up to the end, the last down to the start.
     void MoveIndexUp(int index);
     void MoveIndexDown(int index);
-    void Clear() { tracks_.clear(); }
+    void Clear() {
+        tracks_.clear();
+        cueTracks_.clear();
+    }
+    // The disc a CUE sheet lays out: the track list becomes its files (decoded once each), the
+    // disc its tracks, cut from the files at their INDEX 01 points, with their PREGAP silence
+    // and CD-TEXT; written at once with no pause beyond the PREGAPs (a writer that only writes
+    // track at once refuses it). Changing the track list afterwards makes it a track per file
+    // again. False, with the file and why, when a file's type is not one the burner reads.
+    bool LoadCue(const CueInput& cue, std::string& error);
+    bool CueLoaded() const { return !cueTracks_.empty(); }
+    std::int16_t DiscTrackCount() const {
+        return CueLoaded() ? static_cast<std::int16_t>(cueTracks_.size()) : FileCount();
+    }
     const std::string& file(int index) const;
     std::int16_t FileCount() const { return static_cast<std::int16_t>(tracks_.size()); }
 
@@ -98,8 +123,18 @@ private:
     // Reading the disc back (WriterVerify.cpp): kBurnDone when every track is as sent (or the
     // check was cancelled), else kBurnVerifyFailed with failureReason_ set.
     std::int32_t VerifyDisc(const std::string& DrvID);
+    // The end of a burn whose session is closed, either way of writing: the simulation is
+    // told, the disc read back when asked, Finished raised and the disc ejected when asked.
+    std::int32_t EndBurn(const std::string& DrvID);
     bool DriveCanTestWrite(std::uint32_t writeCapabilities);
-    bool SendWriteParameters(const std::string& DrvID, bool underrunProtection);
+    // writeType 1 track at once, 2 session at once.
+    bool SendWriteParameters(const std::string& DrvID, bool underrunProtection, std::uint8_t writeType = 1,
+                             std::uint16_t pauseSectors = 150);
+    // leadInStart: the disc's first lead-in sector, where its CD-TEXT goes.
+    std::int32_t BurnDiscAtOnce(const std::string& DrvID, const std::vector<std::string>& tracks,
+                                bool underrunProtection, TrackCachePipeline* caches, std::int32_t leadInStart);
+    // Writes the lead-in's sub-channel, the packs over and over; false when a write failed.
+    bool WriteCdTextLeadIn(const std::string& DrvID, const std::vector<CdTextPack>& packs, std::int32_t leadInStart);
     // kBurnDone, or kBurnFileError / kBurnInvalidMedium with failureReason_ set.
     std::int32_t CheckTracks(const std::vector<std::string>& tracks, std::int32_t discSectors);
     bool MeasureTrack(const std::string& entry, std::int64_t& sectors);
@@ -110,6 +145,7 @@ private:
     clsCDCDWriterEvents& Events() { return events_ ? *events_ : silent_; }
 
     std::vector<std::string> tracks_;
+    std::vector<CueInputTrack> cueTracks_;  // of a loaded CUE sheet; their files are tracks_
     std::unique_ptr<audio::cAudioSources> sources_;
     std::unique_ptr<audio::EncWAV> encoder_;
     audio::cSoundSTRM* current_ = nullptr;

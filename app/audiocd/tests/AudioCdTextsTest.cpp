@@ -1,6 +1,7 @@
 // The drive panel's texts: speed entries, disc capacity, disc state and the items' WAV names.
 #include <gtest/gtest.h>
 
+#include "app/audiocd/AudioCdDiscText.h"
 #include "app/audiocd/AudioCdTexts.h"
 
 namespace quorvex {
@@ -29,6 +30,17 @@ TEST(AudioCdTexts, DiscStateAndWavNames) {
     EXPECT_EQ(DiscStateText(""), "OK - Ready to be burn.");
     EXPECT_EQ(DiscStateText("Disk isn't empty."), "Disk isn't empty.");
     EXPECT_EQ(WavPathOf("/d/tmpcd/", "My Clip.MP4"), "/d/tmpcd/my clip.mp4.wav");
+}
+
+TEST(AudioCdDiscText, AlbumFromTheListNameTracksFromTheTagsPerformerWhenShared) {
+    const AudioCdDiscText shared = DiscTextOf("Road \"Trip\"", {{"One", "Band"}, {"Two\nlines", "Band"}});
+    EXPECT_EQ(shared.title, "Road 'Trip'");
+    EXPECT_EQ(shared.performer, "Band");
+    EXPECT_EQ(shared.trackTitles, (QStringList{"One", "Two lines"}));
+    EXPECT_EQ(shared.trackPerformers, (QStringList{"Band", "Band"}));
+    EXPECT_EQ(DiscTextOf("Mix", {{"One", "A"}, {"Two", "B"}}).performer, "");
+    EXPECT_EQ(DiscTextOf("Mix", {{"One", "A"}, {"Two", ""}}).performer, "");
+    EXPECT_EQ(DiscTextOf("Empty", {}).performer, "");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -261,6 +262,7 @@ void AudioCdWindow::bindRun() {
         run_->setSameLoudness(chkSameLoudness_->isChecked());
         run_->setSimulate(chkSimulate_->isChecked());
         run_->setVerify(chkVerify_->isChecked());
+        run_->setPauseSeconds(spnPause_->value());
         if (run_->start()) LogRunStarted(kToolTitle, run_->session().items().count(), destination_);
     });
     connect(cmdAbort_, &QPushButton::clicked, this, [this] { run_->abort(); });

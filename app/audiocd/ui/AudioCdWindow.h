@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace tavrin {
@@ -81,6 +82,7 @@ public:
     QCheckBox* sameLoudnessBox() const { return chkSameLoudness_; }
     QCheckBox* simulateBox() const { return chkSimulate_; }
     QCheckBox* verifyBox() const { return chkVerify_; }
+    QSpinBox* pauseBox() const { return spnPause_; }
     QPushButton* startButton() const { return cmdStart_; }
     QPushButton* abortButton() const { return cmdAbort_; }
     QPushButton* exitButton() const { return cmdExit_; }
@@ -144,6 +146,7 @@ private:
     QCheckBox* chkSameLoudness_ = nullptr;
     QCheckBox* chkSimulate_ = nullptr;
     QCheckBox* chkVerify_ = nullptr;
+    QSpinBox* spnPause_ = nullptr;
     QPushButton* cmdStart_ = nullptr;
     QPushButton* cmdAbort_ = nullptr;
     QPushButton* cmdExit_ = nullptr;

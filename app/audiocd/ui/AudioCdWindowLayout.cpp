@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +164,22 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     checks->addWidget(chkVerify_);
     checks->addStretch(1);
     layout->addLayout(checks);
+    spnPause_ = new QSpinBox(page);
+    spnPause_->setObjectName(QStringLiteral("spnPause"));
+    spnPause_->setRange(0, 2);
+    spnPause_->setValue(2);
+    spnPause_->setSuffix(QStringLiteral(" s"));
+    spnPause_->setToolTip(
+        QStringLiteral("Silence before each track after the first; 0 lets a live album or a mix run on without a "
+                       "gap. The disc is written at once when the drive can (else with two seconds), with the "
+                       "list's name and the items' titles and authors as CD-TEXT."));
+    auto* pauseRow = new QHBoxLayout;
+    auto* pauseLabel = new QLabel(QStringLiteral("Pause between tracks:"), page);
+    pauseLabel->setBuddy(spnPause_);
+    pauseRow->addWidget(pauseLabel);
+    pauseRow->addWidget(spnPause_);
+    pauseRow->addStretch(1);
+    layout->addLayout(pauseRow);
     layout->addStretch(1);
     layout->addWidget(events.box);
     return page;

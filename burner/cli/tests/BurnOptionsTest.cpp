@@ -22,6 +22,28 @@ TEST(BurnOptions, ActionsAndValues) {
     ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--simulate", "--verify", "a.wav"}, o, error)) << error;
     EXPECT_TRUE(o.simulate);
     EXPECT_TRUE(o.verify);
+    EXPECT_FALSE(o.discAtOnce);
+
+    for (const auto& [pause, ms] :
+         std::vector<std::pair<std::string, int>>{{"0", 0}, {"0.5", 500}, {"1.25", 1250}, {"2", 2000}}) {
+        ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "--pause", pause, "a.wav"}, o, error)) << error;
+        EXPECT_TRUE(o.discAtOnce);
+        EXPECT_EQ(o.pauseMs, ms) << pause;
+    }
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "a.wav"}, o, error)) << error;
+    EXPECT_EQ(o.pauseMs, 2000);
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--cue", "album.cue"}, o, error)) << error;
+    EXPECT_EQ(o.action, Action::Burn);
+    EXPECT_EQ(o.cue, "album.cue");
+
+    ASSERT_TRUE(ParseBurnOptions({"--drive", "V", "--dao", "--title", "Live at Home", "--performer", "Us",
+                                  "--track-title", "2=Encore = more", "--track-performer", "1=Me", "a.wav", "b.wav"},
+                                 o, error))
+        << error;
+    EXPECT_EQ(o.title, "Live at Home");
+    EXPECT_EQ(o.performer, "Us");
+    EXPECT_EQ(o.trackTitles, (std::map<int, std::string>{{2, "Encore = more"}}));
+    EXPECT_EQ(o.trackPerformers, (std::map<int, std::string>{{1, "Me"}}));
 
     ASSERT_TRUE(ParseBurnOptions({"--drive", "D:", "--no-decode", "--", "-odd.wav"}, o, error)) << error;
     EXPECT_EQ(o.speedKBps, 65535);
@@ -53,6 +75,22 @@ TEST(BurnOptions, MistakesAreExplained) {
         {{"--drive", "V", "--speed", "fast", "a.wav"}, "--speed takes a whole factor from 1 to 100, not \"fast\""},
         {{"--list", "--disc", "V"}, "use one of --list, --disc and --drive"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--drive", "V", "--title", "Say \"hi\"", "a.wav"},
+         "--title: CD-TEXT cannot hold a double quote or a line break"},
+        {{"--drive", "V", "--track-title", "1=two\nlines", "a.wav"},
+         "--track-title: CD-TEXT cannot hold a double quote or a line break"},
+        {{"--drive", "V", "--track-title", "0=x", "a.wav"},
+         "--track-title takes N=TEXT with N a track number from 1 to 99, not \"0=x\""},
+        {{"--drive", "V", "--track-performer", "Me", "a.wav"},
+         "--track-performer takes N=TEXT with N a track number from 1 to 99, not \"Me\""},
+        {{"--drive", "V", "--track-title", "2=x", "a.wav"}, "CD-TEXT for track 2, but there are 1 files"},
+        {{"--cue", "a.cue"}, "--cue needs --drive"},
+        {{"--drive", "V", "--cue", "a.cue", "b.wav"},
+         "--cue takes its files, pauses and CD-TEXT from the sheet: give no FILEs, --pause or CD-TEXT"},
+        {{"--drive", "V", "--pause", "1", "a.wav"}, "--pause needs --dao (track at once always pauses two seconds)"},
+        {{"--drive", "V", "--dao", "--pause", "2.5", "a.wav"}, "--pause takes seconds from 0 to 2, not \"2.5\""},
+        {{"--drive", "V", "--dao", "--pause", "-1", "a.wav"}, "--pause takes seconds from 0 to 2, not \"-1\""},
+        {{"--drive", "V", "--dao", "--pause", "1.", "a.wav"}, "--pause takes seconds from 0 to 2, not \"1.\""},
         {{}, "nothing to do: give --list, --disc D or --drive D FILE..."},
     };
     for (const auto& m : mistakes) {

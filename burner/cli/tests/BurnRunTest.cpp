@@ -104,6 +104,44 @@ TEST_F(BurnRun, SimulationAndVerifySayHowTheBurnEnded) {
     EXPECT_EQ(Text(err), "");
 }
 
+TEST_F(BurnRun, DiscAtOnceWithoutPausesShowsTheStagesOfOneSession) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    BurnOptions o = Options({Wav("cli-five.wav", "5"), Wav("cli-b.wav", "1")});
+    o.discAtOnce = true;
+    o.pauseMs = 0;
+    EXPECT_EQ(RunBurn(burner, o, out, err), 0);
+    // Every track is decoded before the cue sheet names where each one lies.
+    EXPECT_EQ(Text(out),
+              "Track 1/2: caching\nTrack 2/2: caching\n"
+              "Track 2 lasts 1.0 s; it is padded with silence to 4 s, the shortest track a CD holds.\n"
+              "Track 1/2: writing\nTrack 2/2: writing\nClosing session\nFinished\n"
+              "Image: " +
+                  Path("disc.cue") + "\n");
+    EXPECT_EQ(Text(err), "");
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].pregapStart, drive->Disc()->Tracks()[1].start);
+}
+
+TEST_F(BurnRun, ACueSheetIsBurnedAsItsTracksOrRefusedWithItsLine) {
+    ASSERT_EQ(burner.Init(), std::nullopt);
+    const std::string wav = Wav("cli-long.wav", "9");
+    const std::string cue = Path("album.cue");
+    std::ofstream(cue) << "PERFORMER \"Us\"\nFILE \"" << wav
+                       << "\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n  INDEX 01 00:04:50\n";
+    BurnOptions o = Options({});
+    o.cue = cue;
+    EXPECT_EQ(RunBurn(burner, o, out, err), 0) << Text(err);
+    EXPECT_NE(Text(out).find("Track 2/2: writing\n"), std::string::npos) << Text(out);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
+    EXPECT_EQ(drive->Disc()->Tracks()[1].start, 4 * 75 + 50);
+
+    std::ofstream(cue) << "FILE x.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:99\n";
+    std::FILE* err2 = std::tmpfile();
+    EXPECT_EQ(RunBurn(burner, o, out, err2), 2);
+    EXPECT_EQ(Text(err2), "tavrin-burn: " + cue + ": line 3: bad INDEX\n");
+    std::fclose(err2);
+}
+
 TEST_F(BurnRun, FailureGivesTheMessageAndANonZeroStatus) {
     ASSERT_EQ(burner.Init(), std::nullopt);
     drive->InsertFinishedDisc();

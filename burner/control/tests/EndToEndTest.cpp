@@ -9,6 +9,7 @@
 #include "burner/audio/tests/AudioTestMedia.h"
 #include "burner/control/tavrin.h"
 #include "burner/control/tests/ControlTestSupport.h"
+#include "burner/control/tests/DiscAtOnceFromC.h"
 
 namespace tavrin {
 namespace {
@@ -152,6 +153,30 @@ TEST_F(EndToEnd, TextCallsCopyAndReportLengthsAndFailures) {
     EXPECT_STREQ(tavrin_burn_result_message(10), "");
     tavrin_burner_destroy(b);
     EXPECT_EQ(tavrin_burner_track_count(nullptr), 0);
+}
+
+TEST_F(EndToEnd, AHostInCBurnsDiscAtOnceWithTheChosenPauseAndCdText) {
+    const std::string a = audio::test::Sox("c-a.wav", "-n -r 44100 -c 2 -b 16 {out} synth 4.5 sine 440");
+    const std::string b = audio::test::Sox("c-b.wav", "-n -r 44100 -c 2 -b 16 {out} synth 4 sine 660");
+    const char* files[] = {a.c_str(), b.c_str()};
+    std::int32_t set = 1;
+    EXPECT_EQ(BurnDiscAtOnceFromC("V", files, 2, 2001, "Line\nbreak", "Who", &set), 0);
+    EXPECT_EQ(set, -1);  // refused: the burn above ran track at once
+    EXPECT_EQ(drive->WriteParametersPage()[2] & 0x0F, 1);
+    std::ifstream first(Path("disc.cue"));
+    const std::string tao((std::istreambuf_iterator<char>(first)), {});
+    EXPECT_EQ(tao.find("TITLE"), std::string::npos) << tao;
+
+    drive->InsertBlank(false, Path("dao.cue"));
+    EXPECT_EQ(BurnDiscAtOnceFromC("V", files, 2, 500, "From C", "Who", &set), 0);
+    EXPECT_EQ(set, 0);
+    std::ifstream in(Path("dao.cue"));
+    const std::string cue((std::istreambuf_iterator<char>(in)), {});
+    // 4.5 s end in sector 337: its second half is padded, then the pause, half a second to the
+    // nearest sector (37.5 sectors: 38).
+    EXPECT_NE(cue.find("    INDEX 00 00:04:38\n    INDEX 01 00:05:01\n"), std::string::npos) << cue;
+    EXPECT_EQ(cue.rfind("TITLE \"From C\"\n", 0), 0u) << cue;
+    EXPECT_NE(cue.find("  TRACK 02 AUDIO\n    PERFORMER \"Who\"\n"), std::string::npos) << cue;
 }
 
 }  // namespace

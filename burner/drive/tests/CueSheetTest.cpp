@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "burner/drive/virtual/CueSheet.h"
+#include "burner/drive/virtual/SessionCueSheet.h"
 
 namespace tavrin {
 namespace {
@@ -68,6 +71,33 @@ TEST(CueSheet, WrittenSheetsReadBack) {
     EXPECT_EQ(sheet->tracks[1].index1, 1150);
     EXPECT_EQ(sheet->tracks[0].index0, -1);  // no INDEX 00 for a track without pause
     EXPECT_EQ(CueTime(4500 * 74 + 75 * 59 + 74), "74:59:74");
+}
+
+TEST(SessionCueSheet, RefusesSheetsNoAudioSessionFollows) {
+    using Entry = std::array<std::uint8_t, 8>;
+    const Entry leadIn{1, 0, 0, 1, 0, 0, 0, 0}, t1{1, 1, 1, 0, 0, 0, 2, 0}, leadOut{1, 0xAA, 1, 1, 0, 0, 9, 0};
+    const struct {
+        std::vector<Entry> entries;
+        const char* reason;
+    } cases[] = {
+        {{leadIn, t1}, "not a whole number of entries"},  // too short to hold a track
+        {{t1, t1, leadOut}, "the first entry is not the lead-in"},
+        {{leadIn, t1, {1, 1, 2, 0, 0, 0, 3, 0}}, "no lead-out"},
+        {{leadIn, {1, 2, 1, 0, 0, 0, 2, 0}, leadOut}, "track numbers do not follow each other"},
+        {{leadIn, {0x41, 1, 1, 0, 0, 0, 2, 0}, leadOut}, "only audio tracks are written"},
+        {{leadIn, {1, 1, 1, 0x10, 0, 0, 2, 0}, leadOut}, "only audio tracks are written"},
+        {{leadIn, t1, {1, 0xAA, 1, 1, 0, 0, 1, 0}}, "entry 2 goes back in time"},
+        {{leadIn, {1, 1, 1, 0, 0, 0, 2, 75}, leadOut}, "entry 1 is malformed"},
+        {{leadIn, {1, 1, 0, 0, 0, 0, 0, 0}, leadOut}, "track 1 has no index 01"},
+        {{leadIn, leadOut, t1}, "the lead-out is not last"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        for (const Entry& e : c.entries) bytes.insert(bytes.end(), e.begin(), e.end());
+        std::string error;
+        EXPECT_FALSE(ParseSessionCueSheet(ByteView(bytes), error)) << c.reason;
+        EXPECT_EQ(error, c.reason);
+    }
 }
 
 }  // namespace

@@ -55,6 +55,33 @@ TEST_F(VirtualDriveRules, WritesNeedTheAudioTrackAtOnceMode) {
     EXPECT_EQ(LastSense(), (Sense{5, 0x2C, 0}));
 }
 
+TEST_F(VirtualDriveRules, ASessionAtOnceIsWrittenAsItsCueSheetSays) {
+    // Lead-in; track 1 from 00:00:00 (two seconds before sector 0) with index 01 at 00:02:00;
+    // lead-out at sector 40.
+    const Bytes sheet = {0x01, 0, 0, 0x01, 0, 0, 0, 0, 0x01, 1,    0, 0,    0, 0, 0, 0,
+                         0x01, 1, 1, 0,    0, 0, 2, 0, 0x01, 0xAA, 1, 0x01, 0, 0, 2, 40};
+    ASSERT_TRUE(testing::SendAudioWriteParameters("V"));
+    EXPECT_FALSE(mmc::SendCueSheet("V", sheet.data(), 32));  // asked for track at once
+    EXPECT_EQ(LastSense(), (Sense{5, 0x2C, 0}));
+    ASSERT_TRUE(mmc::SetWriteMode("V", false, false, 0, 2, 0, 0, false));
+    EXPECT_FALSE(WriteAt(static_cast<std::uint32_t>(-150)));  // no cue sheet yet
+    EXPECT_EQ(LastSense(), (Sense{5, 0x2C, 0}));
+    EXPECT_FALSE(mmc::SendCueSheet("V", sheet.data(), 24));  // no lead-out
+    EXPECT_EQ(LastSense(), (Sense{5, 0x26, 0}));
+    ASSERT_TRUE(mmc::SendCueSheet("V", sheet.data(), 32));
+
+    for (std::int32_t lba = -150; lba < 40; lba += 10) ASSERT_TRUE(WriteAt(static_cast<std::uint32_t>(lba), 10)) << lba;
+    EXPECT_FALSE(WriteAt(40, 1));                     // past the lead-out
+    EXPECT_FALSE(mmc::CloseTrackSession("V", 1, 1));  // the cue sheet made the tracks
+    EXPECT_EQ(LastSense(), (Sense{5, 0x2C, 0}));
+    ASSERT_TRUE(mmc::SyncCache("V"));  // writes the lead-out
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 1u);
+    EXPECT_TRUE(drive->Disc()->SessionClosed());
+    // The image starts at sector 0: the silence before it is the lead-in's.
+    EXPECT_EQ(fs::file_size(drive->WrittenBinPath()), 40u * 2352);
+    EXPECT_FALSE(mmc::SendCueSheet("V", sheet.data(), 32));
+}
+
 TEST_F(VirtualDriveRules, WritesOnlyAtTheNextWritableAddress) {
     ASSERT_TRUE(testing::SendAudioWriteParameters("V"));
     EXPECT_FALSE(WriteAt(1));

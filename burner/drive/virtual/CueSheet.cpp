@@ -150,13 +150,33 @@ std::string CueTime(std::int32_t sectors) {
     return text;
 }
 
-std::string FormatCueSheet(const std::string& binName, const std::vector<CueTrack>& tracks) {
+namespace {
+std::string Quoted(std::string text) {
+    for (char& c : text) {
+        if (c == '"') c = '\'';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return "\"" + text + "\"";
+}
+
+void TextLines(std::ostringstream& out, const char* indent, const std::string& title, const std::string& performer) {
+    if (!title.empty()) out << indent << "TITLE " << Quoted(title) << "\n";
+    if (!performer.empty()) out << indent << "PERFORMER " << Quoted(performer) << "\n";
+}
+
+std::string Nth(const std::vector<std::string>& texts, std::size_t i) { return i < texts.size() ? texts[i] : ""; }
+}  // namespace
+
+std::string FormatCueSheet(const std::string& binName, const std::vector<CueTrack>& tracks, const CdTextInfo* text) {
     std::ostringstream out;
+    if (text) TextLines(out, "", text->title, text->performer);
     out << "FILE \"" << binName << "\" BINARY\n";
-    for (const CueTrack& t : tracks) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const CueTrack& t = tracks[i];
         char number[8];
         std::snprintf(number, sizeof number, "%02d", t.number);
         out << "  TRACK " << number << (t.audio ? " AUDIO\n" : " MODE1/2352\n");
+        if (text) TextLines(out, "    ", Nth(text->trackTitles, i), Nth(text->trackPerformers, i));
         if (t.index0 >= 0 && t.index0 < t.index1) out << "    INDEX 00 " << CueTime(t.index0) << "\n";
         out << "    INDEX 01 " << CueTime(t.index1) << "\n";
     }

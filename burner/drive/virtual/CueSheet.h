@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "burner/drive/CdTextPacks.h"
+
 namespace tavrin {
 
 struct CueTrack {
@@ -30,7 +32,10 @@ std::optional<CueSheet> ParseCueSheet(std::string_view text, std::string& error)
 // "mm:ss:ff" of a sector count (75 sectors a second).
 std::string CueTime(std::int32_t sectors);
 
-// A sheet for binName holding audio tracks; index0 < index1 gives the track an INDEX 00.
-std::string FormatCueSheet(const std::string& binName, const std::vector<CueTrack>& tracks);
+// A sheet for binName holding audio tracks; index0 < index1 gives the track an INDEX 00. With
+// CD-TEXT, TITLE and PERFORMER lines for the disc and its tracks (a double quote in a text
+// becomes ', a control character a blank: the sheet has no way to escape them).
+std::string FormatCueSheet(const std::string& binName, const std::vector<CueTrack>& tracks,
+                           const CdTextInfo* text = nullptr);
 
 }  // namespace tavrin

@@ -72,6 +72,11 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
         sessionClosed_ = other.sessionClosed_;
         simulated_ = other.simulated_;
         tracks_ = std::move(other.tracks_);
+        plannedTracks_ = std::move(other.plannedTracks_);
+        plannedLeadOut_ = other.plannedLeadOut_;
+        leadInEnd_ = other.leadInEnd_;
+        leadIn_ = std::move(other.leadIn_);
+        cdText_ = std::move(other.cdText_);
         openStart_ = other.openStart_;
         openIndex1_ = other.openIndex1_;
         nextWritable_ = other.nextWritable_;
@@ -265,7 +270,24 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
     if (!CanAppend() || OpenTrackNumber() > kMaxTracks) return kCannotWriteMedium;
     if (lba != nextWritable_) return kInvalidWriteAddress;
     if (std::int64_t{lba} + blocks > std::int64_t{kBlankLeadOutLimit} + 1) return kEndOfMedium;
+    if (SessionAtOncePlanned() && std::int64_t{lba} + blocks > plannedLeadOut_) return kInvalidWriteAddress;
     if (blocks == 0) return std::nullopt;
+    if (lba < leadInEnd_) {
+        if (std::int64_t{lba} + blocks > leadInEnd_) return kInvalidWriteAddress;  // one block size a write
+        // A CD-TEXT block is at most 256 packs, 64 sectors of sub-channel; the rest repeats it.
+        const std::size_t keep =
+            std::min<std::size_t>(std::size_t{blocks} * 96, 256 * 24 - std::min<std::size_t>(leadIn_.size(), 256 * 24));
+        if (data) leadIn_.insert(leadIn_.end(), data, data + keep);
+        nextWritable_ += static_cast<std::int32_t>(blocks);
+        return std::nullopt;
+    }
+    // The silence before track 1 lies in the lead-in's end: a BIN image starts after it.
+    if (lba < 0) {
+        const std::uint32_t before = std::min<std::uint32_t>(blocks, static_cast<std::uint32_t>(-lba));
+        nextWritable_ += static_cast<std::int32_t>(before);
+        if (before == blocks) return std::nullopt;
+        return Write(0, blocks - before, data ? data + std::size_t{before} * kCdSectorBytes : nullptr, simulate);
+    }
     if (simulate) {
         simulated_ = true;
     } else {
@@ -288,7 +310,29 @@ std::optional<DiscRefusal> VirtualDisc::Write(std::int32_t lba, std::uint32_t bl
     return std::nullopt;
 }
 
+std::optional<DiscRefusal> VirtualDisc::PlanSessionAtOnce(std::vector<DiscTrack> tracks, std::int32_t firstSector,
+                                                          std::int32_t leadOut,
+                                                          std::optional<std::int32_t> cdTextFrom) {
+    if (!CanAppend() || Status() != 0 || SessionAtOncePlanned()) return kSequenceError;
+    if (tracks.empty() || static_cast<int>(tracks.size()) > kMaxTracks || leadOut > kBlankLeadOutLimit + 1)
+        return kEndOfMedium;
+    plannedTracks_ = std::move(tracks);
+    plannedLeadOut_ = leadOut;
+    openStart_ = openIndex1_ = nextWritable_ = firstSector;
+    // What an earlier test write left of its lead-in is not this session's.
+    leadInEnd_ = INT32_MIN;
+    leadIn_.clear();
+    cdText_.reset();
+    if (cdTextFrom && *cdTextFrom < firstSector) {
+        nextWritable_ = *cdTextFrom;
+        leadInEnd_ = firstSector;
+    }
+    return std::nullopt;
+}
+
 std::optional<DiscRefusal> VirtualDisc::CloseTrack(int number, std::uint16_t pauseSectors) {
+    // A session written at once has no tracks to close: its cue sheet made them.
+    if (SessionAtOncePlanned()) return kSequenceError;
     if (!CanAppend() || number != OpenTrackNumber() || nextWritable_ == openIndex1_) return kSequenceError;
     tracks_.push_back(DiscTrack{number, true, openStart_, openIndex1_, nextWritable_ - openIndex1_});
     // A track-at-once writer puts the pause of the next track (silence, index 00) right after
@@ -301,6 +345,12 @@ std::optional<DiscRefusal> VirtualDisc::CloseTrack(int number, std::uint16_t pau
 
 std::optional<DiscRefusal> VirtualDisc::CloseSession() {
     if (!CanAppend()) return kSequenceError;
+    if (SessionAtOncePlanned()) {
+        if (!SessionAtOnceWritten()) return kSequenceError;
+        tracks_ = std::exchange(plannedTracks_, {});
+        if (!leadIn_.empty()) cdText_ = DecodeLeadInSubchannel(ByteView(leadIn_));
+        openStart_ = openIndex1_ = nextWritable_;
+    }
     if (nextWritable_ > openIndex1_) CloseTrack(OpenTrackNumber(), 0);
     if (tracks_.empty()) return kSequenceError;
     if (simulated_) {
@@ -369,7 +419,8 @@ bool SyncFolder(const fs::path& folder) {
 bool VirtualDisc::PublishImage() {
     std::vector<CueTrack> cueTracks;
     for (const DiscTrack& t : tracks_) cueTracks.push_back(CueTrack{t.number, t.audio, t.pregapStart, t.start});
-    const std::string text = FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks);
+    const std::string text =
+        FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks, cdText_ ? &*cdText_ : nullptr);
     const std::string partialCue = pendingCue_ + ".part";
     if (!WriteWholeFile(partialCue, text)) return false;
     if (!MoveWithoutReplacing(partialBin_, pendingBin_)) {

@@ -1,15 +1,17 @@
 #pragma once
 // The disc in a virtual drive: what kind it is, its tracks, and the BIN/CUE image behind it.
-// A recordable disc enforces what a CD writer enforces for track-at-once audio: data only at
-// the next writable address of the open track, tracks closed in order, nothing after the
-// session is closed.
+// A recordable disc enforces what a CD writer enforces for audio: data only at the next
+// writable address, track at once with tracks closed in order, session at once within the
+// layout of its cue sheet, nothing after the session is closed.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "burner/drive/CdTextPacks.h"
 #include "burner/drive/virtual/CueSheet.h"
 
 namespace tavrin {
@@ -73,6 +75,20 @@ public:
 
     // blocks sectors of 2352 bytes at lba; simulate: check and advance without storing data.
     std::optional<DiscRefusal> Write(std::int32_t lba, std::uint32_t blocks, const std::uint8_t* data, bool simulate);
+    // Session at once: the tracks and lead-out a cue sheet laid out. Only a blank disc takes
+    // one; the data then comes from firstSector on (sectors before 0, the silence before track 1,
+    // are not kept in the image), and the session closes once the lead-out is reached and the
+    // host flushes the drive's buffer (CloseSessionAtOnce).
+    // cdTextFrom: where the lead-in's CD-TEXT starts, when the cue sheet announced it; the
+    // host then writes the lead-in's sub-channel first, 96 bytes a sector, up to firstSector.
+    std::optional<DiscRefusal> PlanSessionAtOnce(std::vector<DiscTrack> tracks, std::int32_t firstSector,
+                                                 std::int32_t leadOut, std::optional<std::int32_t> cdTextFrom = {});
+    // Bytes a sector at lba: 96 in the lead-in's sub-channel, else 2352.
+    std::uint32_t BlockBytesAt(std::int32_t lba) const { return lba < leadInEnd_ ? 96 : kCdSectorBytes; }
+    // The CD-TEXT the lead-in of a closed session carries (also in its CUE sheet).
+    const std::optional<CdTextInfo>& CdText() const { return cdText_; }
+    bool SessionAtOncePlanned() const { return !plannedTracks_.empty(); }
+    bool SessionAtOnceWritten() const { return SessionAtOncePlanned() && nextWritable_ == plannedLeadOut_; }
     // Closes the open track; the next one starts after a pause of pauseSectors.
     std::optional<DiscRefusal> CloseTrack(int number, std::uint16_t pauseSectors);
     std::optional<DiscRefusal> CloseSession();
@@ -99,6 +115,11 @@ private:
     bool sessionClosed_ = false;
     bool simulated_ = false;
     std::vector<DiscTrack> tracks_;
+    std::vector<DiscTrack> plannedTracks_;  // of a session at once, until it closes
+    std::int32_t plannedLeadOut_ = 0;
+    std::int32_t leadInEnd_ = INT32_MIN;  // sectors before it are lead-in sub-channel
+    std::vector<std::uint8_t> leadIn_;    // what came of it, as much as a CD-TEXT block takes
+    std::optional<CdTextInfo> cdText_;
     std::int32_t openStart_ = 0;     // INDEX 00 of the open track (where the previous one ended)
     std::int32_t openIndex1_ = 0;    // where the open track's data starts, after its pause
     std::int32_t nextWritable_ = 0;  // next sector to write

@@ -20,6 +20,7 @@ bool IsMediaCommand(std::uint8_t opcode) {
         case 0x51:
         case 0x52:
         case 0x5B:
+        case 0x5D:
         case 0xAD:
         case 0xBE:
             return true;
@@ -202,7 +203,8 @@ ScsiOutcome VirtualDrive::Execute(const ScsiCommand& c) {
 
 VirtualDrive::Reply VirtualDrive::Dispatch(const ScsiCommand& c) {
     const bool dataCommandWithWrongDirection =
-        c.buffer && c.bufferLength > 0 && ((c.cdb[0] == 0x2A || c.cdb[0] == 0x55) ? c.dataIn : !c.dataIn);
+        c.buffer && c.bufferLength > 0 &&
+        ((c.cdb[0] == 0x2A || c.cdb[0] == 0x55 || c.cdb[0] == 0x5D) ? c.dataIn : !c.dataIn);
     if (dataCommandWithWrongDirection)
         return {ScsiOutcome::Check(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb, 0), {}};
     switch (c.cdb[0]) {
@@ -220,7 +222,7 @@ VirtualDrive::Reply VirtualDrive::Dispatch(const ScsiCommand& c) {
         case 0x2A:
             return Write(c);
         case 0x35:
-            return {ScsiOutcome::Good(), {}};
+            return SynchronizeCache();
         case 0x43:
             return ReadToc(c);
         case 0x46:
@@ -239,6 +241,8 @@ VirtualDrive::Reply VirtualDrive::Dispatch(const ScsiCommand& c) {
             return CloseTrackSession(c);
         case 0x5C:
             return ReadBufferCapacity();
+        case 0x5D:
+            return SendCueSheet(c);
         case 0xAD:
             return ReadDvdStructure(c);
         case 0xBB:

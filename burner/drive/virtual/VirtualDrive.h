@@ -1,7 +1,8 @@
 #pragma once
 // A CD writer in software. It answers the command blocks the burner and the CD audio reader
 // send with the data and sense codes a real writer gives, holds one disc, and writes what is
-// burned track-at-once into a BIN/CUE image that standard tools read.
+// burned (track at once, or session at once after a cue sheet) into a BIN/CUE image that
+// standard tools read.
 //
 // Attach one under a letter (AttachDrive in burner/drive/AttachedDrives.h) and it appears in
 // the drive list like a real writer; users attach them with TAVRIN_VIRTUAL_DRIVES (see
@@ -53,6 +54,9 @@ struct VirtualDriveOptions {
 
 class VirtualDrive final : public ScsiTarget {
 public:
+    // The longest cue sheet the drive takes (a lead-in, 99 tracks of two indexes, the lead-out).
+    static constexpr std::uint32_t kMaxCueSheetBytes = 8 * (2 + 2 * 99);
+
     explicit VirtualDrive(VirtualDriveOptions options = {});
     ~VirtualDrive() override;
 
@@ -125,6 +129,10 @@ private:
     // writing (VirtualDriveWriting.cpp)
     Reply ModeSelect(const ScsiCommand& c);
     Reply Write(const ScsiCommand& c);
+    Reply SendCueSheet(const ScsiCommand& c);
+    Reply SynchronizeCache();
+    // Sector where the blank disc's lead-in starts (its ATIP).
+    std::int32_t LeadInStart() const;
     Reply CloseTrackSession(const ScsiCommand& c);
     Reply ReadBufferCapacity() const;
     // Real-time buffer: what a WRITE of `bytes` finds (a refusal after an underrun), and

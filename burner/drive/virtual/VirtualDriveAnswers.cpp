@@ -180,6 +180,12 @@ VirtualDrive::Reply VirtualDrive::ModeSense(const ScsiCommand& c) const {
     return {ScsiOutcome::Good(), d};
 }
 
+std::int32_t VirtualDrive::LeadInStart() const {
+    const std::uint8_t* msf = disc_ && disc_->Rewritable() ? kLeadInCdRw : kLeadInCdR;
+    // Minutes from 90 on are the lead-in's, before sector 0.
+    return std::int32_t{msf[0]} * 4500 + msf[1] * 75 + msf[2] - 450150;
+}
+
 VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
     const int requestType = c.cdb[1] & 0x03;
     const std::uint16_t start = ByteView(c.cdb, 10).be16(2);
@@ -208,7 +214,11 @@ VirtualDrive::Reply VirtualDrive::GetConfiguration(const ScsiCommand& c) const {
           0, 0, 0x01}});
     if (options_.sessionAtOnce)
         features.push_back(
-            {0x002E, writable, {static_cast<std::uint8_t>(0x40 | (options_.testWrite ? 0x04 : 0)), 0, 0, 0}});
+            {0x002E,
+             writable,
+             {static_cast<std::uint8_t>(0x40 | 0x20 | (options_.testWrite ? 0x04 : 0)),
+              static_cast<std::uint8_t>(kMaxCueSheetBytes >> 16), static_cast<std::uint8_t>(kMaxCueSheetBytes >> 8),
+              static_cast<std::uint8_t>(kMaxCueSheetBytes)}});  // BUF, SAO; longest cue sheet
 
     Data d(8, 0);
     PutBE16(&d[6], profile);

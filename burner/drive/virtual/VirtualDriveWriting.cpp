@@ -5,6 +5,7 @@
 
 #include "burner/drive/ByteView.h"
 #include "burner/drive/SenseCodes.h"
+#include "burner/drive/virtual/SessionCueSheet.h"
 #include "burner/drive/virtual/VirtualDrive.h"
 
 namespace tavrin {
@@ -59,6 +60,30 @@ VirtualDrive::Reply VirtualDrive::ModeSelect(const ScsiCommand& c) {
     return {ScsiOutcome::Good(), {}};
 }
 
+VirtualDrive::Reply VirtualDrive::SendCueSheet(const ScsiCommand& c) {
+    const std::uint32_t length = (std::uint32_t{c.cdb[6]} << 16) | (std::uint32_t{c.cdb[7]} << 8) | c.cdb[8];
+    if (length > c.bufferLength || (length > 0 && !c.buffer) || length > kMaxCueSheetBytes)
+        return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
+    // Only after the write parameters asked for a session at once.
+    if ((page05_[2] & 0x0F) != 2) return {Refused(sense::kIllegalRequest, sense::kAscSequenceError), {}};
+    std::string error;
+    std::optional<SessionPlan> plan = ParseSessionCueSheet(ByteView(c.buffer, length), error);
+    if (!plan) return {InvalidInList(), {}};
+    // The lead-in's CD-TEXT is written from its start, which the disc's ATIP gives.
+    std::optional<std::int32_t> cdTextFrom;
+    if (plan->cdTextInLeadIn) cdTextFrom = LeadInStart();
+    if (auto refusal = disc_->PlanSessionAtOnce(std::move(plan->tracks), plan->firstSector, plan->leadOut, cdTextFrom))
+        return {Refused(refusal->key, refusal->asc, refusal->ascq), {}};
+    return {ScsiOutcome::Good(), {}};
+}
+
+VirtualDrive::Reply VirtualDrive::SynchronizeCache() {
+    // The last sector of a session written at once is in: flushing writes the lead-out.
+    if (disc_ && disc_->SessionAtOnceWritten())
+        if (auto refusal = disc_->CloseSession()) return {Refused(refusal->key, refusal->asc, refusal->ascq), {}};
+    return {ScsiOutcome::Good(), {}};
+}
+
 VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
     const ByteView cdb(c.cdb, 10);
     const auto lba = static_cast<std::int32_t>(cdb.be32(2));
@@ -69,10 +94,11 @@ VirtualDrive::Reply VirtualDrive::Write(const ScsiCommand& c) {
     const int writeType = page05_[2] & 0x0F;
     const int trackMode = page05_[3] & 0x0F;
     const int dataBlockType = page05_[4] & 0x0F;
-    if (writeType == 2) return {Refused(sense::kIllegalRequest, sense::kAscSequenceError), {}};  // no cue sheet sent
-    if (writeType != 1 || dataBlockType != kDataBlockRawAudio || (trackMode & 0x04))
+    if (writeType == 2 && !disc.SessionAtOncePlanned())
+        return {Refused(sense::kIllegalRequest, sense::kAscSequenceError), {}};  // no cue sheet sent
+    if ((writeType != 1 && writeType != 2) || dataBlockType != kDataBlockRawAudio || (trackMode & 0x04))
         return {Refused(sense::kIllegalRequest, sense::kAscIllegalModeForTrack), {}};
-    if (std::uint64_t{blocks} * kCdSectorBytes != c.bufferLength || (blocks > 0 && !c.buffer))
+    if (std::uint64_t{blocks} * disc.BlockBytesAt(lba) != c.bufferLength || (blocks > 0 && !c.buffer))
         return {Refused(sense::kIllegalRequest, sense::kAscInvalidFieldInCdb), {}};
     if (bufferFull_ > 0) {
         --bufferFull_;

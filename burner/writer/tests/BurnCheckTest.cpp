@@ -160,5 +160,47 @@ TEST_F(BurnCheck, ASimulationHasNothingToVerify) {
     EXPECT_EQ(events.entries[events.entries.size() - 2], "simulated");
 }
 
+// Written at once, with no pause, the tracks lie back to back: the checks hold all the same.
+TEST_F(BurnCheck, ADiscWrittenAtOnceIsSimulatedAndVerifiedTrackByTrack) {
+    AddTwoTracks();
+    writer.DiscAtOnce = true;
+    writer.PauseSectors = 0;
+    writer.TestWrite = true;
+    ASSERT_EQ(writer.Burn("V"), kBurnDone);
+    EXPECT_TRUE(drive->WriteParametersPage()[2] & 0x10);
+    EXPECT_EQ(drive->Medium(), VirtualMedium::BlankCdR);
+    EXPECT_EQ(FilesIn(folder, ".cue") + FilesIn(folder, ".bin"), 0u);
+    ASSERT_GE(events.entries.size(), 2u);
+    EXPECT_EQ(events.entries[events.entries.size() - 2], "simulated");
+
+    writer.TestWrite = false;
+    writer.Verify = true;
+    events.entries.clear();
+    ASSERT_EQ(writer.Burn("V"), kBurnDone);
+    ASSERT_EQ(drive->Disc()->Tracks().size(), 2u);
+    const std::vector<std::string> tail{"verifying", "verify 1", "verify 2", "verified", "finished"};
+    ASSERT_GE(events.entries.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(events.entries.end() - 5, events.entries.end()), tail);
+
+    // A changed sector in the second track is found there, timed from that track's start.
+    struct Corrupter : EventLog {
+        std::function<void()> flip;
+        void StartVerifying() override {
+            EventLog::StartVerifying();
+            flip();
+        }
+    } corrupter;
+    corrupter.flip = [&] {
+        const std::int32_t lba = drive->Disc()->Tracks()[1].start + 80;
+        std::fstream bin(drive->WrittenBinPath(), std::ios::in | std::ios::out | std::ios::binary);
+        bin.seekp(static_cast<std::streamoff>(lba) * 2352 + 1000);
+        bin.put('\x7F');
+    };
+    drive->InsertBlank(false, Path("dao.cue"));
+    writer.SetEvents(&corrupter);
+    EXPECT_EQ(writer.Burn("V"), kBurnVerifyFailed);
+    EXPECT_EQ(writer.FailureReason(), "Verify failed: track 2 differs from what was burned at 00:01:05.");
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -329,6 +330,35 @@ TEST_F(AudioCdWindowTest, ConvertsThreeVideosAndBurnsThemAsThreeTracks) {
     // The WAV files went with the run's working folder.
     EXPECT_FALSE(QDir(dest + "tmpcd").exists());
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(AudioCdWindowTest, PauseBetweenTracksAndTheItemsTagsMakeTheDisc) {
+    addSoundItems(2, 5);
+    for (int row = 0; row < 2; ++row) {
+        host->model.setCell(row, ItemColumn::TagTitle, row == 0 ? "First \"Song\"" : "Second");
+        host->model.setCell(row, ItemColumn::TagAuth, "The Tones");
+    }
+    open();
+    EXPECT_EQ(window->pauseBox()->value(), 2);
+    window->pauseBox()->setValue(0);
+    EXPECT_TRUE(startAndWait());
+
+    QFile cue(root.path() + "/burned.cue");
+    ASSERT_TRUE(cue.open(QIODevice::ReadOnly)) << LogLines(*window).join('\n').toStdString();
+    const QString text = QString::fromUtf8(cue.readAll());
+    // No pause: track 2 follows track 1 at once (5 s, 375 sectors). The author both share is
+    // the album's performer; a title's double quotes become single ones.
+    EXPECT_EQ(text,
+              "PERFORMER \"The Tones\"\n"
+              "FILE \"burned.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n"
+              "    TITLE \"First 'Song'\"\n"
+              "    PERFORMER \"The Tones\"\n"
+              "    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n"
+              "    TITLE \"Second\"\n"
+              "    PERFORMER \"The Tones\"\n"
+              "    INDEX 01 00:05:00\n");
 }
 
 TEST_F(AudioCdWindowTest, ImageFileEntryWritesTheImageInTheDestinationAndLogsIt) {
