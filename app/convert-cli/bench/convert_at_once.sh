@@ -6,12 +6,15 @@
 # Goals: at least 1.8x faster than the loop (ratio <= 0.556), and no slower than xargs -P
 # (ratio <= 1.0).
 #
-#   taskset -c 0-2 app/convert-cli/bench/convert_at_once.sh [BUILD_DIR] [RUNS]
+#   taskset -c 0-2 app/convert-cli/bench/convert_at_once.sh [BUILD_DIR] [RUNS] [LISTS]
+#
+# LISTS picks the lists timed: "a" (the clips), "b" (the MP3s) or "ab" (default).
 #
 # The sources are made here from lavfi test sources and removed afterwards.
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-5}
+lists=${3:-ab}
 convert=$(realpath "$build/quorvex/quorvex-convert")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/quorvex-bench-XXXXXX)
@@ -67,5 +70,6 @@ list() {  # LABEL SCENARIO EXT FOLDER FFMPEG_ARGS...
     "${files[@]}"
 }
 
-list "(a) 50 x 2 s clips -> AVI" "Bench AVI" avi "$work/clips" -c:v mpeg4 -b:v 1500k -c:a libmp3lame -b:a 128k
-list "(b) 20 x 1 min MP3 -> AAC" "Bench AAC" aac "$work/songs" -vn -c:a aac -b:a 128k
+[[ $lists == *a* ]] && list "(a) 50 x 2 s clips -> AVI" "Bench AVI" avi "$work/clips" -c:v mpeg4 -b:v 1500k -c:a libmp3lame -b:a 128k
+[[ $lists == *b* ]] && list "(b) 20 x 1 min MP3 -> AAC" "Bench AAC" aac "$work/songs" -vn -c:a aac -b:a 128k
+true
