@@ -135,7 +135,11 @@ bool ParallelItemJobs::startItem(int index, Slot& slot) {
         // Modal: the running jobs go on meanwhile, but no further item starts (see fill).
         const OverwriteChoice choice = session_.askOverwrite(output);
         if (choice != OverwriteChoice::Write) {
-            if (choice == OverwriteChoice::Cancel) session_.setAborted();
+            if (choice == OverwriteChoice::Cancel) {
+                // Cancel ends the run as Abort does: the items running beside stop too.
+                session_.setAborted();
+                stopRunning(true);
+            }
             session_.markItem(index, session_.aborted() ? QStringLiteral("Aborted.") : jobs_.doneText);
             session_.endJobOf(*slot.control, false);
             itemEnded(index);
@@ -201,12 +205,15 @@ void ParallelItemJobs::onDone(Slot& slot) {
 }
 
 void ParallelItemJobs::onAbort() {
-    if (!running_) return;
+    // The session has told its own control already.
+    if (running_) stopRunning(false);
+}
+
+void ParallelItemJobs::stopRunning(bool sessionControlToo) {
     for (auto& slot : slots_) {
         if (slot->item < 0) continue;
         slot->stopped = true;
-        // The session has told its own control already.
-        if (slot->control != &session_.control()) slot->control->StopConversion();
+        if (sessionControlToo || slot->control != &session_.control()) slot->control->StopConversion();
     }
 }
 

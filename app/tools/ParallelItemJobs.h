@@ -7,7 +7,8 @@
 // - the log reads as in a one-at-a-time run: an item's lines are written at once while it is the
 //   oldest unfinished item, kept back otherwise and written after those of the items before it;
 // - the overwrite question pauses starting further items, while the running ones go on;
-// - Abort stops every running job, and the files the stopped jobs wrote are removed;
+// - Abort (or Cancel at the question) stops every running job, and the files the stopped jobs
+//   wrote are removed;
 // - an error fails its item (and the run) as it would alone; the other items go on.
 
 #include "app/tools/ItemJobLoop.h"
@@ -57,6 +58,8 @@ private:
     void onError(Slot& slot, int code, const QString& text);
     void onDone(Slot& slot);
     void onAbort();
+    // Stops every running job; what they wrote is removed when they end.
+    void stopRunning(bool sessionControlToo);
     void itemEnded(int index);
     void fail(int index);
     void showBars();

@@ -174,18 +174,21 @@ TEST_F(ParallelItemJobsTest, TheOverwriteQuestionPausesNewStartsWhileRunningItem
     EXPECT_EQ(ended, QList<bool>{false});
 }
 
-TEST_F(ParallelItemJobsTest, CancelAtTheQuestionStartsNothingMoreAndTheRunningItemEndsIt) {
+TEST_F(ParallelItemJobsTest, CancelAtTheQuestionStopsTheRunningItemsAsAbortDoes) {
     host->addItems(sources, {"a.avi", "b.avi", "c.avi"});
     ASSERT_EQ(WriteTextFile("old", out("b.avi")), "");
+    dialogs->whileAsked = [&] { ASSERT_EQ(WriteTextFile("part", out("a.avi")), ""); };
     host->userDialogs.answerMessage(DialogAnswer::Cancel);
     ASSERT_TRUE(start());
     EXPECT_TRUE(second().started.isEmpty());
+    EXPECT_EQ(control.stopCalls, 1);
     EXPECT_TRUE(run->running());
     control.done();
     EXPECT_EQ(control.started, QStringList{out("a.avi")});
     EXPECT_EQ(host->progressCells(), (QStringList{"Aborted.", "Aborted.", ""}));
     EXPECT_EQ(ended, QList<bool>{true});
     EXPECT_EQ(ReadTextFile(out("b.avi")), "old");
+    EXPECT_FALSE(QFile::exists(out("a.avi")));
 }
 
 TEST_F(ParallelItemJobsTest, AbortStopsEveryRunningItemAndRemovesWhatTheyWrote) {
