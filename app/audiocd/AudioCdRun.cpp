@@ -182,20 +182,10 @@ bool AudioCdRun::start() {
     }
     session_.setItems(std::move(items));
     session_.beginRun();
-    // CD audio: a WAV file with no picture, 44 100 Hz, stereo.
-    control_.SetOutputFormatIndex(13);
-    control_.SetVideoCodecIndex(2);
-    control_.SetVideoResolutionIndex(1);
-    control_.SetVideoRateIndex(1);
-    control_.SetVideoAspectIndex(1);
-    control_.SetVideoFpsIndex(1);
-    control_.SetAudioCodecIndex(1);
-    control_.SetAudioRateIndex(1);
-    control_.SetAudioSampleRateValue(44100);
-    control_.SetAudioChannelCount(2);
-    control_.SetLoudness(sameLoudness_, kMusicLoudnessTarget);
+    writeCdAudioSettings(control_);
     ItemJobLoop::Jobs jobs;
     jobs.formatCode = QStringLiteral("wav");
+    jobs.configure = [this](IConversionControl& control) { writeCdAudioSettings(control); };
     jobs.output = [this](const RunItem& item) { return wavPath(item); };
     // The WAV files are the run's own, in a folder nobody else writes to.
     jobs.askOverwrite = false;
@@ -203,6 +193,21 @@ bool AudioCdRun::start() {
     jobs.doneText = QStringLiteral("Converted.");
     loop_.start(std::move(jobs));
     return true;
+}
+
+void AudioCdRun::writeCdAudioSettings(IConversionControl& control) const {
+    // CD audio: a WAV file with no picture, 44 100 Hz, stereo.
+    control.SetOutputFormatIndex(13);
+    control.SetVideoCodecIndex(2);
+    control.SetVideoResolutionIndex(1);
+    control.SetVideoRateIndex(1);
+    control.SetVideoAspectIndex(1);
+    control.SetVideoFpsIndex(1);
+    control.SetAudioCodecIndex(1);
+    control.SetAudioRateIndex(1);
+    control.SetAudioSampleRateValue(44100);
+    control.SetAudioChannelCount(2);
+    control.SetLoudness(sameLoudness_, kMusicLoudnessTarget);
 }
 
 void AudioCdRun::abort() {

@@ -1,7 +1,7 @@
 #pragma once
 // The audio CD tool's run: first the sound of every marked item into a WAV file (44 100 Hz,
-// stereo) in a working folder of the run's own, one conversion job at a time over the shared
-// item loop; then one burn of those files, one track per item in list order, on a thread of its
+// stereo) in a working folder of the run's own, over the shared item loop (one item at a time
+// or several at once); then one burn of those files, one track per item in list order, on a thread of its
 // own, its events handed to this thread. An item whose conversion failed is left out of the
 // disc with a log line rather than burned as a hole. Start refuses at once, converting
 // nothing, when the chosen drive's disc cannot take the burn.
@@ -94,6 +94,8 @@ public:
     bool busy() const { return converting() || burning_ || burnPending_; }
     // Position of the item being converted, from 1.
     int currentItem() const { return loop_.current(); }
+    // Where the controls of items converting beside the first come from (see ItemJobLoop).
+    ItemJobLoop& loop() { return loop_; }
 
 signals:
     // The drive controls are off while a burn runs.
@@ -105,6 +107,8 @@ private:
     class BurnerEvents;
 
     QString wavPath(const RunItem& item) const;
+    // The run's settings of every item's job: CD audio in a WAV file.
+    void writeCdAudioSettings(IConversionControl& control) const;
     // Why the target cannot take the items; empty when it can.
     QString preflight(const BurnTarget& target, const RunItems& items);
     void onConversionEnded(bool aborted);

@@ -61,6 +61,8 @@ void ReadAppOptions(AppOptions& options, const QString& appFolder, const PathHis
     ReadColour(general, setting::AppColour, options.AppColour);
     ReadColour(general, setting::FontColour, options.FontColour);
     options.PlayerMode = ReadText(general, setting::PlayerMode) == QLatin1String("1") ? 1 : 0;
+    // A store from before the option, or a value that is no count, means automatic.
+    options.ConvertAtOnce = qMax(0, ReadNumber(general, setting::ConvertAtOnce));
 
     QString lists = ReadText(general, setting::ListsFolder);
     // A relative value would put the lists wherever the program happened to be started (as
@@ -120,6 +122,7 @@ bool WriteAppOptions(const AppOptions& o) {
     ok &= WriteCheck(general, setting::OpenAddMenu, o.OpenAddMenu);
     ok &= WriteText(general, setting::PlayerMode, o.PlayerMode == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     ok &= WriteText(general, setting::ListsFolder, o.ListsFolder);
+    ok &= WriteText(general, setting::ConvertAtOnce, QString::number(o.ConvertAtOnce));
 
     const RegistryRoutines events = SettingsKey(QString::fromLatin1(EventsSubkey));
     ok &= WriteCheck(events, setting::EndOpenFolder, o.EndOpenFolder);

@@ -31,6 +31,8 @@ struct AppOptions {
     QString TagTitle;
     QString TagAuthor;
     QString TagComment;
+    // Items the converter and the audio CD tool convert at once; 0: automatic (ConvertAtOnce.h).
+    int ConvertAtOnce = 0;
 };
 
 // The one record shared by every window.
@@ -93,6 +95,7 @@ inline constexpr const char* EndNoticeCommand = "txtAppNotice";
 inline constexpr const char* TagTitle = "txtIDvTitle";
 inline constexpr const char* TagAuthor = "txtIDvAuthor";
 inline constexpr const char* TagComment = "txtIDvComment";
+inline constexpr const char* ConvertAtOnce = "cboConvertAtOnce";
 }  // namespace setting
 
 }  // namespace quorvex

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/convert-cli/ConcurrentConversions.h"
 #include "app/convert-cli/ConsoleDialogs.h"
 #include "app/convert-cli/ProgressLine.h"
 #include "app/convert-cli/ScenarioSuggestions.h"
@@ -69,6 +70,18 @@ bool ConvertOne(ConverterControl& control, const QString& source, const QString&
 
 }  // namespace
 
+QString OutputRefusal(const QString& source, const QString& output, const QStringList& sources, bool overwrite) {
+    const QString name = QFileInfo(source).fileName();
+    if (QFileInfo::exists(output) && !overwrite)
+        return name + ": " + output + " already exists (use --overwrite to replace it)\n";
+    const QString input = InputAt(output, sources);
+    if (input.isEmpty()) return {};
+    return name + ": the output " + output +
+           (input == source ? QStringLiteral(" is the source file itself")
+                            : QStringLiteral(" is the source file ") + input) +
+           "; it is never replaced\n";
+}
+
 int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& err) {
     ConsoleDialogs dialogs(err);
     ScenarioStore store(job.appFolder, dialogs);
@@ -83,10 +96,12 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
     }
     if (!destination.endsWith('/')) destination += '/';
 
-    ConverterControl control;
-    ConverterControlAdapter settings(control);
     QStringList sources;
     for (const QString& file : job.files) sources << QFileInfo(file).absoluteFilePath();
+    if (job.jobs > 1) return ConvertAtOnce(working, sources, destination, job, out, err);
+
+    ConverterControl control;
+    ConverterControlAdapter settings(control);
     ClaimedNames claimed;
     int failed = 0;
     for (int i = 0; i < sources.size(); ++i) {
@@ -94,18 +109,8 @@ int ConvertWithScenario(const ScenarioJob& job, QTextStream& out, QTextStream& e
         const QString& source = sources[i];
         const QString output =
             claimed.claimFile(destination + BuildOutputName(working, QFileInfo(source).fileName(), i + 1));
-        if (QFileInfo::exists(output) && !job.overwrite) {
-            err << QFileInfo(source).fileName() << ": " << output
-                << " already exists (use --overwrite to replace it)\n";
-            ++failed;
-            continue;
-        }
-        const QString input = InputAt(output, sources);
-        if (!input.isEmpty()) {
-            err << QFileInfo(source).fileName() << ": the output " << output
-                << (input == source ? QStringLiteral(" is the source file itself")
-                                    : QStringLiteral(" is the source file ") + input)
-                << "; it is never replaced\n";
+        if (const QString refusal = OutputRefusal(source, output, sources, job.overwrite); !refusal.isEmpty()) {
+            err << refusal;
             ++failed;
             continue;
         }

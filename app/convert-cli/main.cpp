@@ -1,7 +1,7 @@
 // quorvex-convert: the converter for people who convert from scripts.
 //
 //   quorvex-convert --info FILE
-//   quorvex-convert --scenario NAME [--dest DIR] [--overwrite] FILE...
+//   quorvex-convert --scenario NAME [--jobs N] [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --join [--copy] [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR] [--overwrite] FILE...
 //   quorvex-convert --list-scenarios | --help | --version
@@ -22,6 +22,7 @@
 #include "app/convert-cli/StopSignals.h"
 #include "app/common/AppConstants.h"
 #include "app/common/AppFolder.h"
+#include "app/common/ConvertAtOnce.h"
 #include "app/scenarios/ScenarioLoudness.h"
 #include "app/scenarios/ScenarioStore.h"
 
@@ -29,7 +30,8 @@ namespace {
 
 const char kUsage[] =
     "usage: quorvex-convert --info FILE\n"
-    "       quorvex-convert --scenario NAME [--loudness TARGET] [--dest DIR] [--overwrite] FILE...\n"
+    "       quorvex-convert --scenario NAME [--jobs N] [--loudness TARGET] [--dest DIR] [--overwrite]\n"
+    "                       FILE...\n"
     "       quorvex-convert --split-parts N | --split-seconds S --scenario NAME [--loudness TARGET]\n"
     "                       [--dest DIR] [--overwrite] FILE...\n"
     "       quorvex-convert --join [--copy] [--bridge NAME] --scenario NAME [--name PATTERN] [--dest DIR]\n"
@@ -68,7 +70,7 @@ QString MissingPart(const QString& scenario, const QStringList& files) {
 
 bool TakesValue(const QString& option) {
     for (const char* valued :
-         {"--bridge", "--scenario", "--name", "--dest", "--split-parts", "--split-seconds", "--info"})
+         {"--bridge", "--scenario", "--name", "--dest", "--split-parts", "--split-seconds", "--info", "--jobs"})
         if (option == QLatin1String(valued)) return true;
     return false;
 }
@@ -146,6 +148,14 @@ int main(int argc, char** argv) {
             job.destination = args[++i];
         } else if (a == QLatin1String("--overwrite")) {
             job.overwrite = true;
+        } else if (a == QLatin1String("--jobs") && valueFollows) {
+            bool whole = false;
+            const QString value = args[++i];
+            job.jobs = value == QLatin1String("auto") ? quorvex::AutomaticItemsAtOnce() : value.toInt(&whole);
+            if (value != QLatin1String("auto") && (!whole || job.jobs < 1 || job.jobs > quorvex::kMaxItemsAtOnce))
+                return Usage(err, QStringLiteral("--jobs takes a whole number from 1 to %1 or 'auto', not '%2'")
+                                      .arg(quorvex::kMaxItemsAtOnce)
+                                      .arg(value));
         } else if (a == QLatin1String("--loudness") && valueFollows && !job.loudness) {
             job.loudness = quorvex::ParseLoudnessTarget(args[++i]);
             if (!job.loudness) {
@@ -174,6 +184,8 @@ int main(int argc, char** argv) {
     }
     if (const QString missing = MissingPart(job.scenario, job.files); !missing.isEmpty()) return Usage(err, missing);
     job.appFolder = quorvex::AppFolder();
+    if (split && job.jobs != 1)
+        return Usage(err, QStringLiteral("--jobs is for lists of files; a split converts one file"));
     quorvex::StopSignals stops;
     job.stops = &stops;
     if (split) return Finished(stops, quorvex::SplitWithScenario(job, *split, splitNumber, out, err), err);

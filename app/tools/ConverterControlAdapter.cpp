@@ -11,6 +11,17 @@ ConverterControlAdapter::ConverterControlAdapter(ConverterControl& control, QObj
     connect(&control_, &ConverterControl::ConvertDone, this, &IConversionControl::ConvertDone);
 }
 
+ConverterControlAdapter::ConverterControlAdapter(std::unique_ptr<ConverterControl> control, QObject* parent)
+    : ConverterControlAdapter(*control, parent) {
+    owned_ = std::move(control);
+}
+
+ConverterControlAdapter::~ConverterControlAdapter() = default;
+
+std::unique_ptr<IConversionControl> MakeConverterControl() {
+    return std::make_unique<ConverterControlAdapter>(std::make_unique<ConverterControl>());
+}
+
 void ConverterControlAdapter::SetOutputFormatIndex(int v) { control_.SetOutputFormatIndex(v); }
 void ConverterControlAdapter::SetVideoCodecIndex(int v) { control_.SetVideoCodecIndex(v); }
 void ConverterControlAdapter::SetVideoResolutionIndex(int v) { control_.SetVideoResolutionIndex(v); }

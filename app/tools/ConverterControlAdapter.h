@@ -4,6 +4,8 @@
 
 #include "app/tools/ConversionControl.h"
 
+#include <memory>
+
 namespace quorvex {
 
 class ConverterControl;
@@ -12,6 +14,9 @@ class ConverterControlAdapter final : public IConversionControl {
     Q_OBJECT
 public:
     explicit ConverterControlAdapter(ConverterControl& control, QObject* parent = nullptr);
+    // An adapter that owns its control (a further control of a run converting several items).
+    explicit ConverterControlAdapter(std::unique_ptr<ConverterControl> control, QObject* parent = nullptr);
+    ~ConverterControlAdapter() override;
 
     ConverterControl& control() { return control_; }
 
@@ -59,7 +64,11 @@ public:
     void StartStreamJoin(const QStringList& sources) override;
 
 private:
+    std::unique_ptr<ConverterControl> owned_;
     ConverterControl& control_;
 };
+
+// A converter control of its own behind the interface.
+std::unique_ptr<IConversionControl> MakeConverterControl();
 
 }  // namespace quorvex

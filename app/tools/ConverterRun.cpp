@@ -37,6 +37,7 @@ bool ConverterRun::start(QString& destination, const QString& scenarioName, int 
                                   BuildOutputName(host_.workingScenario(), item.cell(ItemColumn::File), item.position));
     };
     jobs.sources = ItemSources(session_.items());
+    jobs.configure = [this](IConversionControl& control) { ApplyScenario(host_.workingScenario(), control); };
     loop_.start(std::move(jobs));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The converter's run over the marked items of the current list, in list order, with one
-// scenario into one destination folder, one job at a time. It works on its own copy of the items
+// scenario into one destination folder, one item at a time or several at once (the "Convert at once" option).
+// It works on its own copy of the items
 // and sends their results back by identity. The shared parts (log, errors, clock, bars,
 // buttons) are its RunSession, which the window binds to; the item loop is ItemJobLoop.
 
@@ -36,6 +37,8 @@ public:
     void abort() { session_.requestAbort(); }
 
     bool running() const { return session_.running(); }
+    // Where the controls of items converting beside the first come from (see ItemJobLoop).
+    ItemJobLoop& loop() { return loop_; }
     // Position of the item being converted among the run's items, from 1.
     int currentItem() const { return loop_.current(); }
     int itemCount() const { return session_.items().count(); }

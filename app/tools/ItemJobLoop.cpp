@@ -1,8 +1,11 @@
 #include "app/tools/ItemJobLoop.h"
 
+#include "app/common/AppOptions.h"
+#include "app/common/ConvertAtOnce.h"
 #include "app/tools/ConversionControl.h"
 #include "app/tools/ItemJobSettings.h"
 #include "app/tools/OutputGuard.h"
+#include "app/tools/ParallelItemJobs.h"
 #include "app/tools/RunTexts.h"
 
 namespace quorvex {
@@ -14,7 +17,23 @@ ItemJobLoop::ItemJobLoop(RunSession& session, IConversionControl& control, QObje
     connect(&session_, &RunSession::jobDone, this, &ItemJobLoop::onJobDone);
 }
 
+ItemJobLoop::~ItemJobLoop() = default;
+
+int ItemJobLoop::current() const { return parallelRun_ ? parallel_->current() : current_; }
+
+bool ItemJobLoop::failed(int index) const { return parallelRun_ ? parallel_->failed(index) : failed_.contains(index); }
+
 void ItemJobLoop::start(Jobs jobs) {
+    const int atOnce = itemsAtOnce_ > 0 ? itemsAtOnce_ : ItemsAtOnce(CurrentOptions().ConvertAtOnce);
+    parallelRun_ = maker_ && jobs.configure && atOnce > 1 && session_.items().count() > 1;
+    if (parallelRun_) {
+        if (!parallel_) {
+            parallel_ = std::make_unique<ParallelItemJobs>(session_, control_, maker_);
+            connect(parallel_.get(), &ParallelItemJobs::itemFailed, this, &ItemJobLoop::itemFailed);
+        }
+        parallel_->start(std::move(jobs), atOnce);
+        return;
+    }
     jobs_ = std::move(jobs);
     failed_.clear();
     current_ = 1;

@@ -4,6 +4,10 @@
 // and one job started; the job's progress on the bars and the item's cell; its end moving on to
 // the next item; the end of the run after the last one (RunSession::endRun). The runs differ
 // only in what each item's job writes (Jobs).
+//
+// With a source of further controls and more than one item at once (the "Convert at once"
+// option), ParallelItemJobs runs up to that many items side by side instead; with one the loop
+// below runs exactly as it always did.
 
 #include "app/tools/RunSession.h"
 
@@ -13,10 +17,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace quorvex {
 
 class IConversionControl;
+class ParallelItemJobs;
 
 class ItemJobLoop : public QObject {
     Q_OBJECT
@@ -32,16 +38,27 @@ public:
         bool askOverwrite = true;
         // The item's cell after its job ended well.
         QString doneText = QStringLiteral("Done.");
+        // The run's own settings (everything but the item's) into a further control; without it
+        // the run converts one item at a time.
+        std::function<void(IConversionControl&)> configure;
     };
+    using ControlMaker = std::function<std::unique_ptr<IConversionControl>()>;
 
     ItemJobLoop(RunSession& session, IConversionControl& control, QObject* parent = nullptr);
+    ~ItemJobLoop() override;
+
+    // Where further controls come from, for items running beside the session's own.
+    void setControlMaker(ControlMaker maker) { maker_ = std::move(maker); }
+    // Items at once; 0 (the default) takes the "Convert at once" option at each start.
+    void setItemsAtOnce(int count) { itemsAtOnce_ = count; }
 
     // Works through the session's items from the first; the session's run has begun.
     void start(Jobs jobs);
-    // Position of the item being converted among the run's items, from 1.
-    int current() const { return current_; }
+    // Position of the item being converted among the run's items, from 1 (the newest started
+    // when several run at once).
+    int current() const;
     // The item's job failed, its source could not be opened or it made no output.
-    bool failed(int index) const { return failed_.contains(index); }
+    bool failed(int index) const;
 
 signals:
     // An item that will not have its output (for a run that keeps a list of what it made).
@@ -58,6 +75,10 @@ private:
 
     RunSession& session_;
     IConversionControl& control_;
+    ControlMaker maker_;
+    int itemsAtOnce_ = 0;
+    std::unique_ptr<ParallelItemJobs> parallel_;
+    bool parallelRun_ = false;
     Jobs jobs_;
     int current_ = 0;
     QSet<int> failed_;

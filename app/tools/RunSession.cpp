@@ -35,7 +35,7 @@ RunSession::~RunSession() {
 void RunSession::setItems(RunItems items) {
     // What is still waiting to be shown belongs to the earlier items.
     throttle_.flush();
-    pendingRow_ = -1;
+    pendingPercents_.clear();
     items_ = std::move(items);
 }
 
@@ -115,6 +115,7 @@ void RunSession::requestAbort() {
     aborted_ = true;
     appendLog(QStringLiteral("Aborted"));
     control_.StopConversion();
+    emit abortRequested();
     setButtons({false, true, true});
     stopClock();
     throttle_.flush();
@@ -145,9 +146,13 @@ void RunSession::beginJob(int sourceLengthSeconds, const QString& logText) {
 void RunSession::finishJob(bool checkOutput) {
     emit timeLeftChanged(TimeLeftText(0));
     stopClock();
+    endJobOf(control_, checkOutput);
+}
+
+void RunSession::endJobOf(IConversionControl& control, bool checkOutput) {
     // A stopped job leaves nothing on purpose; one that could not read or write a file has said
     // why, and blaming the format would hide it (the run's outcome is the last failure noted).
-    if (checkOutput && !aborted_ && !jobFileSystemError_ && control_.OutputFileName().isEmpty()) {
+    if (checkOutput && !aborted_ && !jobFileSystemError_ && control.OutputFileName().isEmpty()) {
         emit errorLinkVisible(true);
         const QString text =
             QStringLiteral("Cannot convert to selected format. Change the codec/rate/resolution etc..");
@@ -158,8 +163,22 @@ void RunSession::finishJob(bool checkOutput) {
     if (!aborted_ && !failed_) appendLog(QStringLiteral(" - Success."));
 }
 
+void RunSession::startRunClock(int length) {
+    sourceLength_ = length;
+    lastPosition_ = 0;
+    elapsed_ = 1;
+    clock_.start();
+}
+
+void RunSession::setRunPosition(double position, double framesPerSecond) {
+    lastPosition_ = position;
+    bars_.fps = QStringLiteral("FPS:") + QString::number(framesPerSecond);
+}
+
 void RunSession::appendLog(const QString& text) {
-    emit logLine(LogLine(text, QDateTime::currentDateTime(), QLocale::system()));
+    const QString line = LogLine(text, QDateTime::currentDateTime(), QLocale::system());
+    if (logRouter_ && logRouter_(line)) return;
+    emit logLine(line);
 }
 
 void RunSession::setStatus(const QString& text) { emit statusChanged(text); }
@@ -179,19 +198,18 @@ void RunSession::announce() {
 
 void RunSession::markItem(int index, const QString& text) {
     if (index < 0 || index >= items_.count()) return;
-    // A percent still waiting for its item is older than this text; another item's is shown now.
-    if (pendingRow_ >= 0 && pendingRow_ != index) {
-        const RunItem& pending = items_.at(pendingRow_);
-        host_.showItemProgress(items_.list, pending.id, QString::number(pendingPercent_), true);
+    // A percent still waiting for its item is older than this text; other items' are shown now.
+    for (auto it = pendingPercents_.cbegin(); it != pendingPercents_.cend(); ++it) {
+        if (it.key() != index)
+            host_.showItemProgress(items_.list, items_.at(it.key()).id, QString::number(it.value()), true);
     }
-    pendingRow_ = -1;
+    pendingPercents_.clear();
     host_.showItemProgress(items_.list, items_.at(index).id, text, false);
 }
 
 void RunSession::showItemPercent(int index, int percent) {
     if (index < 0 || index >= items_.count()) return;
-    pendingRow_ = index;
-    pendingPercent_ = percent;
+    pendingPercents_.insert(index, percent);
     throttle_.changed();
 }
 
@@ -223,12 +241,16 @@ void RunSession::prepareItem(int index, const QString& totalText) {
 }
 
 bool RunSession::openItemSource(int index, const QString& source, QString& sourceName) {
+    return openItemSource(index, source, sourceName, control_);
+}
+
+bool RunSession::openItemSource(int index, const QString& source, QString& sourceName, IConversionControl& control) {
     sourceName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
     appendLog(QStringLiteral(" - Opening ") + sourceName);
-    if (control_.OpenMedia(source) == 0) return true;
+    if (control.OpenMedia(source) == 0) return true;
     const QString text = QStringLiteral("Error opening the source file.");
     // What was wrong, when the control can tell: a script's mistake names its line.
-    const QString problem = control_.OpenMediaProblem();
+    const QString problem = control.OpenMediaProblem();
     const QString named = source + (problem.isEmpty() ? QString() : QStringLiteral(" (") + problem + QLatin1Char(')'));
     appendLog(text + QLatin1Char(' ') + named);
     // The item fails on its own; the rest of the list still converts, and nobody has to be
@@ -261,6 +283,13 @@ void RunSession::onProgress(int percent, double seconds, double framesPerSecond)
 void RunSession::onError(int code, const QString& text) {
     if (!jobRunning_ || IsIgnoredConvertError(code, text)) return;
     stopClock();
+    reportJobError(code, text);
+    emit jobFailed(code, text);
+    showJobErrorMessage(code, text);
+}
+
+bool RunSession::reportJobError(int code, const QString& text) {
+    if (IsIgnoredConvertError(code, text)) return false;
     const QString shortText = ErrorShortText(text);
     if (IsFileSystemError(code)) jobFileSystemError_ = true;
     noteFailure(shortText + QStringLiteral(" (") + QString::number(code) + QLatin1Char(')'));
@@ -271,9 +300,12 @@ void RunSession::onError(int code, const QString& text) {
         qCWarning(logRuns).noquote() << failure;
         appendLog(QStringLiteral("last_error.txt cannot be written: ") + failure);
     }
-    emit jobFailed(code, text);
+    return true;
+}
+
+void RunSession::showJobErrorMessage(int code, const QString& text) {
     if (messageShown_) return;
-    dialogs().message(ConversionErrorMessage(shortText, code), MessageButtons::Ok, MessageIcon::Information);
+    dialogs().message(ConversionErrorMessage(ErrorShortText(text), code), MessageButtons::Ok, MessageIcon::Information);
     messageShown_ = true;
 }
 
@@ -304,10 +336,9 @@ void RunSession::stopClock() { clock_.stop(); }
 void RunSession::setButtons(RunButtons buttons) { emit buttonsChanged(buttons); }
 
 void RunSession::publishProgress() {
-    if (pendingRow_ >= 0) {
-        host_.showItemProgress(items_.list, items_.at(pendingRow_).id, QString::number(pendingPercent_), true);
-        pendingRow_ = -1;
-    }
+    for (auto it = pendingPercents_.cbegin(); it != pendingPercents_.cend(); ++it)
+        host_.showItemProgress(items_.list, items_.at(it.key()).id, QString::number(it.value()), true);
+    pendingPercents_.clear();
     emit barsChanged(bars_);
     const QString text = caption();
     emit captionChanged(text);

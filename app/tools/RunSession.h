@@ -10,10 +10,13 @@
 #include "app/tools/ProgressThrottle.h"
 #include "app/tools/RunItems.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 namespace quorvex {
 
@@ -96,6 +99,24 @@ public:
     // After a job (or a skipped one): clock stopped, time left zero; with checkOutput an empty
     // OutputFileName counts as a failure; " - Success." unless aborted or failed.
     void finishJob(bool checkOutput);
+    // The end of one job of `control` among several running at once: finishJob without the
+    // clock, which measures the whole run.
+    void endJobOf(IConversionControl& control, bool checkOutput);
+
+    // For a loop that runs several jobs at once on controls of its own, whose events the session
+    // does not see: one clock for the whole run, `length` and the positions in any one unit.
+    void startRunClock(int length);
+    void setRunPosition(double position, double framesPerSecond);
+    // The shared handling of an error event of such a job (failure, log, last_error.txt, the
+    // message once per run comes with showJobErrorMessage); false for an error the runs do not
+    // count.
+    bool reportJobError(int code, const QString& text);
+    // The message of a run's first error; later errors are only logged.
+    void showJobErrorMessage(int code, const QString& text);
+    // Lines a loop keeps back to write later with appendLogLine (an item's lines after those of
+    // the items before it): the router returns true for a line it took.
+    void setLogRouter(std::function<bool(const QString& line)> router) { logRouter_ = std::move(router); }
+    void appendLogLine(const QString& line) { emit logLine(line); }
 
     void appendLog(const QString& text);
     // Buttons of a stage that runs after the session's jobs (a burn).
@@ -135,6 +156,8 @@ public:
     // Error"; false. The batch goes on: the message naming every such file comes once, when
     // the run ends. The file name goes to `sourceName`.
     bool openItemSource(int index, const QString& source, QString& sourceName);
+    // The same with another control than the session's (a job running beside others).
+    bool openItemSource(int index, const QString& source, QString& sourceName, IConversionControl& control);
 
     // The overwrite question before writing `path`.
     OverwriteChoice askOverwrite(const QString& path);
@@ -156,6 +179,8 @@ signals:
     void buttonsChanged(const RunButtons& buttons);
     void restoreWindow();
     void runEnded(bool aborted);
+    // The user confirmed Abort; the session's own job is already told to stop.
+    void abortRequested();
 
     // For the item loop: a job's percent (never 0), its failure (after the shared handling) and
     // its end.
@@ -187,8 +212,9 @@ private:
     ProgressThrottle throttle_;
     QTimer clock_;
     RunBars bars_;
-    int pendingRow_ = -1;
-    int pendingPercent_ = 0;
+    // Percents not yet shown, by item: several items may run at once.
+    QMap<int, int> pendingPercents_;
+    std::function<bool(const QString&)> logRouter_;
     bool running_ = false;
     bool jobRunning_ = false;
     bool aborted_ = false;

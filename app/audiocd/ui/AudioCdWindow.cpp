@@ -96,6 +96,7 @@ AudioCdWindow::AudioCdWindow(IToolHost& host, QWidget* parent, IConversionContro
     drives_->attachImageWriter();
     burner_->Init();
     run_ = std::make_unique<AudioCdRun>(host_, *control, *burner_, *drives_, destination_ + QStringLiteral("tmpcd/"));
+    if (ownAdapter_) run_->loop().setControlMaker(MakeConverterControl);
     // The window is modeless: the size line follows the list as the user changes it.
     ItemListModel& items = host_.items();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

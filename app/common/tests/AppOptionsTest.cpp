@@ -65,6 +65,7 @@ TEST_F(AppOptionsTest, FirstStartWithOnlyAnEmptyGeneralUsesEveryDefault) {
                  o.CloseAddWindow || o.OpenAddMenu || o.EndPlaySound || o.EndOpenFolder || o.EndTurnOff ||
                  o.EndNoticeApp);
     EXPECT_EQ(o.PlayerMode, 0);
+    EXPECT_EQ(o.ConvertAtOnce, 0);  // automatic
     EXPECT_EQ(o.AppColour, 0);
     EXPECT_EQ(o.FontColour, 0);
     EXPECT_TRUE(o.EndNoticeCommand.isEmpty() && o.TagTitle.isEmpty() && o.TagAuthor.isEmpty() &&
@@ -109,6 +110,7 @@ TEST_F(AppOptionsTest, ReadsEveryStoredSetting) {
         {"General", "l_Width", "9000"},
         {"General", "l_Height", "6000"},
         {"General", "MainScen", "Audio MP3"},
+        {"General", "cboConvertAtOnce", "3"},
         {"Events", "chkOpenDestFolder", "1"},
         {"Events", "chkTurnOffComputer", "1"},
         {"Events", "chkPlaySound", "1"},
@@ -128,6 +130,7 @@ TEST_F(AppOptionsTest, ReadsEveryStoredSetting) {
     EXPECT_EQ(o.AppColour, 16711680);
     EXPECT_EQ(o.FontColour, 255);
     EXPECT_EQ(o.PlayerMode, 1);
+    EXPECT_EQ(o.ConvertAtOnce, 3);
     EXPECT_EQ(o.ListsFolder, "/lists/");
     EXPECT_TRUE(history.entries().isEmpty());
     EXPECT_EQ(MainWindowWidthTwips(o), 9000);
@@ -148,6 +151,7 @@ TEST_F(AppOptionsTest, ValuesThatAreNotNumbersFallBack) {
     set("General", "picTextColor", "");
     set("General", "VideoPlayerMode", "01");
     set("General", "l_Width", "wide");
+    set("General", "cboConvertAtOnce", "-2");
 
     AppOptions o;
     o.AppColour = 12345;  // the colour already shown
@@ -158,6 +162,7 @@ TEST_F(AppOptionsTest, ValuesThatAreNotNumbersFallBack) {
     EXPECT_EQ(o.AppColour, 12345);
     EXPECT_EQ(o.FontColour, 777);  // an empty text is no number either
     EXPECT_EQ(o.PlayerMode, 0);    // only exactly "1" picks the other player
+    EXPECT_EQ(o.ConvertAtOnce, 0);
     EXPECT_EQ(MainWindowWidthTwips(o), 14205);
 }
 
@@ -169,6 +174,7 @@ TEST_F(AppOptionsTest, WrittenOptionsReadBackAsTheyWere) {
     o.ListsFolder = "/lists/";
     o.DisplaySplash = o.OpenAddMenu = o.GridLines = o.EndTurnOff = o.EndNoticeApp = true;
     o.PlayerMode = 1;
+    o.ConvertAtOnce = 2;
     o.AppColour = 14540253;
     o.FontColour = 255;
     o.EndSoundFile = "/s/ding.wav";
@@ -189,10 +195,10 @@ TEST_F(AppOptionsTest, WrittenOptionsReadBackAsTheyWere) {
     EXPECT_EQ(std::tie(back.ListsFolder, back.DisplaySplash, back.OpenAddMenu, back.GridLines, back.EndTurnOff,
                        back.EndNoticeApp, back.PlayerMode, back.AppColour, back.FontColour, back.EndSoundFile,
                        back.EndNoticeCommand, back.TagTitle, back.TagComment, back.DisplayPlayer, back.WindowWidth,
-                       back.WindowHeight),
+                       back.WindowHeight, back.ConvertAtOnce),
               std::tie(o.ListsFolder, o.DisplaySplash, o.OpenAddMenu, o.GridLines, o.EndTurnOff, o.EndNoticeApp,
                        o.PlayerMode, o.AppColour, o.FontColour, o.EndSoundFile, o.EndNoticeCommand, o.TagTitle,
-                       o.TagComment, o.DisplayPlayer, o.WindowWidth, o.WindowHeight));
+                       o.TagComment, o.DisplayPlayer, o.WindowWidth, o.WindowHeight, o.ConvertAtOnce));
     EXPECT_EQ(ReadMainScenario(), "Audio MP3");
 }
 

@@ -107,6 +107,11 @@ TEST(QuorvexConvertProgram, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {
         {{"--scenario", "A General", "--scenario", "B", "a.avi"}, "--scenario is given twice"},
         {{"--scenario", "A General", "--join", "a.avi", "b.avi"}, "--join must come first"},
         {{"--info"}, "--info takes one FILE"},
+        {{"--jobs", "0", "--scenario", "A General", "a.avi"},
+         "--jobs takes a whole number from 1 to 16 or 'auto', not '0'"},
+        {{"--scenario", "A General", "a.avi", "--jobs"}, "--jobs needs a value"},
+        {{"--split-parts", "2", "--jobs", "2", "--scenario", "A General", "a.avi"},
+         "--jobs is for lists of files; a split converts one file"},
     };
     for (const Case& c : cases) {
         int status = -1;

@@ -32,8 +32,9 @@ protected:
     }
 
     int Run(const QString& scenario, const QStringList& files, bool overwrite = false,
-            std::optional<double> loudness = std::nullopt) {
+            std::optional<double> loudness = std::nullopt, int jobs = 1) {
         ScenarioJob job;
+        job.jobs = jobs;
         job.loudness = loudness;
         job.scenario = scenario;
         job.destination = app_.path() + "/out";
@@ -67,6 +68,21 @@ TEST_F(ScenarioConversion, ConvertsEachFileUnderThePatternName) {
     EXPECT_TRUE(errText_.contains("already exists"));
     EXPECT_EQ(QFileInfo(app_.path() + "/out/av.mp3").size(), size);
     EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", {av}, true), 0);
+}
+
+TEST_F(ScenarioConversion, SeveralAtOnceConvertEveryFileAndReportInFileOrder) {
+    const auto& f = testing::GetFixtures();
+    const QString av = QString::fromStdString(f.av);
+    const QString tone = QString::fromStdString(f.tone);
+    const QString out = app_.path() + "/out/";
+    // The same source twice: two outputs, the second name claimed while the first is written.
+    const QStringList files = {av, app_.path() + "/gone.wav", tone, av};
+    EXPECT_EQ(Run("Audio MP3 - MPEG-1 Audio Layer 3", files, false, std::nullopt, 2), 1);
+    EXPECT_EQ(outText_, "av.mp4 -> " + out + "av.mp3\n" + "tone.wav -> " + out + "tone.mp3\n" + "av.mp4 -> " + out +
+                            "av-2.mp3\n");
+    EXPECT_EQ(errText_, "gone.wav: No such file\n");
+    for (const char* name : {"av.mp3", "tone.mp3", "av-2.mp3"})
+        EXPECT_EQ(testing::ReadOutput((out + name).toStdString()).audioCodec, "mp3") << name;
 }
 
 // What a user expects of MP4 today.

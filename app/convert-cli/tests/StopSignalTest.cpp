@@ -51,6 +51,7 @@ TEST(StopSignal, StopsTheJobRemovesItsTemporariesAndKeepsTheEarlierFile) {
     const StopCase cases[] = {
         {"convert", {"--scenario", kMp4, "--overwrite"}, "clip1.mp4", 1, SIGTERM},
         {"convert", {"--scenario", kMp4, "--overwrite"}, "clip1.mp4", 1, SIGINT},
+        {"convert two at once", {"--scenario", kMp4, "--overwrite", "--jobs", "2"}, "clip1.mp4", 2, SIGTERM},
         {"join",
          {"--join", "--scenario", kMp4, "--name", "joined.[dest_extension]", "--overwrite"},
          "joined.mp4",

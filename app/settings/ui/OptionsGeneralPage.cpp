@@ -1,6 +1,7 @@
 #include "app/settings/ui/OptionsGeneralPage.h"
 
 #include "app/common/AppOptions.h"
+#include "app/common/ConvertAtOnce.h"
 #include "app/common/FolderActions.h"
 #include "app/common/PathHistory.h"
 #include "app/common/ui/WindowHelpers.h"
@@ -54,6 +55,20 @@ OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& sy
     playerLayout->addWidget(directShow_);
     playerLayout->addWidget(ffmpeg_);
 
+    convertAtOnce_ = new QComboBox(this);
+    convertAtOnce_->setObjectName(QString::fromLatin1(setting::ConvertAtOnce));
+    convertAtOnce_->addItem(QStringLiteral("Automatic"));
+    for (int count = 1; count <= kMaxItemsAtOnce; ++count) convertAtOnce_->addItem(QString::number(count));
+    convertAtOnce_->setToolTip(QStringLiteral("Automatic: as many items as this computer has cores, at most %1 "
+                                              "(%2 here). 1 converts one item after another.")
+                                   .arg(kMaxAutomaticItemsAtOnce)
+                                   .arg(AutomaticItemsAtOnce()));
+    auto* atOnceRow = new QHBoxLayout;
+    atOnceRow->addWidget(new QLabel(QStringLiteral("Convert at once:"), this));
+    atOnceRow->addWidget(convertAtOnce_);
+    atOnceRow->addWidget(new QLabel(QStringLiteral("items"), this));
+    atOnceRow->addStretch(1);
+
     body()->addWidget(new QLabel(QStringLiteral("Items List Main Directory:"), this));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folder_, 1);
@@ -66,6 +81,8 @@ OptionsGeneralPage::OptionsGeneralPage(IUserDialogs& dialogs, ISystemActions& sy
     body()->addWidget(closeAddWindow_);
     body()->addSpacing(8);
     body()->addWidget(player);
+    body()->addSpacing(8);
+    body()->addLayout(atOnceRow);
 
     connect(browse_, &QPushButton::clicked, this, &OptionsGeneralPage::selectNewDirectory);
     connect(openFolder_, &QLabel::linkActivated, this, &OptionsGeneralPage::openListsFolder);
@@ -80,6 +97,8 @@ void OptionsGeneralPage::load(const AppOptions& options) {
     splash_->setChecked(options.DisplaySplash);
     closeAddWindow_->setChecked(options.CloseAddWindow);
     (options.PlayerMode == 1 ? directShow_ : ffmpeg_)->setChecked(true);
+    // The combo's row is the count, row 0 automatic.
+    convertAtOnce_->setCurrentIndex(qBound(0, options.ConvertAtOnce, kMaxItemsAtOnce));
 }
 
 void OptionsGeneralPage::store(AppOptions& options) const {
@@ -88,6 +107,7 @@ void OptionsGeneralPage::store(AppOptions& options) const {
     options.DisplaySplash = splash_->isChecked();
     options.CloseAddWindow = closeAddWindow_->isChecked();
     options.PlayerMode = directShow_->isChecked() ? 1 : 0;
+    options.ConvertAtOnce = convertAtOnce_->currentIndex();
 }
 
 void OptionsGeneralPage::selectNewDirectory() { SelectNewDirectory(dialogs_, folderAdapter_, history_); }

@@ -1,6 +1,7 @@
 #pragma once
 // The "General" page: the lists folder with its history, "..." and "Open destination folder",
-// the Add menu, splash and Add window boxes, and the player choice.
+// the Add menu, splash and Add window boxes, the player choice and how many items the tools
+// convert at once.
 
 #include "app/common/ui/ComboPathAdapter.h"
 #include "app/settings/ui/OptionsPageWidget.h"
@@ -40,6 +41,7 @@ private:
     QCheckBox* closeAddWindow_;
     QRadioButton* directShow_;
     QRadioButton* ffmpeg_;
+    QComboBox* convertAtOnce_;  // "Automatic", then 1..kMaxItemsAtOnce
 };
 
 }  // namespace quorvex

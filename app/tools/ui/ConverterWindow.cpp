@@ -1,5 +1,7 @@
 #include "app/tools/ui/ConverterWindow.h"
 
+#include "app/tools/ConverterControlAdapter.h"
+
 #include "app/lists/ItemListModel.h"
 #include "app/tools/ConverterRun.h"
 #include "app/tools/ToolHost.h"
@@ -15,6 +17,9 @@ void OpenConverterWindow(IToolHost& host, QWidget* parent) {
 ConverterWindow::ConverterWindow(IToolHost& host, QWidget* parent, IConversionControl* control)
     : ToolRunWindow(host, parent, control) {
     run_ = std::make_unique<ConverterRun>(host, this->control());
+    // A window with a converter of its own makes more for items converting side by side; a
+    // control given from outside (a test's) stays the only one.
+    if (control == nullptr) run_->loop().setControlMaker(MakeConverterControl);
     buildControls({.objectName = "g_frmVideoConverter",
                    .title = QStringLiteral("Video Converter"),
                    .caption = QStringLiteral("Convert many types of Video Files"),

@@ -135,6 +135,9 @@ TEST_F(OptionsDialogTest, OkStoresEveryPageAndReportsAFolderChangeOnlyWhenThereI
         std::unique_ptr<OptionsDialog> dialog(CreateOptionsDialog(0, dialogs, system, nullptr));
         find<QCheckBox>(*dialog, "chkTurnOffComputer")->setChecked(true);
         find<QRadioButton>(*dialog, "ptnFFmpeg")->setChecked(true);
+        auto* atOnce = find<QComboBox>(*dialog, "cboConvertAtOnce");
+        EXPECT_EQ(atOnce->currentText(), "Automatic");  // nothing stored
+        atOnce->setCurrentText("3");
         find<QLineEdit>(*dialog, "txtIDvComment")->setText("c ");
         find<QPushButton>(*dialog, "cmdOK")->click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -147,6 +150,8 @@ TEST_F(OptionsDialogTest, OkStoresEveryPageAndReportsAFolderChangeOnlyWhenThereI
     EXPECT_EQ(stored("General", "chkDisplaySplash"), "1");
     EXPECT_EQ(CurrentOptions().PlayerMode, 0);
     EXPECT_TRUE(CurrentOptions().EndTurnOff);
+    EXPECT_EQ(stored("General", "cboConvertAtOnce"), "3");
+    EXPECT_EQ(CurrentOptions().ConvertAtOnce, 3);
 
     // "..." picks a folder without the final "/"; it gets one and goes to the history's top.
     std::unique_ptr<OptionsDialog> dialog(CreateOptionsDialog(0, dialogs, system, nullptr));
