@@ -359,7 +359,8 @@ std::vector<QByteArrayView> SplitAtItemTags(QByteArrayView text) {
 // The items of pieces [from, to). Each piece makes its item alone, so the items of a list are
 // those of any split of its pieces, joined in order.
 std::vector<ItemRow> ParsePieces(const std::vector<QByteArrayView>& pieces, size_t from, size_t to,
-                                 const SourceCheck& sourceExists, const LoadProgress& progress) {
+                                 const SourceCheck& sourceExists, const LoadProgress& progress,
+                                 unsigned mostWorkers = kMostParseWorkers) {
     if (progress.begin) progress.begin(static_cast<int>(to - from - (from == 0 ? 1 : 0)));
     std::vector<ItemRow> rows;
     rows.reserve(to - from);
@@ -369,8 +370,9 @@ std::vector<ItemRow> ParsePieces(const std::vector<QByteArrayView>& pieces, size
     // A long list is read by several workers, each a run of neighbouring pieces with values
     // shared within it; the runs join in file order. The source check is the caller's and may
     // not be made for another thread, so a checked load stays on this one.
-    const unsigned workers =
-        sourceExists || bytes < kParallelParseBytes ? 1 : std::min(UsableProcessors(), kMostParseWorkers);
+    const unsigned workers = sourceExists || bytes < kParallelParseBytes
+                                 ? 1
+                                 : std::max(1u, std::min({UsableProcessors(), kMostParseWorkers, mostWorkers}));
     const size_t count = to - from;
     const auto parseRun = [&pieces, &sourceExists, workers, from, count](unsigned run, auto&& keep) {
         SharedValues shared;
@@ -421,11 +423,11 @@ std::vector<ItemRow> ParseListFileBeginning(QByteArrayView beginning, size_t& pi
     return ParsePieces(pieces, 0, pieceCount, {}, {});
 }
 
-std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece) {
-    if (firstPiece == 0) return ParseListFileBytes(bytes);
+std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece, unsigned mostWorkers) {
+    if (bytes.size() < kSurelyLongBytes) return ParseListFileBytes(bytes);
     const std::vector<QByteArrayView> pieces = SplitAtItemTags(WithoutFinalLineEnd(bytes));
     if (firstPiece >= pieces.size()) return {};
-    return ParsePieces(pieces, firstPiece, pieces.size(), {}, {});
+    return ParsePieces(pieces, firstPiece, pieces.size(), {}, {}, mostWorkers);
 }
 
 QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows) {

@@ -62,8 +62,9 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
 std::vector<ItemRow> ParseListFileBeginning(QByteArrayView beginning, size_t& pieceCount);
 
 // The items ParseListFileBytes gives for the whole file, less those of its first `firstPiece`
-// pieces: with ParseListFileBeginning's items before them, the whole list.
-std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece);
+// pieces: with ParseListFileBeginning's items before them, the whole list. A long rest is parsed
+// by at most `mostWorkers` threads.
+std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece, unsigned mostWorkers = 8);
 
 // The file content for these items, final CR LF included, as UTF-8 bytes.
 QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows);

@@ -1,6 +1,7 @@
 #include "app/lists/ListFileLoad.h"
 
 #include "app/common/FileSizeText.h"
+#include "platform/system/UsableProcessors.h"
 
 #include <QFileInfo>
 
@@ -44,7 +45,16 @@ bool ListFileLoad::open() {
 void ListFileLoad::readBytes(qint64 bytes) {
     if (complete_ || !open()) return;
     const qint64 wanted = std::min(bytes, maxBytes_ - bytes_.size());
-    if (wanted > 0) bytes_ += file_.read(wanted);
+    if (wanted > 0) {
+        // Straight into the buffer, sized by the file (one byte more shows that it has grown):
+        // a long list is copied and paged in once, not twice.
+        const qsizetype had = bytes_.size();
+        const qint64 expected = std::min(wanted, std::max<qint64>(size_ - had, 0) + 1);
+        bytes_.resize(had + expected);
+        const qint64 got = file_.read(bytes_.data() + had, expected);
+        bytes_.resize(had + std::max<qint64>(got, 0));
+        if (got == expected && expected < wanted) bytes_ += file_.read(wanted - expected);
+    }
     if (file_.error() != QFile::NoError) {
         problem_ = file_.errorString();
         complete_ = true;
@@ -70,7 +80,8 @@ std::vector<ItemRow> ListFileLoad::readBeginning(qint64 bytes) {
 std::vector<ItemRow> ListFileLoad::readRest() {
     if (complete_) return {};
     readBytes(maxBytes_);
-    return ParseListFileBytesFrom(bytes_, piecesRead_);
+    // One processor stays with the window, which draws while the rest is parsed.
+    return ParseListFileBytesFrom(bytes_, piecesRead_, std::max(1u, UsableProcessors() - 1));
 }
 
 }  // namespace quorvex
