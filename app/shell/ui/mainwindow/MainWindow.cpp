@@ -357,6 +357,21 @@ void MainWindow::showEvent(QShowEvent* event) {
     fitListsPane();
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (paintedOnce_) return;
+    paintedOnce_ = true;
+    // Queued, so that this paint is done and shown before the rest of the list is read.
+    QMetaObject::invokeMethod(this, &MainWindow::runListRest, Qt::QueuedConnection);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A window started hidden is not drawn: its list is read whole all the same.
+    paintedOnce_ = true;
+    runListRest();
+}
+
 void MainWindow::DisplayGridInfoStatusBar() {
     // Only the first items are here yet: the count and total come with the rest.
     if (listLoading()) {

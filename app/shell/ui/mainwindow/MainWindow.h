@@ -156,6 +156,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Layout (MainWindow.cpp).
@@ -212,6 +214,7 @@ private:
     void showLoadedList();
     // Reads the rest of the list `load` showed the beginning of on a worker; showListRest shows it.
     void startListRest(int load, std::shared_ptr<ListFileLoad> file);
+    void runListRest();
     void showListRest();
     // The shown list is left: the rest of it, still being read, is no longer wanted.
     void dropListRest();
@@ -266,6 +269,8 @@ private:
     QFuture<QSet<QString>> sourceCheck_;
     struct ListRest;
     std::shared_ptr<ListRest> listRest_;
+    // The window has drawn itself once; until then the rest of a list waits (see startListRest).
+    bool paintedOnce_ = false;
     bool sourceCheckApplied_ = true;
     std::unique_ptr<ListsFolder> folder_;
     // The shown list when it could not be read whole; saving it would lose what was not read.

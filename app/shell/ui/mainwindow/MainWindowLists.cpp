@@ -120,6 +120,7 @@ struct MainWindow::ListRest {
         qint64 seconds = 0;
     };
     QFuture<Result> future;
+    bool started = false;
 };
 
 void MainWindow::switchToList(QTreeWidgetItem* node) {
@@ -163,6 +164,20 @@ void MainWindow::startListRest(int load, std::shared_ptr<ListFileLoad> file) {
     auto rest = std::make_shared<ListRest>();
     rest->load = load;
     rest->file = std::move(file);
+    listRest_ = rest;
+    // The bar only says that the list is still being read.
+    loadProgress_->setRange(0, 0);
+    loadProgress_->show();
+    // At start-up the window draws its first screen before the rest is read: reading and
+    // parsing a long list takes the memory and processors the first paint needs.
+    if (paintedOnce_) runListRest();
+}
+
+void MainWindow::runListRest() {
+    if (!listRest_ || listRest_->started) return;
+    const std::shared_ptr<ListRest> rest = listRest_;
+    rest->started = true;
+    const int load = rest->load;
     rest->future = QtConcurrent::run([file = rest->file, dropped = rest->dropped] {
         ListRest::Result result;
         if (dropped->load()) return result;
@@ -171,7 +186,6 @@ void MainWindow::startListRest(int load, std::shared_ptr<ListFileLoad> file) {
         result.seconds = TotalItemSeconds(result.items);
         return result;
     });
-    listRest_ = rest;
     auto* watcher = new QFutureWatcher<ListRest::Result>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, load] {
         watcher->deleteLater();
@@ -179,13 +193,11 @@ void MainWindow::startListRest(int load, std::shared_ptr<ListFileLoad> file) {
         if (listRest_ && listRest_->load == load) showListRest();
     });
     watcher->setFuture(rest->future);
-    // The bar only says that the list is still being read.
-    loadProgress_->setRange(0, 0);
-    loadProgress_->show();
 }
 
 void MainWindow::finishListLoad() {
     if (!listRest_) return;
+    runListRest();
     listRest_->future.waitForFinished();
     showListRest();
 }

@@ -41,6 +41,16 @@ TEST_F(MainWindowTest, ALongListShowsItsFirstItemsAtOnceAndTheRestWithItsTotal) 
     EXPECT_EQ(window->grid()->selectedRow(), 0);
 }
 
+// The rest waits for the window's first paint; a window started hidden, never drawn, still gets it.
+TEST_F(MainWindowTest, AWindowStartedHiddenStillGetsTheRestOfItsList) {
+    writeList("Films", Names(kLongList));
+    open();
+    window->hide();
+    ASSERT_EVENTUALLY(!window->listLoading(), 10000);
+    EXPECT_EQ(window->items().itemCount(), kLongList);
+    EXPECT_EQ(window->statusPaneText(1), "600 Items.");
+}
+
 // A command given while the rest is read waits for it and works on the whole list; the save that
 // follows writes every item.
 TEST_F(MainWindowTest, ACommandDuringTheLoadWorksOnTheWholeListAndSavesIt) {
