@@ -65,9 +65,11 @@ void MarkUnmarkAll(ItemListModel& model) {
 
 void ToggleMark(ItemListModel& model, int row) { model.setMarked(row, !model.isMarked(row)); }
 
-qint64 TotalItemSeconds(const ItemListModel& model) {
+qint64 TotalItemSeconds(const ItemListModel& model) { return TotalItemSeconds(model.items()); }
+
+qint64 TotalItemSeconds(const std::vector<ItemRow>& items) {
     qint64 total = 0;
-    for (const ItemRow& item : model.items()) total += TimeStringToSeconds(item.cell(ItemColumn::Time));
+    for (const ItemRow& item : items) total += TimeStringToSeconds(item.cell(ItemColumn::Time));
     return total;
 }
 

@@ -35,6 +35,7 @@ void ToggleMark(ItemListModel& model, int row);
 
 // Sum of the items' durations (the Time cells) in whole seconds.
 qint64 TotalItemSeconds(const ItemListModel& model);
+qint64 TotalItemSeconds(const std::vector<ItemRow>& items);
 
 // Status bar panes: "<n> Items." and "Total Time Length: <total>".
 QString ItemCountStatusText(int count);

@@ -1,6 +1,7 @@
 #include "app/lists/ItemListFile.h"
 
 #include "app/lists/ItemListModel.h"
+#include "app/lists/ListFileLoad.h"
 #include "app/common/FileSizeText.h"
 #include "app/common/TextFiles.h"
 #include "platform/system/UsableProcessors.h"
@@ -340,16 +341,11 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
     return rows;
 }
 
-std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck& sourceExists,
-                                        const LoadProgress& progress) {
-    const SourceCheck keepAll = [](const QString&) { return true; };
-    if (bytes.size() < kSurelyLongBytes) {
-        return ParseListFileText(JoinLinesWithCrLf(QString::fromUtf8(bytes)), sourceExists ? sourceExists : keepAll,
-                                 progress);
-    }
-    const QByteArrayView text = WithoutFinalLineEnd(bytes);
+namespace {
+
+// The pieces between "<ITEM>" tags, in file order; the first is what precedes the first tag.
+std::vector<QByteArrayView> SplitAtItemTags(QByteArrayView text) {
     const QByteArrayView itemTag("<ITEM>");
-    // The pieces between "<ITEM>" tags, in file order; the first is what precedes the first tag.
     std::vector<QByteArrayView> pieces;
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(itemTag); at >= 0; at = text.indexOf(itemTag, start)) {
@@ -357,18 +353,30 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
         start = at + itemTag.size();
     }
     pieces.push_back(text.sliced(start));
-    if (progress.begin) progress.begin(static_cast<int>(pieces.size() - 1));
+    return pieces;
+}
+
+// The items of pieces [from, to). Each piece makes its item alone, so the items of a list are
+// those of any split of its pieces, joined in order.
+std::vector<ItemRow> ParsePieces(const std::vector<QByteArrayView>& pieces, size_t from, size_t to,
+                                 const SourceCheck& sourceExists, const LoadProgress& progress,
+                                 unsigned mostWorkers = kMostParseWorkers) {
+    if (progress.begin) progress.begin(static_cast<int>(to - from - (from == 0 ? 1 : 0)));
     std::vector<ItemRow> rows;
-    rows.reserve(pieces.size());
+    rows.reserve(to - from);
+    qsizetype bytes = 0;
+    for (size_t i = from; i < to; ++i) bytes += pieces[i].size();
 
     // A long list is read by several workers, each a run of neighbouring pieces with values
     // shared within it; the runs join in file order. The source check is the caller's and may
     // not be made for another thread, so a checked load stays on this one.
-    const unsigned workers =
-        sourceExists || text.size() < kParallelParseBytes ? 1 : std::min(UsableProcessors(), kMostParseWorkers);
-    const auto parseRun = [&pieces, &sourceExists, workers](unsigned run, auto&& keep) {
+    const unsigned workers = sourceExists || bytes < kParallelParseBytes
+                                 ? 1
+                                 : std::max(1u, std::min({UsableProcessors(), kMostParseWorkers, mostWorkers}));
+    const size_t count = to - from;
+    const auto parseRun = [&pieces, &sourceExists, workers, from, count](unsigned run, auto&& keep) {
         SharedValues shared;
-        for (size_t i = pieces.size() * run / workers; i < pieces.size() * (run + 1) / workers; ++i) {
+        for (size_t i = from + count * run / workers; i < from + count * (run + 1) / workers; ++i) {
             if (IsShortPiece(pieces[i])) continue;
             ItemRow row = RowFromRecordBytes(pieces[i], shared);
             if (!sourceExists || sourceExists(row.cell(ItemColumn::Source))) keep(std::move(row));
@@ -393,6 +401,33 @@ std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck&
     }
     if (progress.end) progress.end();
     return rows;
+}
+
+}  // namespace
+
+std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck& sourceExists,
+                                        const LoadProgress& progress) {
+    const SourceCheck keepAll = [](const QString&) { return true; };
+    if (bytes.size() < kSurelyLongBytes) {
+        return ParseListFileText(JoinLinesWithCrLf(QString::fromUtf8(bytes)), sourceExists ? sourceExists : keepAll,
+                                 progress);
+    }
+    const std::vector<QByteArrayView> pieces = SplitAtItemTags(WithoutFinalLineEnd(bytes));
+    return ParsePieces(pieces, 0, pieces.size(), sourceExists, progress);
+}
+
+std::vector<ItemRow> ParseListFileBeginning(QByteArrayView beginning, size_t& pieceCount) {
+    // The last piece may go on past the beginning; the tag after it is not read yet.
+    const std::vector<QByteArrayView> pieces = SplitAtItemTags(beginning);
+    pieceCount = pieces.size() - 1;
+    return ParsePieces(pieces, 0, pieceCount, {}, {});
+}
+
+std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece, unsigned mostWorkers) {
+    if (bytes.size() < kSurelyLongBytes) return ParseListFileBytes(bytes);
+    const std::vector<QByteArrayView> pieces = SplitAtItemTags(WithoutFinalLineEnd(bytes));
+    if (firstPiece >= pieces.size()) return {};
+    return ParsePieces(pieces, firstPiece, pieces.size(), {}, {}, mostWorkers);
 }
 
 QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows) {
@@ -485,21 +520,9 @@ QSet<QString> MissingSources(const QStringList& sources) {
 }
 
 ListFileContent ReadListFileContent(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return {};
-    // A FIFO would hold the window for ever and a device would never end.
-    if (!info.isFile()) return {{}, QStringLiteral("it is not a regular file")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
-    ListFileContent content;
-    content.bytes = file.read(maxBytes);
-    if (file.error() != QFile::NoError) {
-        content.problem = file.errorString();
-    } else if (!file.atEnd() || info.size() > maxBytes) {
-        content.problem = QStringLiteral("it is larger than ") + FormatFileSize(static_cast<quint64>(maxBytes)) +
-                          QStringLiteral(" and only its beginning was read");
-    }
-    return content;
+    ListFileLoad load(path, maxBytes);
+    load.readBytes(maxBytes);
+    return {load.bytes(), load.problem()};
 }
 
 QString ListReadOnlyMessage(const QString& path, const QString& problem) {

@@ -56,6 +56,16 @@ std::vector<ItemRow> ParseListFileText(QStringView text, const SourceCheck& sour
 std::vector<ItemRow> ParseListFileBytes(QByteArrayView bytes, const SourceCheck& sourceExists = {},
                                         const LoadProgress& progress = {});
 
+// The items of a file's beginning (at least 20 bytes of it) whose records lie wholly in it: all
+// but the last piece between "<ITEM>" tags, which may go on past it. `pieceCount` tells how many
+// pieces were used, for ParseListFileBytesFrom.
+std::vector<ItemRow> ParseListFileBeginning(QByteArrayView beginning, size_t& pieceCount);
+
+// The items ParseListFileBytes gives for the whole file, less those of its first `firstPiece`
+// pieces: with ParseListFileBeginning's items before them, the whole list. A long rest is parsed
+// by at most `mostWorkers` threads.
+std::vector<ItemRow> ParseListFileBytesFrom(QByteArrayView bytes, size_t firstPiece, unsigned mostWorkers = 8);
+
 // The file content for these items, final CR LF included, as UTF-8 bytes.
 QByteArray BuildListFileBytes(const std::vector<ItemRow>& rows);
 

@@ -129,6 +129,16 @@ void ItemListModel::appendItem(ItemRow row) {
     endInsertRows();
 }
 
+void ItemListModel::appendItems(std::vector<ItemRow> rows) {
+    if (rows.empty()) return;
+    const int first = itemCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    // Each is a new item here, whatever identity it came with.
+    for (ItemRow& row : rows) row.id = NewItemId();
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
 void ItemListModel::setItems(std::vector<ItemRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);

@@ -61,6 +61,9 @@ public:
     void setSourceMissing(int row, bool missing);
 
     void appendItem(ItemRow row);
+    // Adds items after the last one, told to the views as one insertion (the rest of a list
+    // whose first items are shown already); each gets a new identity.
+    void appendItems(std::vector<ItemRow> rows);
     void setItems(std::vector<ItemRow> rows);
     void removeItem(int row);
     // Moves one item to position `to` (both 0-based); false when either is out of range.

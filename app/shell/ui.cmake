@@ -58,6 +58,7 @@ quorvex_add_gtest(quorvex_mainwindow_tests
     ui/mainwindow/tests/MainWindowTest.cpp
     ui/mainwindow/tests/MainWindowCommandsTest.cpp
     ui/mainwindow/tests/MainWindowListsTest.cpp
+    ui/mainwindow/tests/MainWindowListLoadTest.cpp
     ui/mainwindow/tests/MainWindowItemsTest.cpp
     ui/mainwindow/tests/MainWindowPreviewTest.cpp
     ui/mainwindow/tests/MainWindowOptionsTest.cpp

@@ -37,5 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (quorvex::BuildListFileBytes(fromBytes) !=
         (quorvex::BuildListFileText(fromText) + QLatin1String("\r\n")).toUtf8())
         std::abort();
+
+    // Read in two steps, cut where the input's first byte says, the items are the same.
+    constexpr size_t kSmallestBeginning = 64;
+    if (size > kSmallestBeginning) {
+        const size_t cut = kSmallestBeginning + data[0] * (size - kSmallestBeginning) / 256;
+        size_t pieces = 0;
+        auto twoSteps = quorvex::ParseListFileBeginning(bytes.first(static_cast<qsizetype>(cut)), pieces);
+        for (auto& row : quorvex::ParseListFileBytesFrom(bytes, pieces)) twoSteps.push_back(std::move(row));
+        if (twoSteps != fromBytes) std::abort();
+    }
     return 0;
 }

@@ -79,6 +79,8 @@ struct BigListWindow {
         window = std::make_unique<MainWindow>(std::move(services));
         window->show();
         QApplication::processEvents();
+        // The commands are timed on the whole list, not on the wait for its rest.
+        window->finishListLoad();
     }
     ~BigListWindow() {
         window->waitForListSaves();

@@ -357,7 +357,28 @@ void MainWindow::showEvent(QShowEvent* event) {
     fitListsPane();
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (paintedOnce_) return;
+    paintedOnce_ = true;
+    // Queued, so that this paint is done and shown before the rest of the list is read.
+    QMetaObject::invokeMethod(this, &MainWindow::runListRest, Qt::QueuedConnection);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A window started hidden is not drawn: its list is read whole all the same.
+    paintedOnce_ = true;
+    runListRest();
+}
+
 void MainWindow::DisplayGridInfoStatusBar() {
+    // Only the first items are here yet: the count and total come with the rest.
+    if (listLoading()) {
+        panes_[0]->clear();
+        panes_[1]->clear();
+        return;
+    }
     panes_[0]->setText(ItemCountStatusText(model_.itemCount()));
     panes_[1]->setText(TotalTimeStatusText(TotalItemSeconds(model_)));
 }
@@ -383,6 +404,8 @@ void MainWindow::GetFileInfoToGridInfo() {
 void MainWindow::SaveGridToFile() {
     const QString path = currentListPath();
     if (path.isEmpty()) return;
+    // Never only the first items of a list: the rest would be lost from its file.
+    finishListLoad();
     // The file holds more (or other) than the window shows: a save would replace it with that.
     if (path == readOnlyList_) return;
     // A copy of the items goes to the saver; writing it never holds up the window.

@@ -6,6 +6,7 @@
 // tree (MainWindowLists.cpp), the preview (MainWindowPreview.cpp), the tool windows
 // (MainWindowTools.cpp) and the Options dialog (MainWindowOptions.cpp).
 
+#include "app/lists/ItemListFile.h"
 #include "app/lists/ItemListModel.h"
 #include "app/lists/MediaExaminer.h"
 #include "app/lists/ui/AddingWindow.h"
@@ -47,6 +48,7 @@ class EmptyListPanel;
 class ISystemActions;
 class IUserDialogs;
 class ItemGridView;
+class ListFileLoad;
 class ListSaver;
 class ListsFolder;
 class ListsTree;
@@ -62,6 +64,8 @@ struct MainWindowServices {
     PreviewController::ExternalFactory externals;  // the real external player when empty
     // Shows a start-up status line on the splash (may be empty).
     std::function<void(const QString&)> splashStatus;
+    // List files beyond this size are read only in part and shown read-only (tests make it small).
+    qint64 largestListFile = kLargestListFile;
 };
 
 // The help's support page (in "help/" of the application folder), opened by "Support".
@@ -107,6 +111,12 @@ public:
     QString currentListPath() const;
     // True while the shown list could not be read whole: it is shown but never saved.
     bool listReadOnly() const { return !readOnlyList_.isEmpty(); }
+    // True while the rest of the shown list is read and parsed away from the window: the grid
+    // shows the items of its beginning, and the count and total wait for the rest.
+    bool listLoading() const { return listRest_ != nullptr; }
+    // Waits for the rest of the shown list and shows it. Every command, save and run does this
+    // first, so that none of them works on, or writes, only part of a list.
+    void finishListLoad();
     AddFilesRun* addingRun() const { return addRun_.get(); }
     AddingWindow* addingWindow() const { return addingWindow_; }
     NotesWindow* notesWindow() const { return notes_; }
@@ -146,6 +156,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Layout (MainWindow.cpp).
@@ -200,6 +212,14 @@ private:
     void nodeClicked(QTreeWidgetItem* node);
     void switchToList(QTreeWidgetItem* node);
     void showLoadedList();
+    // Reads the rest of the list `load` showed the beginning of on a worker; showListRest shows it.
+    void startListRest(int load, std::shared_ptr<ListFileLoad> file);
+    void runListRest();
+    void showListRest();
+    // The shown list is left: the rest of it, still being read, is no longer wanted.
+    void dropListRest();
+    // Looks for the shown list's gone sources on a worker.
+    void startSourceCheck(int load);
     void markMissingSources(const QSet<QString>& missing);
     // The shown list is about to be replaced: a run that took its items keeps reporting to them.
     void leaveShownList();
@@ -247,6 +267,10 @@ private:
     // Counts list loads, so that the look for gone sources of an earlier list is not applied.
     int listLoad_ = 0;
     QFuture<QSet<QString>> sourceCheck_;
+    struct ListRest;
+    std::shared_ptr<ListRest> listRest_;
+    // The window has drawn itself once; until then the rest of a list waits (see startListRest).
+    bool paintedOnce_ = false;
     bool sourceCheckApplied_ = true;
     std::unique_ptr<ListsFolder> folder_;
     // The shown list when it could not be read whole; saving it would lose what was not read.

@@ -70,7 +70,14 @@ QAction* MainWindow::defineCommand(const QString& key, const QString& caption, s
     auto* action = new QAction(caption, this);
     action->setObjectName(key);
     action->setData(key);
-    if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    if (run) {
+        connect(action, &QAction::triggered, this, [this, action, run = std::move(run)] {
+            // Commands work on the whole list, never on the first items of one still being
+            // read; the rest may show it cannot be read whole, which ends commands that change it.
+            finishListLoad();
+            if (action->isEnabled()) run();
+        });
+    }
     actions_.insert(key, action);
     return action;
 }

@@ -72,6 +72,8 @@ void MainWindow::dropFiles(const QStringList& paths) { AddVideoFilesToList(Exist
 void MainWindow::AddVideoFilesToList(const QStringList& paths) {
     // One run at a time: a second one would interleave its questions and rows with the first.
     if (addRun_ && addRun_->isRunning()) return;
+    // Items are added after the whole list, not after its first items.
+    finishListLoad();
     if (listReadOnly()) {
         dialogs_.message(QStringLiteral("The list ") + readOnlyList_ +
                              QStringLiteral(" is shown read-only because it could not be read whole: nothing is "

@@ -4,6 +4,7 @@
 
 #include "app/lists/ItemCommands.h"
 #include "app/lists/ItemListFile.h"
+#include "app/lists/ListFileLoad.h"
 #include "app/lists/ListSaver.h"
 #include "app/lists/ListsFolder.h"
 #include "app/lists/ui/EmptyListPanel.h"
@@ -15,13 +16,13 @@
 #include "platform/registry/UserSettings.h"
 #include "app/common/ProgramLog.h"
 
-#include <QApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSplitter>
 
+#include <atomic>
 #include <optional>
 
 namespace quorvex {
@@ -73,6 +74,9 @@ void MainWindow::nodeClicked(QTreeWidgetItem* node) {
 }
 
 void MainWindow::leaveShownList() {
+    // Kept items are written to the list's file when their run ends: they must be all of them.
+    if (!shownList_.isEmpty() && heldLists_.held(shownList_)) finishListLoad();
+    dropListRest();
     if (!shownList_.isEmpty()) heldLists_.leave(shownList_, model_.items());
     shownList_.clear();
 }
@@ -98,31 +102,41 @@ void MainWindow::showRoot() {
     DisplayGridInfoStatusBar();
 }
 
+namespace {
+
+// The beginning of a list read at once, on the window's thread: about a hundred items of the
+// size the program writes, more than a screen shows.
+constexpr qint64 kFirstScreenBytes = 64 * 1024;
+
+}  // namespace
+
+struct MainWindow::ListRest {
+    int load = 0;
+    std::shared_ptr<ListFileLoad> file;
+    // Set when the list is left before its rest is read: a worker not yet started skips it.
+    std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+    struct Result {
+        std::vector<ItemRow> items;
+        qint64 seconds = 0;
+    };
+    QFuture<Result> future;
+    bool started = false;
+};
+
 void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (!node) return;
     // The list's own file may still be on its way to disk.
     waitForListSaves();
     leaveShownList();
     const int load = ++listLoad_;
+    sourceCheckApplied_ = true;  // the look at the earlier list's sources no longer applies
     tree_->selectNode(node);
     SetLastList(ListsTree::keyOf(node));
     listTitle_->setText(node->text(0));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     model_.clearItems();
-    LoadProgress progress;
-    progress.begin = [this](int maximum) {
-        loadProgress_->setRange(0, qMax(0, maximum));
-        loadProgress_->setValue(0);
-        loadProgress_->show();
-    };
-    // The bar moves every few hundred items: moving it costs a look at whether it must be
-    // repainted, which once per item would add a tenth to a long list's load.
-    progress.step = [this](int loaded) {
-        if (loaded % 256 == 0) loadProgress_->setValue(loaded);
-    };
-    progress.end = [this] { loadProgress_->hide(); };
-    // Every item is shown at once; items whose source has gone are marked missing as soon as a
-    // worker has looked at every source, so the window never waits for one look per item.
+    // The first screen of items is shown at once; the rest of a long list is read and parsed on
+    // a worker and joins them when it is ready. Items whose source has gone are marked missing
+    // once a worker has looked at every source, so the window never waits for one look per item.
     // A list a run still reports to comes back as the run left it, not as its file was.
     shownList_ = ListsTree::keyOf(node);
     const QString path = shownList_;
@@ -130,17 +144,98 @@ void MainWindow::switchToList(QTreeWidgetItem* node) {
     if (std::optional<std::vector<ItemRow>> held = heldLists_.takeBack(path)) {
         model_.setItems(std::move(*held));
     } else {
-        problem = LoadListItems(model_, path, progress);
+        auto file = std::make_shared<ListFileLoad>(path, services_.largestListFile);
+        model_.setItems(file->readBeginning(kFirstScreenBytes));
+        if (file->complete())
+            problem = file->problem();
+        else
+            startListRest(load, std::move(file));
     }
-    loadProgress_->hide();
     setListReadOnly(problem.isEmpty() ? QString() : path);
     showLoadedList();
-    QApplication::restoreOverrideCursor();
     if (!problem.isEmpty()) {
         qCWarning(logLists).noquote() << "The list" << path << "cannot be read whole:" << problem;
         dialogs_.message(ListReadOnlyMessage(path, problem), MessageButtons::Ok, MessageIcon::Exclamation);
     }
+    if (!listLoading()) startSourceCheck(load);
+}
 
+void MainWindow::startListRest(int load, std::shared_ptr<ListFileLoad> file) {
+    auto rest = std::make_shared<ListRest>();
+    rest->load = load;
+    rest->file = std::move(file);
+    listRest_ = rest;
+    // The bar only says that the list is still being read.
+    loadProgress_->setRange(0, 0);
+    loadProgress_->show();
+    // At start-up the window draws its first screen before the rest is read: reading and
+    // parsing a long list takes the memory and processors the first paint needs.
+    if (paintedOnce_) runListRest();
+}
+
+void MainWindow::runListRest() {
+    if (!listRest_ || listRest_->started) return;
+    const std::shared_ptr<ListRest> rest = listRest_;
+    rest->started = true;
+    const int load = rest->load;
+    rest->future = QtConcurrent::run([file = rest->file, dropped = rest->dropped] {
+        ListRest::Result result;
+        if (dropped->load()) return result;
+        result.items = file->readRest();
+        // Summed here, so that the window never goes through every item to show the total.
+        result.seconds = TotalItemSeconds(result.items);
+        return result;
+    });
+    auto* watcher = new QFutureWatcher<ListRest::Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, load] {
+        watcher->deleteLater();
+        // A command may have waited for the rest and shown it already, or the list was left.
+        if (listRest_ && listRest_->load == load) showListRest();
+    });
+    watcher->setFuture(rest->future);
+}
+
+void MainWindow::finishListLoad() {
+    if (!listRest_) return;
+    runListRest();
+    listRest_->future.waitForFinished();
+    showListRest();
+}
+
+void MainWindow::dropListRest() {
+    if (!listRest_) return;
+    listRest_->dropped->store(true);
+    listRest_.reset();
+    loadProgress_->hide();
+}
+
+void MainWindow::showListRest() {
+    const std::shared_ptr<ListRest> rest = std::move(listRest_);
+    listRest_.reset();
+    loadProgress_->hide();
+    ListRest::Result result = rest->future.takeResult();
+    const bool firstScreenEmpty = !listHasItems();
+    // The items shown so far may have been changed meanwhile (a mark, a removal): the rest goes
+    // after them, and their time is summed as they are now.
+    const qint64 seconds = TotalItemSeconds(model_) + result.seconds;
+    model_.appendItems(std::move(result.items));
+    const QString problem = rest->file->problem();
+    if (!problem.isEmpty()) setListReadOnly(shownList_);
+    if (firstScreenEmpty) {
+        showLoadedList();
+    } else {
+        panes_[0]->setText(ItemCountStatusText(model_.itemCount()));
+        panes_[1]->setText(TotalTimeStatusText(seconds));
+        updateEmptyMessage();
+    }
+    if (!problem.isEmpty()) {
+        qCWarning(logLists).noquote() << "The list" << shownList_ << "cannot be read whole:" << problem;
+        dialogs_.message(ListReadOnlyMessage(shownList_, problem), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+    startSourceCheck(rest->load);
+}
+
+void MainWindow::startSourceCheck(int load) {
     QStringList sources;
     sources.reserve(model_.itemCount());
     for (const ItemRow& item : model_.items()) sources << item.cell(ItemColumn::Source);
@@ -161,6 +256,7 @@ void MainWindow::applySourceCheck() {
 }
 
 void MainWindow::settleSourceCheck() {
+    finishListLoad();
     if (sourceCheckApplied_) return;
     sourceCheck_.waitForFinished();
     applySourceCheck();

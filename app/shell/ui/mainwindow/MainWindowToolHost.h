@@ -15,13 +15,20 @@ class MainWindow::ToolHost final : public IToolHost {
 public:
     explicit ToolHost(MainWindow& window) : window_(window) {}
 
-    ItemListModel& items() override { return window_.model_; }
+    // A run takes the whole list, never the first items of one still being read.
+    ItemListModel& items() override {
+        window_.finishListLoad();
+        return window_.model_;
+    }
     ScenarioList& mainScenarios() override { return window_.scenarios_; }
     WorkingScenario& workingScenario() override { return window_.working_; }
     QString applicationFolder() const override { return AppFolder(); }
     QString listName() const override { return QFileInfo(window_.currentListPath()).completeBaseName(); }
     QString listKey() const override { return window_.shownList_; }
-    std::shared_ptr<void> holdList(const QString& list) override { return window_.heldLists_.hold(list); }
+    std::shared_ptr<void> holdList(const QString& list) override {
+        window_.finishListLoad();
+        return window_.heldLists_.hold(list);
+    }
     void showItemProgress(const QString& list, quint64 id, const QString& text, bool isPercent) override {
         // A list shown again has its items back from the kept ones, identities and all.
         if (list == listKey()) {
