@@ -19,7 +19,11 @@ void PlaceFullyOnScreen(QWidget* window) {
     const int frame = 4;
     const QSize room(area.width() - 2 * frame, area.height() - titleBar - frame);
     if (room.width() <= 0 || room.height() <= 0) return;
-    const QSize size = window->size().boundedTo(room);
+    // A window's layout makes it at least as large as its contents need when it is shown,
+    // whatever size it was given before: place it at the size it will have.
+    QSize wanted = window->size();
+    if (window->layout()) wanted = wanted.expandedTo(window->minimumSizeHint());
+    const QSize size = wanted.boundedTo(room);
     if (size != window->size()) window->resize(size);
 
     const QPoint centre = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();

@@ -150,7 +150,26 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     chkSameLoudness_->setToolTip(
         QStringLiteral("Measure every track and give each its own gain, so that the disc "
                        "plays at one level without clipping"));
-    layout->addWidget(chkSameLoudness_);
+    spnPause_ = new QSpinBox(page);
+    spnPause_->setObjectName(QStringLiteral("spnPause"));
+    spnPause_->setRange(0, 2);
+    spnPause_->setValue(2);
+    spnPause_->setSuffix(QStringLiteral(" s"));
+    spnPause_->setToolTip(
+        QStringLiteral("Silence before each track after the first; 0 lets a live album or a mix run on without a "
+                       "gap. The disc is written at once when the drive can (else with two seconds), with the "
+                       "list's name and the items' titles and authors as CD-TEXT."));
+    auto* pauseLabel = new QLabel(QStringLiteral("Pause between tracks:"), page);
+    pauseLabel->setBuddy(spnPause_);
+    // How the disc sounds on one row, how it is burned on the next: the window stays short
+    // enough for a small screen.
+    auto* soundRow = new QHBoxLayout;
+    soundRow->addWidget(chkSameLoudness_);
+    soundRow->addSpacing(24);
+    soundRow->addWidget(pauseLabel);
+    soundRow->addWidget(spnPause_);
+    soundRow->addStretch(1);
+    layout->addLayout(soundRow);
     chkSimulate_ = new QCheckBox(QStringLiteral("Simulate"), page);
     chkSimulate_->setObjectName(QStringLiteral("chkSimulate"));
     chkSimulate_->setToolTip(
@@ -164,22 +183,6 @@ QWidget* AudioCdWindow::buildPropertiesPage() {
     checks->addWidget(chkVerify_);
     checks->addStretch(1);
     layout->addLayout(checks);
-    spnPause_ = new QSpinBox(page);
-    spnPause_->setObjectName(QStringLiteral("spnPause"));
-    spnPause_->setRange(0, 2);
-    spnPause_->setValue(2);
-    spnPause_->setSuffix(QStringLiteral(" s"));
-    spnPause_->setToolTip(
-        QStringLiteral("Silence before each track after the first; 0 lets a live album or a mix run on without a "
-                       "gap. The disc is written at once when the drive can (else with two seconds), with the "
-                       "list's name and the items' titles and authors as CD-TEXT."));
-    auto* pauseRow = new QHBoxLayout;
-    auto* pauseLabel = new QLabel(QStringLiteral("Pause between tracks:"), page);
-    pauseLabel->setBuddy(spnPause_);
-    pauseRow->addWidget(pauseLabel);
-    pauseRow->addWidget(spnPause_);
-    pauseRow->addStretch(1);
-    layout->addLayout(pauseRow);
     layout->addStretch(1);
     layout->addWidget(events.box);
     return page;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,12 +27,15 @@ TEST(PlaceFullyOnScreen, ToolWindowsOpenWhollyOnTheScreen) {
         const char* what;
         QRect owner;  // empty: no owner
         QSize window;
+        int contentHeight = 0;  // a layout whose contents need this much, more than the size given
     } cases[] = {
         {"owner low on the screen", QRect(area.left() + 50, area.bottom() - 200, 600, 180), QSize(560, 400)},
         {"owner at the right edge", QRect(area.right() - 150, area.top() + 40, 300, 300), QSize(400, 300)},
         {"owner covering the screen", area, QSize(720, 500)},
         {"window taller than the screen", QRect(area.left(), area.top(), 300, 200), QSize(300, area.height() + 200)},
         {"no owner", QRect(), QSize(640, 420)},
+        {"contents taller than the size given", QRect(area.left() + 20, area.bottom() - 300, 600, 280),
+         QSize(500, area.height() / 2), area.height() * 3 / 4},
     };
     for (const Case& c : cases) {
         QWidget owner;
@@ -41,6 +45,11 @@ TEST(PlaceFullyOnScreen, ToolWindowsOpenWhollyOnTheScreen) {
         }
         QWidget* window = new QWidget(c.owner.isEmpty() ? nullptr : &owner, Qt::Window);
         window->resize(c.window);
+        if (c.contentHeight > 0) {
+            auto* contents = new QWidget(window);
+            contents->setMinimumHeight(c.contentHeight);
+            (new QVBoxLayout(window))->addWidget(contents);
+        }
         PlaceFullyOnScreen(window);
         window->show();
         EXPECT_TRUE(area.contains(window->geometry())) << c.what;
