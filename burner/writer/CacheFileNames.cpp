@@ -7,12 +7,13 @@
 #include <charconv>
 #include <filesystem>
 
+#include "burner/drive/FileNameRoom.h"
+
 namespace tavrin {
 
 namespace {
 constexpr std::string_view kMark = ".tavrin-";
 constexpr std::string_view kSuffix = ".tmp";
-constexpr std::size_t kLongestFileName = 255;
 
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -29,14 +30,7 @@ std::string CacheFileName(const std::string& folder, const std::string& trackPat
     std::string name = slash == std::string::npos ? trackPath : trackPath.substr(slash + 1);
     const std::string mark =
         std::string(kMark) + std::to_string(pid) + "-" + std::to_string(writer) + std::string(kSuffix);
-    // A file name holds at most 255 bytes: a long track name is cut to leave room for the mark,
-    // never inside a UTF-8 character.
-    if (name.size() + mark.size() > kLongestFileName) {
-        std::size_t keep = kLongestFileName - mark.size();
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-        name.resize(keep);
-    }
-    return folder + name + mark;
+    return folder + FileNameWithSuffix(std::move(name), mark);
 }
 
 pid_t CacheFileOwner(std::string_view fileName) {

@@ -156,6 +156,21 @@ TEST_F(VirtualBurn, TheImageTakesItsNamesOnlyWhenTheSessionCloses) {
     EXPECT_FALSE(fs::exists(folder / "disc.cue.part"));
 }
 
+// The longest image name a file may have ("<251 bytes>.cue"): its partial files are cut before
+// their suffixes and the image still takes its whole names.
+TEST_F(VirtualBurn, AnImageWithTheLongestNameIsWritten) {
+    std::string stem;
+    while (stem.size() < 251) stem += stem.size() + 2 <= 251 ? "\xC3\xA9" : "x";  // two-byte characters
+    ASSERT_EQ(stem.size(), 251u);
+    drive->InsertBlank(false, (folder / (stem + ".cue")).string());
+    ASSERT_EQ(testing::BurnAudioTrack("V", 1, track1), 0);
+    ASSERT_TRUE(mmc::CloseTrackSession("V", 2, 0));
+    EXPECT_EQ(drive->WrittenCuePath(), (folder / (stem + ".cue")).string());
+    EXPECT_EQ(fs::file_size(folder / (stem + ".bin")), track1.size() / 2352 * 2352 + 2352);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+}
+
 TEST_F(VirtualBurn, AnImageThatCannotBeWrittenFailsTheSessionCloseAndLeavesNoImage) {
     for (const char* taken : {"disc.cue", "disc.bin"}) {
         drive->InsertBlank(false, (folder / "disc.cue").string());

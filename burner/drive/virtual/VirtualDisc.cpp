@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "burner/drive/FileNameRoom.h"
 #include "burner/drive/SenseCodes.h"
 
 namespace tavrin {
@@ -85,6 +86,7 @@ VirtualDisc& VirtualDisc::operator=(VirtualDisc&& other) noexcept {
         cuePath_ = std::move(other.cuePath_);
         binPath_ = std::move(other.binPath_);
         pendingCue_ = std::move(other.pendingCue_);
+        partialCue_ = std::move(other.partialCue_);
         pendingBin_ = std::move(other.pendingBin_);
         partialBin_ = std::exchange(other.partialBin_, {});
         fd_ = other.fd_;
@@ -246,8 +248,11 @@ bool VirtualDisc::OpenImageForWriting() {
         const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
         const fs::path cue = folder / (name + ".cue");
         const fs::path bin = folder / (name + ".bin");
-        const fs::path partial = folder / (name + ".bin.part");
-        if (Exists(cue) || Exists(bin) || Exists(partial) || Exists(cue.string() + ".part")) continue;
+        // The partial files' names keep their suffixes, which mark them, within the length
+        // a name may have: a long image name is cut before them.
+        const fs::path partial = folder / FileNameWithSuffix(name, ".bin.part");
+        const fs::path partialCue = folder / FileNameWithSuffix(name, ".cue.part");
+        if (Exists(cue) || Exists(bin) || Exists(partial) || Exists(partialCue)) continue;
         // Exclusive: another drive burning to the same name takes the next one.
         fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ < 0 && errno != EEXIST) {
@@ -258,6 +263,7 @@ bool VirtualDisc::OpenImageForWriting() {
         if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
         if (fd_ >= 0) {
             pendingCue_ = cue.string();
+            partialCue_ = partialCue.string();
             pendingBin_ = bin.string();
             partialBin_ = partial.string();
         }
@@ -421,7 +427,7 @@ bool VirtualDisc::PublishImage() {
     for (const DiscTrack& t : tracks_) cueTracks.push_back(CueTrack{t.number, t.audio, t.pregapStart, t.start});
     const std::string text =
         FormatCueSheet(fs::path(pendingBin_).filename().string(), cueTracks, cdText_ ? &*cdText_ : nullptr);
-    const std::string partialCue = pendingCue_ + ".part";
+    const std::string& partialCue = partialCue_;
     if (!WriteWholeFile(partialCue, text)) return false;
     if (!MoveWithoutReplacing(partialBin_, pendingBin_)) {
         ::unlink(partialCue.c_str());

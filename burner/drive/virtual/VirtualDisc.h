@@ -129,6 +129,7 @@ private:
     std::string binPath_;
     // While the session is open: the names the image will get, and the file the data goes to.
     std::string pendingCue_;
+    std::string partialCue_;  // the CUE sheet while it is written
     std::string pendingBin_;
     std::string partialBin_;
     std::string imageError_;
