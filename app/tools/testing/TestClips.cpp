@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace quorvex {
 
 QStringList MakeTestClips(const QString& folder, int count, double seconds) {
@@ -15,7 +17,10 @@ QStringList MakeTestClips(const QString& folder, int count, double seconds) {
                   "-f",       "lavfi", "-i",        "sine=frequency=440:sample_rate=44100:duration=" + length,
                   "-ac",      "2",     "-c:v",      "mpeg4",
                   "-c:a",     "aac",   "-shortest", first});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+    // Bounded, but with room for a long clip on a machine busy with other tests: a ten-minute
+    // clip took over a minute under three times as many tests as cores.
+    const int limitMs = std::max(60000, static_cast<int>(seconds * 1000));
+    if (!ffmpeg.waitForFinished(limitMs) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         return {};
     QStringList clips{first};
     for (int i = 2; i <= count; ++i) {
